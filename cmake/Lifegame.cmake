@@ -1,0 +1,34 @@
+# Shared build rules for the project's own targets.
+
+function(lg_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# lg_add_library(NAME name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+function(lg_add_library)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${A_NAME} STATIC ${A_SOURCES})
+  lg_target_defaults(${A_NAME})
+  target_link_libraries(${A_NAME} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+endfunction()
+
+# lg_add_test(NAME name SOURCES ... [LIBS ...]): one GoogleTest binary, every test registered in CTest.
+function(lg_add_test)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  lg_target_defaults(${A_NAME})
+  target_link_libraries(${A_NAME} PRIVATE lg_test_support ${A_LIBS} GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${A_NAME} REUSE_FROM lg_test_pch)
+  gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "LIFEGAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# lg_add_bench(NAME name SOURCES ... [LIBS ...])
+function(lg_add_bench)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  lg_target_defaults(${A_NAME})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} benchmark::benchmark_main)
+endfunction()

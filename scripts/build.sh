@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds one build folder: scripts/build.sh [debug|release]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+kind=${1:-debug}
+case "$kind" in
+  debug)   dir="$root/build";         type=Debug;   extra=(-DLIFEGAME_TESTS=ON -DLIFEGAME_BENCH=ON) ;;
+  release) dir="$root/build-release"; type=Release; extra=(-DLIFEGAME_TESTS=OFF -DLIFEGAME_BENCH=ON) ;;
+  *) echo "usage: $0 [debug|release]" >&2; exit 2 ;;
+esac
+jobs=${LIFEGAME_JOBS:-$(nproc)}
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${extra[@]}" >/dev/null
+cmake --build "$dir" -j "$jobs"

@@ -1,0 +1,17 @@
+#pragma once
+// The engine core in one include, for game components.
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/CoroutineScheduler.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Math.h"

@@ -1,0 +1,426 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "platform/core/Application.h"
+#include "platform/core/CoroutineScheduler.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+
+// A hook that throws is logged and the frame goes on, as the phone's engine does.
+template <class F>
+void Guarded(Component* c, const char* hook, F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Debug::LogError(Str("exception in ", hook, " of '", c->name(), "': ", e.what()));
+  }
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  if (g_current) throw std::logic_error("only one Engine may exist at a time");
+  time_.fixedDeltaTime = options_.fixedDeltaTime;
+  prefs_ = options_.prefsPath.empty() ? PrefsStore::OpenInMemory() : PrefsStore::OpenFile(options_.prefsPath);
+  g_current = this;
+  PlayerPrefs::SetStore(prefs_.get());
+  Random::InitState(options_.seed);
+  Application::Reset();
+  coroutines_ = std::make_unique<CoroutineScheduler>();
+
+  auto first = std::make_unique<SceneData>();
+  first->handle = nextSceneHandle_++;
+  first->name = "Untitled";
+  first->loaded = true;
+  first->awake = true;
+  active_ = first.get();
+  scenes_.push_back(std::move(first));
+}
+
+Engine::~Engine() {
+  shuttingDown_ = true;
+  // Tear the scenes down with their hooks while every subsystem still exists.
+  for (auto& s : scenes_) UnloadScene(s.get());
+  scenes_.clear();
+  coroutines_->Clear();
+  for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) it->system.reset();
+  subsystems_.clear();
+  try {
+    prefs_->Commit();
+  } catch (const std::exception& e) {
+    Debug::LogError(e.what());
+  }
+  PlayerPrefs::SetStore(nullptr);
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("no Engine is running");
+  return *g_current;
+}
+Engine* Engine::TryCurrent() { return g_current; }
+
+Subsystem* Engine::FindSubsystem(std::type_index type) const {
+  for (auto& e : subsystems_)
+    if (e.type == type) return e.system.get();
+  return nullptr;
+}
+
+void Engine::AddSubsystem(std::type_index type, int order, std::unique_ptr<Subsystem> s) {
+  auto pos = std::find_if(subsystems_.begin(), subsystems_.end(), [&](auto& e) { return e.order > order; });
+  subsystems_.insert(pos, SubsystemEntry{type, order, std::move(s)});
+}
+
+// --- the player loop ---
+
+void Engine::Tick(float dt) {
+  if (dt < 0.f) dt = 0.f;
+  time_.frameCount++;
+  time_.unscaledDeltaTime = dt;
+  time_.unscaledTime += dt;
+  const float scaled = std::min(dt, time_.maximumDeltaTime) * std::max(0.f, time_.timeScale);
+  time_.deltaTime = scaled;
+  time_.time += scaled;
+  time_.smoothDeltaTime = time_.frameCount == 1 ? scaled : time_.smoothDeltaTime * 0.8f + scaled * 0.2f;
+
+  SamplePointer();
+  RunStarts();
+  RunFixedSteps();
+  ForEachLive([](Component* c) { Guarded(c, "Update", [c] { c->Update(); }); });
+  coroutines_->Tick();
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->Update();
+  ForEachLive([](Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+  EndOfFrame();
+}
+
+void Engine::SetPointer(bool pressed, Vector2 position) {
+  if (pressed && !rawPressed_) pressedThisFrame_ = true;
+  if (!pressed && rawPressed_) releasedThisFrame_ = true;
+  rawPressed_ = pressed;
+  rawPosition_ = position;
+}
+
+void Engine::SamplePointer() {
+  pointer_.down = pressedThisFrame_;
+  pointer_.up = releasedThisFrame_;
+  pointer_.held = rawPressed_;
+  pointer_.delta = (pointer_.held && !pointer_.down) ? rawPosition_ - lastPosition_ : Vector2{0, 0};
+  pointer_.position = rawPosition_;
+  pointer_.touchCount = (rawPressed_ || pointer_.up) ? 1 : 0;
+  lastPosition_ = rawPosition_;
+  pressedThisFrame_ = releasedThisFrame_ = false;
+}
+
+void Engine::RunStarts() {
+  const std::size_t n = startQueue_.size();
+  std::vector<Component*> keep;
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    if (c->started_) continue;
+    if (!c->live_) {
+      keep.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    Guarded(c, "Start", [c] { c->Start(); });
+  }
+  // Components queued by a Start wait for the next frame.
+  for (std::size_t i = n; i < startQueue_.size(); ++i)
+    if (startQueue_[i]) keep.push_back(startQueue_[i]);
+  startQueue_ = std::move(keep);
+}
+
+void Engine::RunFixedSteps() {
+  const double step = time_.fixedDeltaTime;
+  if (step <= 0.0) return;
+  while (time_.fixedTime + step <= time_.time + 1e-9) {
+    time_.fixedTime += step;
+    time_.inFixedStep = true;
+    ForEachLive([](Component* c) { Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->FixedStep();
+    time_.inFixedStep = false;
+  }
+}
+
+template <class F>
+void Engine::ForEachLive(F&& fn) {
+  // Components added during the loop wait for their Start; removed ones leave a null hole.
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_) fn(c);
+  }
+}
+
+void Engine::EndOfFrame() {
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->EndOfFrame();
+  FlushDestroys();
+  if (pendingLoad_ >= 0) {
+    int index = pendingLoad_;
+    pendingLoad_ = -1;
+    PerformLoad(index);
+    FlushDestroys();
+  }
+  if (holes_ > 64 && holes_ * 2 > components_.size()) CompactComponents();
+  PlayerPrefs::EndFrame();
+}
+
+// --- components ---
+
+void Engine::RegisterComponent(Component* c) {
+  c->engineIndex_ = components_.size();
+  components_.push_back(c);
+}
+
+void Engine::UnregisterComponent(Component* c) {
+  if (c->engineIndex_ < components_.size() && components_[c->engineIndex_] == c) {
+    components_[c->engineIndex_] = nullptr;
+    ++holes_;
+  }
+  std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+  c->engineIndex_ = static_cast<std::size_t>(-1);
+}
+
+void Engine::CompactComponents() {
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < components_.size(); ++r) {
+    if (!components_[r]) continue;
+    components_[w] = components_[r];
+    components_[w]->engineIndex_ = w;
+    ++w;
+  }
+  components_.resize(w);
+  holes_ = 0;
+}
+
+void Engine::QueueStart(Component* c) { startQueue_.push_back(c); }
+
+void Engine::DispatchApplicationPause(bool paused) {
+  ForEachLive([paused](Component* c) { Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
+}
+
+// --- destruction ---
+
+void Engine::QueueDestroy(Object* obj) { destroyQueue_.push_back({obj->GetInstanceID(), obj->generation()}); }
+
+void Engine::FlushDestroys() {
+  // Destroy hooks may queue more; run until the queue is empty.
+  while (!destroyQueue_.empty()) {
+    auto batch = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& d : batch)
+      if (Object* o = Object::Resolve(d.slot, d.generation)) DestroyNow(o);
+  }
+}
+
+
+void Engine::DestroyNow(Object* obj) {
+  Engine* e = g_current;
+  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    if (go->tearingDown_) return;  // a destroy hook destroying its own object again
+    go->tearingDown_ = true;
+    go->destroyPending_ = true;
+    // Hooks first, the whole subtree, while every object is still in place.
+    struct Walk {
+      Engine* e;
+      void Hooks(GameObject& g) {
+        for (std::size_t i = 0; i < g.components_.size(); ++i) {
+          Component* c = g.components_[i].get();
+          if (c->live_) {
+            c->live_ = false;
+            Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+          }
+        }
+        for (std::size_t i = 0; i < g.components_.size(); ++i) {
+          Component* c = g.components_[i].get();
+          if (c->awoken_ && !c->destroyedHookCalled_) {
+            c->destroyedHookCalled_ = true;
+            Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+          }
+          if (e) e->coroutines().StopAll(*c);
+        }
+        for (std::size_t i = 0; i < g.children_.size(); ++i) Hooks(*g.children_[i]);
+      }
+      void Notify(GameObject& g) {
+        if (!e) return;
+        for (auto& ch : g.children_) Notify(*ch);
+        for (auto& c : g.components_)
+          for (auto& s : e->subsystems_) s.system->OnObjectDestroyed(*c);
+        for (auto& s : e->subsystems_) s.system->OnObjectDestroyed(g);
+      }
+    } walk{e};
+    walk.Hooks(*go);
+    walk.Notify(*go);
+    go->activeInHierarchy_ = false;
+    // Free it from its owner.
+    if (GameObject* p = go->parent_) {
+      auto& list = p->children_;
+      auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == go; });
+      if (it != list.end()) list.erase(it);  // frees go
+    } else if (SceneData* s = go->scene_) {
+      auto owned = s->TakeRoot(go);
+    } else {
+      delete go;  // an object that was never placed
+    }
+    return;
+  }
+  if (auto* c = dynamic_cast<Component*>(obj)) {
+    if (dynamic_cast<Transform*>(c)) {
+      Debug::LogError(Str("can't destroy the Transform of '", c->name(), "'; destroy the game object instead"));
+      return;
+    }
+    if (c->live_) {
+      c->live_ = false;
+      Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+    if (c->awoken_ && !c->destroyedHookCalled_) {
+      c->destroyedHookCalled_ = true;
+      Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+    }
+    if (e) {
+      e->coroutines().StopAll(*c);
+      for (auto& s : e->subsystems_) s.system->OnObjectDestroyed(*c);
+    }
+    GameObject* owner = c->gameObject_;
+    if (!owner) {
+      delete c;
+      return;
+    }
+    auto& list = owner->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == c; });
+    if (it != list.end()) list.erase(it);
+    return;
+  }
+  Debug::LogWarning(Str("Destroy of '", obj->GetName(), "' ignored: only game objects and components are destroyed"));
+}
+
+// --- scenes ---
+
+SceneData* Engine::persistentScene() {
+  if (!persistent_) {
+    auto s = std::make_unique<SceneData>();
+    s->handle = nextSceneHandle_++;
+    s->name = "DontDestroyOnLoad";
+    s->loaded = true;
+    s->awake = true;
+    persistent_ = s.get();
+    scenes_.push_back(std::move(s));
+  }
+  return persistent_;
+}
+
+SceneData* Engine::FindScene(int handle) const {
+  for (auto& s : scenes_)
+    if (s->handle == handle) return s.get();
+  return nullptr;
+}
+
+std::vector<SceneData*> Engine::LoadedScenes() const {
+  std::vector<SceneData*> out;
+  if (active_ && active_->loaded) out.push_back(active_);
+  for (auto& s : scenes_)
+    if (s.get() != active_ && s->loaded) out.push_back(s.get());
+  return out;
+}
+
+SceneData* Engine::CreateDetachedScene(const std::string& name) {
+  auto s = std::make_unique<SceneData>();
+  s->handle = nextSceneHandle_++;
+  s->name = name;
+  SceneData* raw = s.get();
+  scenes_.push_back(std::move(s));
+  return raw;
+}
+
+void Engine::RequestLoad(int buildIndex) { pendingLoad_ = buildIndex; }
+
+void Engine::MoveToPersistent(GameObject* root) {
+  SceneData* from = root->sceneData();
+  SceneData* to = persistentScene();
+  if (from == to) return;
+  if (root->parent_) {
+    Debug::LogWarning(Str("DontDestroyOnLoad only works for root objects; '", root->name(), "' is a child"));
+    return;
+  }
+  auto owned = from->TakeRoot(root);
+  if (owned) to->AddRoot(std::move(owned));
+}
+
+void Engine::UnloadScene(SceneData* scene) {
+  // Index loop from the back: hooks may add or remove roots.
+  while (!scene->roots.empty()) DestroyNow(scene->roots.back().get());
+  scene->loaded = false;
+}
+
+void Engine::WakeObject(GameObject& g) {
+  GameObject* parent = g.parent_;
+  g.activeInHierarchy_ = g.activeSelf_ && (!parent || parent->activeInHierarchy_);
+  if (g.activeInHierarchy_) {
+    for (std::size_t i = 0; i < g.components_.size(); ++i) {
+      Component* c = g.components_[i].get();
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        Guarded(c, "Awake", [c] { c->Awake(); });
+      }
+      if (c->enabled_ && !c->live_ && g.activeInHierarchy_) {
+        c->live_ = true;
+        Guarded(c, "OnEnable", [c] { c->OnEnable(); });
+        if (!c->started_) QueueStart(c);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < g.children_.size(); ++i) WakeObject(*g.children_[i]);
+}
+
+void Engine::WakeScene(SceneData* scene) {
+  scene->awake = true;
+  for (std::size_t i = 0; i < scene->roots.size(); ++i) WakeObject(*scene->roots[i]);
+}
+
+void Engine::PerformLoad(int buildIndex) {
+  const BuildEntry& entry = buildList_[static_cast<std::size_t>(buildIndex)];
+  auto fresh = std::make_unique<SceneData>();
+  fresh->handle = nextSceneHandle_++;
+  fresh->name = entry.name;
+  fresh->buildIndex = buildIndex;
+  SceneData* scene = fresh.get();
+  scenes_.push_back(std::move(fresh));
+
+  // Build the new scene asleep; if that fails, nothing of it runs and the old scene keeps running.
+  try {
+    BuildInto(scene, [&] {
+      if (entry.build) entry.build(scene->handleValue());
+    });
+  } catch (const std::exception& ex) {
+    lastLoadError_ = Str("scene '", entry.name, "' (build index ", buildIndex, ") failed to load: ", ex.what());
+    Debug::LogError(lastLoadError_);
+    scene->roots.clear();
+    scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == scene; }));
+    return;
+  }
+
+  SceneData* old = active_;
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->BeforeSceneUnload();
+  if (old) {
+    Scene oldHandle = old->handleValue();
+    UnloadScene(old);
+    SceneManager::sceneUnloaded.Raise(oldHandle);
+    scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == old; }));
+  }
+  active_ = scene;
+  scene->loaded = true;
+  WakeScene(scene);
+  SceneManager::sceneLoaded.Raise(scene->handleValue(), LoadSceneMode::Single);
+}
+
+}  // namespace engine

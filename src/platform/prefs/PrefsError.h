@@ -1,0 +1,14 @@
+#pragma once
+// The one exception of the preference store: a file that is not a valid store, or a failed open or
+// commit. The message always names the file, so the program can stop with it as it is.
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+class PrefsError : public std::runtime_error {
+ public:
+  explicit PrefsError(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,396 @@
+#include "platform/prefs/PrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file's format marker: "LGPF" in the SQLite header, so a store knows its own files.
+constexpr int kApplicationId = 0x4C475046;
+constexpr int kFormatVersion = 1;
+constexpr const char* kCreateSchema =
+    "CREATE TABLE prefs("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "kind TEXT NOT NULL CHECK(kind IN ('int', 'float', 'string')), "
+    "value)";  // No declared type, so SQLite keeps each value exactly as bound.
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+[[noreturn]] void ThrowInvalid(const std::string& path, const std::string& reason) {
+  throw PrefsError("preference store " + path + " is not a valid store: " + reason);
+}
+
+[[noreturn]] void ThrowFailed(const std::string& path, const std::string& what, const std::string& reason) {
+  throw PrefsError("preference store " + path + " " + what + ": " + reason);
+}
+
+// A URI lets us ask for immutable read-only access, and keeps a path that starts with "file:" a path.
+std::string FileUri(const std::string& path, const char* query) {
+  const std::string absolute = fs::absolute(fs::path(path)).lexically_normal().string();
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (unsigned char c : absolute) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xF];
+    }
+  }
+  if (query != nullptr) {
+    uri += '?';
+    uri += query;
+  }
+  return uri;
+}
+
+DbPtr OpenConnection(const std::string& name, int flags, const std::string& path, const char* what) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_URI, nullptr);
+  DbPtr db(raw);
+  if (rc != SQLITE_OK) {
+    ThrowFailed(path, what, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+  }
+  sqlite3_extended_result_codes(db.get(), 1);
+  return db;
+}
+
+StmtPtr Prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return nullptr;
+  return StmtPtr(raw);
+}
+
+bool IsDamage(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// Runs a query that yields one integer (a pragma); faults of the file itself mean "not a store".
+int QueryInt(sqlite3* db, const char* sql, const std::string& path) {
+  StmtPtr stmt = Prepare(db, sql);
+  const int rc = stmt ? sqlite3_step(stmt.get()) : sqlite3_errcode(db);
+  if (rc != SQLITE_ROW) {
+    if (IsDamage(rc)) ThrowInvalid(path, sqlite3_errmsg(db));
+    ThrowFailed(path, "cannot be read", sqlite3_errmsg(db));
+  }
+  return sqlite3_column_int(stmt.get(), 0);
+}
+
+std::string ColumnString(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+std::string HexId(int id) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%08X", static_cast<unsigned>(id));
+  return buffer;
+}
+
+using Values = std::unordered_map<std::string, std::variant<int, float, std::string>>;
+
+// Reads and checks an existing file without ever writing to it or beside it.
+Values LoadValidated(const std::string& path) {
+  // Without a -wal file the main file is the whole store, and an immutable connection reads it with
+  // no locks and no -wal/-shm files. With one, only a normal read-only connection sees its changes.
+  std::error_code ec;
+  const bool hasWal = fs::exists(path + "-wal", ec);
+  DbPtr db = OpenConnection(FileUri(path, hasWal ? "mode=ro" : "mode=ro&immutable=1"), SQLITE_OPEN_READONLY,
+                            path, "cannot be opened");
+
+  const int applicationId = QueryInt(db.get(), "PRAGMA application_id", path);
+  if (applicationId != kApplicationId) {
+    ThrowInvalid(path, "it is an SQLite database of another program (application_id " + HexId(applicationId) + ")");
+  }
+  const int version = QueryInt(db.get(), "PRAGMA user_version", path);
+  if (version > kFormatVersion) {
+    ThrowInvalid(path, "its format version " + std::to_string(version) + " is newer than this program's (" +
+                           std::to_string(kFormatVersion) + ")");
+  }
+  if (version < 1) ThrowInvalid(path, "unknown format version " + std::to_string(version));
+
+  {
+    StmtPtr check = Prepare(db.get(), "PRAGMA quick_check");
+    const int rc = check ? sqlite3_step(check.get()) : sqlite3_errcode(db.get());
+    if (rc != SQLITE_ROW) ThrowInvalid(path, sqlite3_errmsg(db.get()));
+    const std::string verdict = ColumnString(check.get(), 0);
+    if (verdict != "ok") ThrowInvalid(path, "database is damaged: " + verdict);
+  }
+
+  Values values;
+  StmtPtr rows = Prepare(db.get(), "SELECT key, kind, value FROM prefs");
+  if (!rows) ThrowInvalid(path, sqlite3_errmsg(db.get()));
+  int rc;
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) ThrowInvalid(path, "a key is not text");
+    std::string key = ColumnString(rows.get(), 0);
+    const std::string kind = ColumnString(rows.get(), 1);
+    const int valueType = sqlite3_column_type(rows.get(), 2);
+    const auto bad = [&] { ThrowInvalid(path, "key '" + key + "' holds a bad " + kind + " value"); };
+    if (kind == "int") {
+      if (valueType != SQLITE_INTEGER) bad();
+      const std::int64_t v = sqlite3_column_int64(rows.get(), 2);
+      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) bad();
+      values.emplace(std::move(key), static_cast<int>(v));
+    } else if (kind == "float") {
+      if (valueType == SQLITE_NULL) {
+        values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+      } else {
+        if (valueType != SQLITE_FLOAT) bad();
+        values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(rows.get(), 2)));
+      }
+    } else if (kind == "string") {
+      if (valueType != SQLITE_TEXT) bad();
+      values.emplace(std::move(key), ColumnString(rows.get(), 2));
+    } else {
+      ThrowInvalid(path, "key '" + key + "' has unknown kind '" + kind + "'");
+    }
+  }
+  if (rc != SQLITE_DONE) ThrowInvalid(path, sqlite3_errmsg(db.get()));
+  return values;
+}
+
+void CreateSchema(sqlite3* db, const std::string& path, const char* what) {
+  const std::string sql = "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                          "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; " + kCreateSchema +
+                          "; COMMIT;";
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    ThrowFailed(path, what, sqlite3_errmsg(db));
+  }
+}
+
+// Builds a new store beside `path` and renames it into place, so a crash during creation never
+// leaves a half-made file that would later be refused as "not a valid store".
+void CreateFile(const std::string& path) {
+  std::error_code ec;
+  for (const char* suffix : {"-wal", "-journal"}) {
+    if (fs::exists(path + suffix, ec)) {
+      ThrowInvalid(path, "the file is missing or empty but " + path + suffix + " lies beside it");
+    }
+  }
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty() && !fs::is_directory(parent, ec)) {
+    ThrowFailed(path, "cannot be created", "folder " + parent.string() + " does not exist");
+  }
+
+  const std::string temp = path + ".new";
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(temp + suffix, ec);
+  {
+    DbPtr db = OpenConnection(FileUri(temp, nullptr), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path,
+                              "cannot be created");
+    CreateSchema(db.get(), path, "cannot be created");
+    // Switching to WAL here writes the mode into the header; closing checkpoints and removes -wal.
+    if (sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      ThrowFailed(path, "cannot be created", sqlite3_errmsg(db.get()));
+    }
+    if (sqlite3_close(db.release()) != SQLITE_OK) ThrowFailed(path, "cannot be created", "closing failed");
+  }
+  fs::rename(temp, path, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    ThrowFailed(path, "cannot be created", ec.message());
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  const bool exists = fs::exists(status);
+  if (exists && !fs::is_regular_file(status)) ThrowFailed(path, "cannot be opened", "it is not a regular file");
+
+  std::unordered_map<std::string, Value> values;
+  if (!exists || fs::file_size(path, ec) == 0) {
+    CreateFile(path);
+  } else {
+    values = LoadValidated(path);
+  }
+
+  DbPtr db = OpenConnection(FileUri(path, nullptr), SQLITE_OPEN_READWRITE, path, "cannot be opened for writing");
+  // WAL with synchronous=NORMAL: a commit survives a crash of the process; only power loss may
+  // undo the last commits, never corrupt the file.
+  StmtPtr mode = Prepare(db.get(), "PRAGMA journal_mode = WAL");
+  if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW || ColumnString(mode.get(), 0) != "wal") {
+    ThrowFailed(path, "cannot be opened for writing", "WAL journal mode is not available");
+  }
+  mode.reset();
+  if (sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    ThrowFailed(path, "cannot be opened for writing", sqlite3_errmsg(db.get()));
+  }
+  // A `lifegame prefs` command may touch the file while the game runs; wait for it briefly.
+  sqlite3_busy_timeout(db.get(), 2000);
+  return std::unique_ptr<PrefsStore>(new PrefsStore(db.release(), path, std::move(values)));
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
+  DbPtr db = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "(in memory)", "cannot be opened");
+  CreateSchema(db.get(), "(in memory)", "cannot be opened");
+  return std::unique_ptr<PrefsStore>(new PrefsStore(db.release(), "", {}));
+}
+
+PrefsStore::PrefsStore(sqlite3* db, std::string path, std::unordered_map<std::string, Value> values)
+    : db_(db), path_(std::move(path)), values_(std::move(values)) {}
+
+PrefsStore::~PrefsStore() {
+  try {
+    Commit();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  }
+  sqlite3_close_v2(db_);
+}
+
+int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+  const auto it = values_.find(key);
+  const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+  return v != nullptr ? *v : defaultValue;
+}
+
+float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+  const auto it = values_.find(key);
+  const float* v = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
+  return v != nullptr ? *v : defaultValue;
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+  const auto it = values_.find(key);
+  const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+  return v != nullptr ? *v : defaultValue;
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) { Set(key, value); }
+void PrefsStore::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PrefsStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+bool PrefsStore::HasKey(const std::string& key) const { return values_.contains(key); }
+
+void PrefsStore::Set(const std::string& key, Value value) {
+  const auto it = values_.find(key);
+  if (it != values_.end() && it->second.index() == value.index()) {
+    // Floats compare by bits, so that rewriting the same NaN is no change and 0 -> -0 is one.
+    const float* a = std::get_if<float>(&it->second);
+    const float* b = std::get_if<float>(&value);
+    const bool same = a != nullptr ? std::bit_cast<std::uint32_t>(*a) == std::bit_cast<std::uint32_t>(*b)
+                                   : it->second == value;
+    if (same) return;  // The game rewrites unchanged values every frame; they cost no commit.
+  }
+  pending_[key] = value;
+  values_[key] = std::move(value);
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) == 0) return;
+  pending_[key] = std::nullopt;
+}
+
+void PrefsStore::DeleteAll() {
+  if (values_.empty() && !dirty()) return;
+  values_.clear();
+  pending_.clear();
+  cleared_ = true;
+}
+
+void PrefsStore::Commit() {
+  if (!dirty()) return;
+  try {
+    WritePending();
+  } catch (const PrefsError&) {
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  pending_.clear();
+  cleared_ = false;
+}
+
+void PrefsStore::WritePending() {
+  const auto fail = [this] { throw PrefsError(Describe() + " could not be saved: " + sqlite3_errmsg(db_)); };
+  const auto exec = [&](const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+  };
+
+  exec("BEGIN IMMEDIATE");
+  if (cleared_) exec("DELETE FROM prefs");
+  StmtPtr upsert = Prepare(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
+  StmtPtr remove = Prepare(db_, "DELETE FROM prefs WHERE key = ?1");
+  if (!upsert || !remove) fail();
+
+  for (const auto& [key, change] : pending_) {
+    sqlite3_stmt* stmt = change ? upsert.get() : remove.get();
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (change) {
+      if (const int* i = std::get_if<int>(&*change)) {
+        sqlite3_bind_text(stmt, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int(stmt, 3, *i);
+      } else if (const float* f = std::get_if<float>(&*change)) {
+        sqlite3_bind_text(stmt, 2, "float", -1, SQLITE_STATIC);
+        if (std::isnan(*f)) {
+          sqlite3_bind_null(stmt, 3);  // SQLite has no NaN; NULL under "float" reads back as NaN.
+        } else {
+          sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+        }
+      } else {
+        const std::string& s = std::get<std::string>(*change);
+        sqlite3_bind_text(stmt, 2, "string", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+      }
+    }
+    if (sqlite3_step(stmt) != SQLITE_DONE) fail();
+  }
+  upsert.reset();
+  remove.reset();
+  exec("COMMIT");
+}
+
+std::vector<PrefsStore::Entry> PrefsStore::Entries() const {
+  std::vector<Entry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, value] : values_) {
+    Entry entry;
+    entry.key = key;
+    if (const int* i = std::get_if<int>(&value)) {
+      entry.type = PrefType::Int;
+      entry.intValue = *i;
+    } else if (const float* f = std::get_if<float>(&value)) {
+      entry.type = PrefType::Float;
+      entry.floatValue = *f;
+    } else {
+      entry.type = PrefType::String;
+      entry.stringValue = std::get<std::string>(value);
+    }
+    entries.push_back(std::move(entry));
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  return entries;
+}
+
+std::string PrefsStore::Describe() const {
+  return path_.empty() ? "preference store (in memory)" : "preference store " + path_;
+}
+
+}  // namespace engine

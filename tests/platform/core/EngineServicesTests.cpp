@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(EngineRandom, SameSeedSameSequenceAndRangesHoldTheirBounds) {
+  auto draw = [](std::uint64_t seed) {
+    Random::InitState(seed);
+    std::vector<float> v;
+    for (int i = 0; i < 20; ++i) v.push_back(Random::Range(0.f, 1.f) + static_cast<float>(Random::Range(0, 10)));
+    return v;
+  };
+  EXPECT_EQ(draw(42), draw(42));
+  EXPECT_NE(draw(42), draw(43));
+  Random::InitState(7);
+  for (int i = 0; i < 10000; ++i) {
+    int k = Random::Range(-3, 4);
+    ASSERT_GE(k, -3);
+    ASSERT_LT(k, 4);
+    float f = Random::Range(2.f, 3.f);
+    ASSERT_GE(f, 2.f);
+    ASSERT_LE(f, 3.f);
+    ASSERT_LE(glm::length(Random::insideUnitSphere()), 1.f);
+  }
+  EXPECT_EQ(Random::Range(5, 5), 5) << "an empty range gives its minimum";
+}
+
+using EngineTest = testsupport::EngineTest;
+
+TEST_F(EngineTest, AHeadlessRunWithTheSameSeedIsTheSameRun) {
+  struct Walker : Component {
+    std::vector<float> path;
+    void Update() override {
+      transform().Translate({Random::Range(-1.f, 1.f) * Time::deltaTime(), 0, 0});
+      path.push_back(transform().position().x);
+    }
+  };
+  auto run = [this](std::uint64_t seed) {
+    Random::InitState(seed);
+    auto* w = Make("w")->AddComponent<Walker>();
+    Step(120);
+    auto path = w->path;
+    Object::DestroyImmediate(&w->gameObject());
+    return path;
+  };
+  EXPECT_EQ(run(9), run(9));
+}
+
+TEST_F(EngineTest, ApplicationAndScreenSettings) {
+  Application::OpenURL("https://example.org/privacy");
+  EXPECT_EQ(Application::openedURLs(), (std::vector<std::string>{"https://example.org/privacy"}));
+  Application::SetSystemLanguage(SystemLanguage::Japanese);
+  EXPECT_EQ(Application::systemLanguage(), SystemLanguage::Japanese);
+  EXPECT_EQ(SystemLanguageFromName("Italian"), SystemLanguage::Italian);
+  EXPECT_EQ(SystemLanguageFromName("Klingon"), SystemLanguage::Unknown);
+  Screen::SetSleepTimeout(Screen::NeverSleep);
+  EXPECT_EQ(Screen::sleepTimeout(), -1);
+  Restart();
+  EXPECT_TRUE(Application::openedURLs().empty()) << "a new engine starts a new app session";
+  EXPECT_EQ(Application::systemLanguage(), SystemLanguage::English);
+}
+
+TEST_F(EngineTest, PointerEdgesAreSampledOncePerFrame) {
+  struct Reader : Component {
+    std::vector<std::string> seen;
+    void Update() override {
+      const PointerInput& p = Engine::Current().pointer();
+      seen.push_back(Str(p.down ? "D" : "-", p.held ? "H" : "-", p.up ? "U" : "-"));
+    }
+  };
+  auto* r = Make("r")->AddComponent<Reader>();
+  Step();
+  Press();
+  Step();
+  Release();
+  // A press and release between two frames still shows as a tap.
+  engine().SetPointer(true, {1, 1});
+  engine().SetPointer(false, {1, 1});
+  Step();
+  EXPECT_EQ(r->seen, (std::vector<std::string>{"---", "DH-", "-H-", "--U", "D-U"}));
+}
+
+class EnginePrefs : public testsupport::EngineTest {
+ protected:
+  engine::EngineOptions Options() override {
+    engine::EngineOptions o;
+    o.prefsPath = path_;
+    return o;
+  }
+  void SetUp() override {
+    path_ = testing::TempDir() + "/engine_prefs_" + std::to_string(::getpid()) + ".db";
+    std::remove(path_.c_str());
+    testsupport::EngineTest::SetUp();
+  }
+  void TearDown() override {
+    testsupport::EngineTest::TearDown();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path_ + suffix).c_str());
+  }
+  std::string path_;
+};
+
+TEST_F(EnginePrefs, WritesOfAFrameAreCommittedAtItsEndAndReadBackAfterARestart) {
+  PlayerPrefs::SetInt("Levelnew_", 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("Levelnew_"), 3) << "visible at once";
+  EXPECT_TRUE(engine().prefs().dirty());
+  Step();
+  EXPECT_FALSE(engine().prefs().dirty()) << "committed at the end of the frame";
+  PlayerPrefs::SetString("name", "Aiko");
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("Levelnew_"), 3);
+  EXPECT_EQ(PlayerPrefs::GetString("name"), "Aiko") << "shutdown commits too";
+}
+
+}  // namespace

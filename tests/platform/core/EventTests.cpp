@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/core/Event.h"
+
+using engine::Event;
+
+namespace {
+
+struct Listener {
+  std::vector<std::string>* calls;
+  std::string name;
+  Event<int>* hub = nullptr;
+  void OnValue(int v) { calls->push_back(name + std::to_string(v)); }
+  void OnValueOther(int v) { calls->push_back(name + "*" + std::to_string(v)); }
+  void Leave(int v) {
+    calls->push_back(name + "-leaves" + std::to_string(v));
+    hub->Unsubscribe(this, &Listener::Leave);
+  }
+};
+
+TEST(EventHub, RaiseWithNobodyListeningDoesNothing) {
+  Event<int> e;
+  e.Raise(1);
+  EXPECT_EQ(e.Count(), 0u);
+}
+
+TEST(EventHub, CallsInSubscriptionOrderAndTwiceWhenSubscribedTwice) {
+  std::vector<std::string> calls;
+  Listener a{&calls, "a"}, b{&calls, "b"};
+  Event<int> e;
+  e.Subscribe(&a, &Listener::OnValue);
+  e.Subscribe(&b, &Listener::OnValue);
+  e.Subscribe(&a, &Listener::OnValue);
+  e.Raise(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a1"}));
+}
+
+TEST(EventHub, UnsubscribeRemovesTheMostRecentEqualPairOnly) {
+  std::vector<std::string> calls;
+  Listener a{&calls, "a"}, b{&calls, "b"};
+  Event<int> e;
+  e.Subscribe(&a, &Listener::OnValue);       // kept
+  e.Subscribe(&b, &Listener::OnValue);       // kept
+  e.Subscribe(&a, &Listener::OnValueOther);  // same target, other handler: not equal
+  e.Subscribe(&a, &Listener::OnValue);       // removed
+  e.Unsubscribe(&a, &Listener::OnValue);
+  e.Unsubscribe(&b, &Listener::OnValueOther);  // never subscribed: nothing changes
+  e.Raise(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2", "a*2"}));
+}
+
+struct Remover {
+  Event<int>* hub;
+  Listener* victim;
+  void Go(int) { hub->Unsubscribe(victim, &Listener::OnValue); }
+};
+
+TEST(EventHub, RemovalsDuringARaiseTakeEffectFromTheNextRaise) {
+  std::vector<std::string> calls;
+  Event<int> e;
+  Listener a{&calls, "a", &e}, b{&calls, "b", &e};
+  Remover r{&e, &b};
+  e.Subscribe(&a, &Listener::Leave);  // a removes itself
+  e.Subscribe(&r, &Remover::Go);      // r removes b, which comes later in this raise
+  e.Subscribe(&b, &Listener::OnValue);
+  e.Raise(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a-leaves1", "b1"}));
+  calls.clear();
+  e.Raise(2);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(e.Count(), 1u);
+}
+
+TEST(EventHub, FreeFunctionsAndKeyedCallables) {
+  static int freeCalls = 0;
+  Event<> e;
+  auto fn = +[] { ++freeCalls; };
+  int keyed = 0;
+  int owner = 0, key = 0;
+  e.Subscribe(fn);
+  e.Subscribe(&owner, &key, [&] { ++keyed; });
+  e.Raise();
+  e.Unsubscribe(fn);
+  e.Unsubscribe(&owner, &key);
+  e.Raise();
+  EXPECT_EQ(freeCalls, 1);
+  EXPECT_EQ(keyed, 1);
+}
+
+TEST(EventHub, ConcurrentSubscriptionsAreNeverLost) {
+  // The list is swapped whole by compare-and-swap: concurrent adds all land.
+  Event<int> e;
+  constexpr int kThreads = 4, kPerThread = 500;
+  std::vector<std::thread> threads;
+  std::vector<std::vector<int>> owners(kThreads, std::vector<int>(kPerThread));
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kPerThread; ++i) e.Subscribe(&owners[t][i], nullptr, [](int) {});
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(e.Count(), static_cast<std::size_t>(kThreads * kPerThread));
+}
+
+}  // namespace

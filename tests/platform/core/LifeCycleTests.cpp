@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+#include "Probe.h"
+
+using namespace engine;
+using testsupport::Journal;
+using testsupport::Probe;
+using ::testing::ElementsAre;
+
+namespace {
+
+class LifeCycle : public testsupport::EngineTest {
+ protected:
+  Probe* MakeProbe(const std::string& label, Transform* parent = nullptr) {
+    GameObject* go = Make(label, parent);
+    return AttachProbe(go, label);
+  }
+  Probe* AttachProbe(GameObject* go, const std::string& label) {
+    // Configure before the component wakes: AddComponent of an active object wakes it inside the call.
+    go->SetActive(false);
+    auto* p = go->AddComponent<Probe>();
+    p->journal = &journal;
+    p->label = label;
+    go->SetActive(true);
+    return p;
+  }
+  Journal journal;
+};
+
+TEST_F(LifeCycle, AwakeAndOnEnableAtCreationStartBeforeTheFirstUpdate) {
+  MakeProbe("a");
+  EXPECT_THAT(journal.Take(), ElementsAre("a:Awake", "a:OnEnable"));
+  Step();
+  EXPECT_THAT(journal.Take(), ElementsAre("a:Start", "a:Update", "a:LateUpdate"));
+  Step();
+  EXPECT_THAT(journal.Take(), ElementsAre("a:Update", "a:LateUpdate"));
+}
+
+TEST_F(LifeCycle, InactiveObjectWakesOnFirstActivationOnly) {
+  GameObject* go = Make("a");
+  go->SetActive(false);
+  auto* p = go->AddComponent<Probe>();
+  p->journal = &journal;
+  p->label = "a";
+  Step();
+  EXPECT_TRUE(journal.Take().empty()) << "no hook for a component of an inactive object";
+  go->SetActive(true);
+  EXPECT_THAT(journal.Take(), ElementsAre("a:Awake", "a:OnEnable"));
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_THAT(journal.Take(), ElementsAre("a:OnDisable", "a:OnEnable")) << "Awake runs once";
+  Step();
+  EXPECT_THAT(journal.Take(), ElementsAre("a:Start", "a:Update", "a:LateUpdate"));
+}
+
+TEST_F(LifeCycle, DeactivationDuringAFrameStopsTheRestOfThatFrame) {
+  Probe* a = MakeProbe("a");
+  Probe* b = MakeProbe("b");
+  Step();
+  journal.Clear();
+  // a's Update deactivates b: b gets OnDisable at once and no Update or LateUpdate.
+  a->onUpdate = [b](Probe&) { b->gameObject().SetActive(false); };
+  Step();
+  EXPECT_THAT(journal.Take(), ElementsAre("a:Update", "b:OnDisable", "a:LateUpdate"));
+}
+
+TEST_F(LifeCycle, DisablingAComponentStopsItsHooksButNotOthersOnTheObject) {
+  Probe* a = MakeProbe("a");
+  Step();
+  journal.Clear();
+  a->SetEnabled(false);
+  Step();
+  a->SetEnabled(true);
+  EXPECT_THAT(journal.Take(), ElementsAre("a:OnDisable", "a:OnEnable"));
+}
+
+TEST_F(LifeCycle, DestroyDuringUpdateTakesEffectAtTheEndOfTheFrame) {
+  Probe* a = MakeProbe("a");
+  Probe* b = MakeProbe("b");
+  Ref<GameObject> bObject = &b->gameObject();
+  Step();
+  journal.Clear();
+  a->onUpdate = [b](Probe& self) {
+    Object::Destroy(&b->gameObject());
+    EXPECT_TRUE(b->gameObject().destroyPending());
+    self.onUpdate = nullptr;
+  };
+  Step();
+  // b still runs this frame (it is present until the end of the frame), then goes.
+  EXPECT_THAT(journal.Take(), ElementsAre("a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate", "b:OnDisable",
+                                          "b:OnDestroy"));
+  EXPECT_FALSE(bObject);
+  Step();
+  EXPECT_THAT(journal.Take(), ElementsAre("a:Update", "a:LateUpdate"));
+}
+
+TEST_F(LifeCycle, DestroyImmediateDuringUpdateSkipsTheRestOfTheFrame) {
+  Probe* a = MakeProbe("a");
+  Probe* b = MakeProbe("b");
+  Step();
+  journal.Clear();
+  a->onUpdate = [b](Probe& self) {
+    Object::DestroyImmediate(&b->gameObject());
+    self.onUpdate = nullptr;
+  };
+  Step();
+  EXPECT_THAT(journal.Take(), ElementsAre("a:Update", "b:OnDisable", "b:OnDestroy", "a:LateUpdate"));
+}
+
+TEST_F(LifeCycle, ComponentAddedDuringUpdateStartsNextFrame) {
+  Probe* a = MakeProbe("a");
+  Step();
+  journal.Clear();
+  a->onUpdate = [this](Probe& self) {
+    MakeProbe("late");
+    self.onUpdate = nullptr;
+  };
+  Step();
+  EXPECT_THAT(journal.Take(), ElementsAre("a:Update", "late:Awake", "late:OnEnable", "a:LateUpdate"));
+  Step();
+  EXPECT_THAT(journal.Take(), ElementsAre("late:Start", "a:Update", "late:Update", "a:LateUpdate", "late:LateUpdate"));
+}
+
+TEST_F(LifeCycle, SceneLoadHappensAtTheEndOfTheFrameOldSceneFirst) {
+  SetBuildList({{"one", nullptr},
+                {"two", [this](Scene) {
+                   GameObject* go = GameObject::Create("n");
+                   auto* p = go->AddComponent<Probe>();  // built asleep: configured before it wakes
+                   p->journal = &journal;
+                   p->label = "n";
+                 }}});
+  Probe* old = MakeProbe("old");
+  Step();
+  journal.Clear();
+  std::vector<std::string> loadedSeen;
+  int sceneLoadedCalls = 0;
+  SceneManager::sceneLoaded.Subscribe(this, nullptr, [&](Scene s, LoadSceneMode) {
+    ++sceneLoadedCalls;
+    loadedSeen = journal.entries;
+    EXPECT_EQ(s.name(), "two");
+    EXPECT_EQ(s.buildIndex(), 1);
+  });
+  old->onUpdate = [](Probe& self) {
+    SceneManager::LoadScene(1);
+    self.journal->Add("after-request");  // code after the request runs before the switch
+    self.onUpdate = nullptr;
+  };
+  Step();
+  SceneManager::sceneLoaded.Unsubscribe(this, nullptr);
+  EXPECT_EQ(sceneLoadedCalls, 1);
+  EXPECT_THAT(journal.Take(), ElementsAre("old:Update", "after-request", "old:LateUpdate", "old:OnDisable",
+                                          "old:OnDestroy", "n:Awake", "n:OnEnable"));
+  EXPECT_THAT(loadedSeen, ElementsAre("old:Update", "after-request", "old:LateUpdate", "old:OnDisable",
+                                      "old:OnDestroy", "n:Awake", "n:OnEnable"));
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "two");
+  Step();
+  EXPECT_THAT(journal.Take(), ElementsAre("n:Start", "n:Update", "n:LateUpdate"));
+}
+
+TEST_F(LifeCycle, DontDestroyOnLoadKeepsARootAcrossLoads) {
+  SetBuildList({{"one", nullptr}, {"two", nullptr}});
+  Probe* kept = MakeProbe("kept");
+  MakeProbe("gone");
+  DontDestroyOnLoad(&kept->gameObject());
+  Step();
+  journal.Clear();
+  LoadNow(1);
+  EXPECT_THAT(journal.Take(), ElementsAre("kept:Update", "gone:Update", "kept:LateUpdate", "gone:LateUpdate",
+                                          "gone:OnDisable", "gone:OnDestroy"));
+  EXPECT_NE(GameObject::Find("kept"), nullptr);
+  EXPECT_EQ(GameObject::Find("gone"), nullptr);
+}
+
+TEST_F(LifeCycle, AFailingSceneBuildLeavesTheRunningSceneRunning) {
+  SetBuildList({{"good", nullptr}, {"bad", [](Scene) {
+                                      GameObject::Create("half");
+                                      throw std::runtime_error("content/scenes/bad.json: /objects/3: unknown type");
+                                    }}});
+  MakeProbe("a");
+  Step();
+  journal.Clear();
+  LoadNow(1);
+  EXPECT_THAT(journal.Take(), ElementsAre("a:Update", "a:LateUpdate")) << "the old scene is not unloaded";
+  EXPECT_EQ(GameObject::Find("half"), nullptr);
+  EXPECT_TRUE(log().Contains("bad.json: /objects/3: unknown type"));
+  EXPECT_NE(engine().lastLoadError().find("'bad'"), std::string::npos);
+}
+
+TEST_F(LifeCycle, LoadingAnIndexOutsideTheBuildListIsAnErrorAndNothingElse) {
+  SetBuildList({{"only", nullptr}});
+  MakeProbe("a");
+  Step();
+  SceneManager::LoadScene(7);
+  SceneManager::LoadScene("nope");
+  EXPECT_FALSE(SceneManager::loadPending());
+  EXPECT_EQ(log().Count(LogLevel::Error), 2);
+}
+
+TEST_F(LifeCycle, TimeScaleZeroStillUpdatesButRunsNoFixedStep) {
+  struct Counter : Component {
+    int fixed = 0, updates = 0;
+    float lastDelta = -1;
+    void FixedUpdate() override { ++fixed; }
+    void Update() override {
+      ++updates;
+      lastDelta = Time::deltaTime();
+    }
+  };
+  auto* c = Make("c")->AddComponent<Counter>();
+  Step(60);  // one second at 60 fps: 50 fixed steps of 0.02 s
+  EXPECT_EQ(c->fixed, 50);
+  Time::SetTimeScale(0);
+  Step(30);
+  EXPECT_EQ(c->fixed, 50);
+  EXPECT_EQ(c->updates, 90);
+  EXPECT_EQ(c->lastDelta, 0.f);
+  Time::SetTimeScale(1);
+  Step(1, 2.f);  // a long hitch is capped to a third of a second
+  EXPECT_FLOAT_EQ(c->lastDelta, 1.f / 3.f);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 2.f);
+}
+
+TEST_F(LifeCycle, ApplicationPauseReachesLiveComponents) {
+  struct Pausable : Component {
+    std::vector<bool> seen;
+    void OnApplicationPause(bool p) override { seen.push_back(p); }
+  };
+  auto* p = Make("p")->AddComponent<Pausable>();
+  Step();
+  Application::SetPaused(true);
+  Application::SetPaused(true);  // no change, no notification
+  Application::SetPaused(false);
+  EXPECT_EQ(p->seen, (std::vector<bool>{true, false}));
+}
+
+}  // namespace

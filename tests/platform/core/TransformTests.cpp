@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(EngineMath, EulerRoundTripsInTheEngineConventionAndReadsBackIn0To360) {
+  struct Case {
+    Vector3 in, out;
+  };
+  const Case cases[] = {
+      {{0, 90, 0}, {0, 90, 0}},       {{30, 0, 0}, {30, 0, 0}},    {{0, 0, 45}, {0, 0, 45}},
+      {{10, 20, 30}, {10, 20, 30}},   {{0, -90, 0}, {0, 270, 0}},  {{-30, 0, 0}, {330, 0, 0}},
+      {{0, 450, 0}, {0, 90, 0}},      {{45, 180, 10}, {45, 180, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
+    ExpectNear(EulerAngles(Euler(c.in)), c.out, 1e-2f);
+  }
+}
+
+TEST(EngineMath, RotationsTurnTheAxesTheEngineWay) {
+  // Yaw +90 turns forward to the right; pitch +90 turns forward down; z is applied first.
+  ExpectNear(Euler(0, 90, 0) * Vec3::forward, Vec3::right);
+  ExpectNear(Euler(90, 0, 0) * Vec3::forward, Vec3::down);
+  ExpectNear(Euler(0, 0, 90) * Vec3::right, Vec3::up);
+  ExpectNear(Euler(90, 90, 0) * Vec3::forward, Vec3::down);
+  ExpectNear(Euler(0, 90, 90) * Vec3::right, Vec3::up);
+}
+
+TEST(EngineMath, LerpClampsItsFactor) {
+  EXPECT_EQ(Mathf::Lerp(0, 10, 1.5f), 10.f);
+  EXPECT_EQ(Mathf::Lerp(0, 10, -1.f), 0.f);
+  EXPECT_EQ(Mathf::LerpUnclamped(0, 10, 1.5f), 15.f);
+  EXPECT_EQ(Mathf::DeltaAngle(350, 10), 20.f);
+  EXPECT_EQ(Mathf::Repeat(-1, 360), 359.f);
+}
+
+using TransformTest = testsupport::EngineTest;
+
+TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOneAsAsked) {
+  GameObject* parent = Make("p", nullptr, {10, 0, 0});
+  parent->transform().SetEulerAngles({0, 90, 0});
+  parent->transform().SetLocalScale({2, 2, 2});
+  GameObject* a = Make("a", nullptr, {10, 0, 5});
+  GameObject* b = Make("b", nullptr, {1, 0, 0});
+
+  a->transform().SetParent(&parent->transform(), true);
+  ExpectNear(a->transform().position(), {10, 0, 5});
+  ExpectNear(a->transform().eulerAngles(), {0, 0, 0});
+  ExpectNear(a->transform().lossyScale(), {1, 1, 1});
+
+  b->transform().SetParent(&parent->transform(), false);
+  ExpectNear(b->transform().localPosition(), {1, 0, 0});
+  // Local (1,0,0) under a parent turned 90 degrees and scaled 2 lies at 2 units toward -z.
+  ExpectNear(b->transform().position(), {10, 0, -2});
+  ExpectNear(b->transform().InverseTransformPoint(b->transform().position()), {0, 0, 0});
+
+  b->transform().SetParent(nullptr);
+  ExpectNear(b->transform().position(), {10, 0, -2});
+  EXPECT_EQ(parent->transform().childCount(), 1);
+}
+
+TEST_F(TransformTest, TranslateMovesAlongOwnAxesUnlessToldWorld) {
+  GameObject* go = Make("a");
+  go->transform().SetEulerAngles({0, 90, 0});
+  go->transform().Translate({0, 0, 1});
+  ExpectNear(go->transform().position(), {1, 0, 0});
+  go->transform().Translate({0, 0, 1}, Space::World);
+  ExpectNear(go->transform().position(), {1, 0, 1});
+  ExpectNear(go->transform().forward(), Vec3::right);
+  ExpectNear(go->transform().right(), Vec3::back);
+}
+
+TEST_F(TransformTest, LookAtTurnsForwardToThePoint) {
+  GameObject* go = Make("a", nullptr, {1, 1, 1});
+  go->transform().LookAt(Vector3{1, 1, 5});
+  ExpectNear(go->transform().forward(), Vec3::forward);
+  go->transform().LookAt(Vector3{-3, 1, 1});
+  ExpectNear(go->transform().forward(), Vec3::left);
+  go->transform().LookAt(Vector3{1, 5, 1});  // straight up: still a valid rotation
+  ExpectNear(go->transform().forward(), Vec3::up);
+}
+
+TEST_F(TransformTest, FindAndComponentLookupsFollowTheEngineRules) {
+  struct Tag : Component {};
+  GameObject* root = Make("root");
+  GameObject* mid = Make("mid", &root->transform());
+  GameObject* leaf = Make("leaf", &mid->transform());
+  auto* onLeaf = leaf->AddComponent<Tag>();
+  EXPECT_EQ(root->transform().Find("mid/leaf"), &leaf->transform());
+  EXPECT_EQ(GameObject::Find("leaf"), leaf);
+  EXPECT_EQ(GameObject::Find("root/mid/leaf"), leaf);
+  EXPECT_EQ(root->GetComponentInChildren<Tag>(), onLeaf);
+  EXPECT_EQ(leaf->GetComponentInParent<Transform>(), &leaf->transform()) << "self first";
+
+  auto* onRoot = root->AddComponent<Tag>();
+  EXPECT_EQ(root->GetComponentInChildren<Tag>(), onRoot) << "self first";
+  onRoot->SetEnabled(false);
+  EXPECT_EQ(root->GetComponent<Tag>(), onRoot) << "GetComponent sees disabled components";
+  Object::DestroyImmediate(onRoot);
+
+  mid->SetActive(false);
+  EXPECT_EQ(GameObject::Find("leaf"), nullptr) << "Find sees only active objects";
+  EXPECT_EQ(root->GetComponentInChildren<Tag>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Tag>(true), onLeaf);
+  EXPECT_EQ(root->transform().Find("mid/leaf"), &leaf->transform()) << "Transform.Find sees inactive children";
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  EXPECT_TRUE(leaf->activeSelf());
+}
+
+TEST_F(TransformTest, ParentingUnderOwnChildIsRefused) {
+  GameObject* a = Make("a");
+  GameObject* b = Make("b", &a->transform());
+  a->transform().SetParent(&b->transform());
+  EXPECT_EQ(a->transform().parent(), nullptr);
+  EXPECT_TRUE(log().Contains("under its own child"));
+}
+
+}  // namespace

@@ -1,0 +1,413 @@
+#include "platform/prefs/PrefsStore.h"
+
+#include "PrefsTestFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <random>
+#include <variant>
+
+namespace {
+
+using engine::PrefsError;
+using engine::PrefsStore;
+using engine::PrefType;
+using prefs_test::ReadBytes;
+using prefs_test::Snapshot;
+using prefs_test::TempFolder;
+using prefs_test::WriteBytes;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+using Value = std::variant<int, float, std::string>;
+
+// Defaults no case stores, so a read that falls back to the default is told apart from a value.
+constexpr int kNoInt = -424242;
+constexpr float kNoFloat = -4.25f;
+const std::string kNoString = "<default>";
+
+bool SameFloat(float a, float b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+void Put(PrefsStore& store, const std::string& key, const Value& value) {
+  if (const int* i = std::get_if<int>(&value)) store.SetInt(key, *i);
+  if (const float* f = std::get_if<float>(&value)) store.SetFloat(key, *f);
+  if (const std::string* s = std::get_if<std::string>(&value)) store.SetString(key, *s);
+}
+
+void Sql(const std::string& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+int QueryInt(const std::string& file, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  int value = -1;
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    value = sqlite3_column_int(stmt, 0);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return value;
+}
+
+// A real store of many pages, closed so that everything is in the main file.
+void MakeStore(const std::string& file) {
+  auto store = PrefsStore::OpenFile(file);
+  for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(1000, 'a' + i % 26));
+}
+
+TEST(PrefsStore, AKeyHoldsOneTypedValue) {
+  struct Case {
+    const char* name;
+    std::function<void(PrefsStore&)> run;
+    bool has;  // then what "k" reads as an int, a float and a string, given the kNo* defaults
+    int asInt;
+    float asFloat;
+    std::string asString;
+    std::vector<std::string> absent = {};
+  };
+  const Case cases[] = {
+      {"int read as the other types", [](PrefsStore& s) { s.SetInt("k", 7); }, true, 7, kNoFloat, kNoString},
+      {"float replaced by string",
+       [](PrefsStore& s) {
+         s.SetFloat("k", 1.5f);
+         s.SetString("k", "x");
+       },
+       true, kNoInt, kNoFloat, "x"},
+      {"string replaced by int",
+       [](PrefsStore& s) {
+         s.SetString("k", "x");
+         s.SetInt("k", -3);
+       },
+       true, -3, kNoFloat, kNoString},
+      {"int replaced by float",
+       [](PrefsStore& s) {
+         s.SetInt("k", 1);
+         s.SetFloat("k", 2.5f);
+       },
+       true, kNoInt, 2.5f, kNoString},
+      {"zero is a present value", [](PrefsStore& s) { s.SetInt("k", 0); }, true, 0, kNoFloat, kNoString},
+      {"empty string is a present value", [](PrefsStore& s) { s.SetString("k", ""); }, true, kNoInt, kNoFloat, ""},
+      {"deleted before any commit",
+       [](PrefsStore& s) {
+         s.SetInt("k", 1);
+         s.DeleteKey("k");
+       },
+       false, kNoInt, kNoFloat, kNoString},
+      {"committed, then deleted and rewritten",
+       [](PrefsStore& s) {
+         s.SetInt("k", 1);
+         s.SetString("other", "o");
+         s.Commit();
+         s.DeleteKey("other");
+         s.DeleteKey("k");
+         s.SetString("k", "again");
+       },
+       true, kNoInt, kNoFloat, "again", {"other"}},
+      {"DeleteAll over committed keys, then a write",
+       [](PrefsStore& s) {
+         s.SetInt("k", 1);
+         s.SetInt("other", 2);
+         s.Commit();
+         s.SetString("third", "3");
+         s.DeleteAll();
+         s.SetFloat("k", 0.5f);
+       },
+       true, kNoInt, 0.5f, kNoString, {"other", "third"}},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string file = folder.File("prefs.db");
+    const auto check = [&](const PrefsStore& s, const char* stage) {
+      SCOPED_TRACE(stage);
+      EXPECT_EQ(s.HasKey("k"), c.has);
+      EXPECT_EQ(s.GetInt("k", kNoInt), c.asInt);
+      EXPECT_TRUE(SameFloat(s.GetFloat("k", kNoFloat), c.asFloat));
+      EXPECT_EQ(s.GetString("k", kNoString), c.asString);
+      for (const std::string& key : c.absent) EXPECT_FALSE(s.HasKey(key)) << key;
+    };
+
+    auto store = PrefsStore::OpenFile(file);
+    c.run(*store);
+    check(*store, "before commit");
+    store->Commit();
+    EXPECT_FALSE(store->dirty());
+    check(*store, "after commit");
+    store.reset();
+    check(*PrefsStore::OpenFile(file), "after reopening");
+  }
+}
+
+// A write that changes nothing must not make the store dirty: the engine commits every dirty frame.
+TEST(PrefsStore, OnlyRealChangesMakeTheStoreDirty) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::function<void(PrefsStore&)> before;
+    std::function<void(PrefsStore&)> change;
+    bool dirty;
+  };
+  const Case cases[] = {
+      {"same int", [](PrefsStore& s) { s.SetInt("k", 3); }, [](PrefsStore& s) { s.SetInt("k", 3); }, false},
+      {"same string", [](PrefsStore& s) { s.SetString("k", "a"); }, [](PrefsStore& s) { s.SetString("k", "a"); },
+       false},
+      {"same NaN", [&](PrefsStore& s) { s.SetFloat("k", nan); }, [&](PrefsStore& s) { s.SetFloat("k", nan); },
+       false},
+      {"0 to -0", [](PrefsStore& s) { s.SetFloat("k", 0.f); }, [](PrefsStore& s) { s.SetFloat("k", -0.f); }, true},
+      {"same number, other type", [](PrefsStore& s) { s.SetInt("k", 1); },
+       [](PrefsStore& s) { s.SetFloat("k", 1.f); }, true},
+      {"other int", [](PrefsStore& s) { s.SetInt("k", 1); }, [](PrefsStore& s) { s.SetInt("k", 2); }, true},
+      {"delete an absent key", [](PrefsStore& s) { s.SetInt("other", 1); },
+       [](PrefsStore& s) { s.DeleteKey("k"); }, false},
+      {"delete a present key", [](PrefsStore& s) { s.SetInt("k", 1); }, [](PrefsStore& s) { s.DeleteKey("k"); },
+       true},
+      {"DeleteAll of an empty store", [](PrefsStore&) {}, [](PrefsStore& s) { s.DeleteAll(); }, false},
+      {"DeleteAll", [](PrefsStore& s) { s.SetInt("k", 1); }, [](PrefsStore& s) { s.DeleteAll(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto store = PrefsStore::OpenInMemory();
+    c.before(*store);
+    store->Commit();
+    ASSERT_FALSE(store->dirty());
+    c.change(*store);
+    EXPECT_EQ(store->dirty(), c.dirty);
+  }
+}
+
+TEST(PrefsStore, ValuesSurviveReopeningExactly) {
+  const std::vector<std::pair<std::string, Value>> values = {
+      {"int.min", INT_MIN},
+      {"int.max", INT_MAX},
+      {"int.negative", -7},
+      {"float.tenth", 0.1f},
+      {"float.negative_zero", -0.f},
+      {"float.denormal", std::numeric_limits<float>::denorm_min()},
+      {"float.max", std::numeric_limits<float>::max()},
+      {"float.lowest", std::numeric_limits<float>::lowest()},
+      {"float.infinity", std::numeric_limits<float>::infinity()},
+      {"float.nan", std::numeric_limits<float>::quiet_NaN()},
+      {"float.third", 1.f / 3.f},
+      {"string.empty", std::string()},
+      {"string.unicode", std::string("Ünïcødé Привет 世界 🎮")},
+      {"string.nul", std::string("a\0b", 3)},
+      {"string.sql", std::string("it's \"quoted\"; DROP TABLE prefs; --")},
+      {"string.long", std::string(200000, 'z')},
+      {"ключ 🔑", 1},
+      {std::string("k\0ey", 4), std::string("nul in the key")},
+  };
+
+  TempFolder folder;
+  const std::string file = folder.File("prefs.db");
+  {
+    auto store = PrefsStore::OpenFile(file);
+    for (const auto& [key, value] : values) Put(*store, key, value);
+    // No Commit: closing the store must commit.
+  }
+  auto store = PrefsStore::OpenFile(file);
+  auto sorted = values;
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::vector<PrefsStore::Entry> entries = store->Entries();
+  ASSERT_EQ(entries.size(), sorted.size());
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const auto& [key, value] = sorted[i];
+    const PrefsStore::Entry& entry = entries[i];
+    SCOPED_TRACE(key);
+    EXPECT_EQ(entry.key, key);
+    EXPECT_TRUE(store->HasKey(key));
+    if (const int* v = std::get_if<int>(&value)) {
+      EXPECT_EQ(entry.type, PrefType::Int);
+      EXPECT_EQ(entry.intValue, *v);
+      EXPECT_EQ(store->GetInt(key, kNoInt), *v);
+    } else if (const float* f = std::get_if<float>(&value)) {
+      EXPECT_EQ(entry.type, PrefType::Float);
+      EXPECT_TRUE(SameFloat(entry.floatValue, *f)) << entry.floatValue;
+      EXPECT_TRUE(SameFloat(store->GetFloat(key, kNoFloat), *f));
+    } else {
+      EXPECT_EQ(entry.type, PrefType::String);
+      EXPECT_EQ(entry.stringValue, std::get<std::string>(value));
+      EXPECT_EQ(store->GetString(key, kNoString), std::get<std::string>(value));
+    }
+  }
+}
+
+TEST(PrefsStore, CreatesANewStoreOnlyInAnExistingFolder) {
+  TempFolder folder;
+  const std::string nowhere = (folder.path() / "missing" / "prefs.db").string();
+  try {
+    PrefsStore::OpenFile(nowhere);
+    ADD_FAILURE() << "opened a store in a missing folder";
+  } catch (const PrefsError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(nowhere));
+  }
+  EXPECT_TRUE(Snapshot(folder.path()).empty());
+
+  // A missing file and an empty one both become a store, with nothing else left in the folder.
+  for (const bool emptyFileFirst : {false, true}) {
+    SCOPED_TRACE(emptyFileFirst ? "empty file" : "missing file");
+    TempFolder home;
+    const std::string file = home.File("prefs.db");
+    if (emptyFileFirst) WriteBytes(file, "");
+    PrefsStore::OpenFile(file)->SetInt("n", 5);
+    EXPECT_EQ(PrefsStore::OpenFile(file)->GetInt("n"), 5);
+    const auto files = Snapshot(home.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.begin()->first, "prefs.db");
+  }
+}
+
+TEST(PrefsStore, RefusesAFileThatIsNotAStoreAndLeavesItUntouched) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& file)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"random bytes",
+       [](const std::string& file) {
+         std::mt19937 random(7);
+         std::string bytes(8192, '\0');
+         for (char& b : bytes) b = static_cast<char>(random());
+         WriteBytes(file, bytes);
+       },
+       "file is not a database"},
+      {"text file", [](const std::string& file) { WriteBytes(file, "volume=3\nname=Ann\n"); },
+       "file is not a database"},
+      {"store truncated inside a page",
+       [](const std::string& file) {
+         MakeStore(file);
+         WriteBytes(file, ReadBytes(file).substr(0, fs::file_size(file) / 2 + 100));
+       },
+       "malformed"},
+      {"store truncated to its first two pages",
+       [](const std::string& file) {
+         MakeStore(file);
+         WriteBytes(file, ReadBytes(file).substr(0, 8192));
+       },
+       "malformed"},
+      {"SQLite database of another program",
+       [](const std::string& file) {
+         Sql(file, "CREATE TABLE users(name TEXT); INSERT INTO users VALUES('ann');");
+       },
+       "another program"},
+      {"WAL-mode database of another program",
+       [](const std::string& file) {
+         Sql(file, "PRAGMA journal_mode = WAL; CREATE TABLE prefs(key, kind, value); PRAGMA application_id = 7;");
+       },
+       "another program"},
+      {"store with a damaged key index",  // reading the rows alone would not notice
+       [](const std::string& file) {
+         MakeStore(file);
+         const int page = QueryInt(file, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'");
+         const int pageSize = QueryInt(file, "PRAGMA page_size");
+         std::string bytes = ReadBytes(file);
+         bytes.replace(static_cast<std::size_t>(page - 1) * pageSize, pageSize, pageSize, '\x5A');
+         WriteBytes(file, bytes);
+       },
+       "damaged"},
+      {"store of a newer format",
+       [](const std::string& file) {
+         MakeStore(file);
+         Sql(file, "PRAGMA user_version = 2;");
+       },
+       "newer"},
+      {"store holding text under an int key",
+       [](const std::string& file) {
+         MakeStore(file);
+         Sql(file, "INSERT INTO prefs VALUES('level', 'int', 'seven');");
+       },
+       "key 'level' holds a bad int value"},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string file = folder.File("prefs.db");
+    c.make(file);
+    const auto before = Snapshot(folder.path());
+    ASSERT_EQ(before.size(), 1u) << "the case left more than its file";
+
+    try {
+      PrefsStore::OpenFile(file);
+      ADD_FAILURE() << "opened a file that is not a store";
+    } catch (const PrefsError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("preference store " + file + " is not a valid store: "));
+      EXPECT_THAT(e.what(), HasSubstr(c.reason));
+    }
+    EXPECT_TRUE(Snapshot(folder.path()) == before) << "the file changed or files appeared beside it";
+  }
+}
+
+// Lowers the largest file size this process may write, as a full disk would; restores it after.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // get EFBIG instead of being killed
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    applied_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  bool applied() const { return applied_; }
+
+ private:
+  rlimit old_{};
+  void (*previousHandler_)(int) = nullptr;
+  bool applied_ = false;
+};
+
+TEST(PrefsStore, AFailedCommitKeepsTheValuesAndALaterCommitWritesThem) {
+  TempFolder folder;
+  const std::string file = folder.File("prefs.db");
+  auto store = PrefsStore::OpenFile(file);
+  store->SetInt("kept", 1);
+  store->Commit();
+
+  const std::string big(4 << 20, 'b');
+  store->SetString("big", big);
+  store->SetInt("kept", 2);
+  {
+    FileSizeLimit limit(1 << 20);
+    ASSERT_TRUE(limit.applied());
+    try {
+      store->Commit();
+      ADD_FAILURE() << "a commit beyond the file size limit succeeded";
+    } catch (const PrefsError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("preference store " + file + " could not be saved"));
+    }
+  }
+  EXPECT_TRUE(store->dirty());
+  EXPECT_EQ(store->GetString("big"), big);
+  EXPECT_EQ(store->GetInt("kept"), 2);
+
+  store->Commit();
+  store.reset();
+  store = PrefsStore::OpenFile(file);
+  EXPECT_EQ(store->GetString("big"), big);
+  EXPECT_EQ(store->GetInt("kept"), 2);
+}
+
+}  // namespace
