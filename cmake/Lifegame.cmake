@@ -32,3 +32,11 @@ function(lg_add_bench)
   lg_target_defaults(${A_NAME})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} benchmark::benchmark_main)
 endfunction()
+
+# lg_link_whole(target lib...): links libraries whole, so that self-registering component types in
+# them are kept even though nothing names them directly.
+function(lg_link_whole target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()

@@ -1,6 +1,7 @@
 #pragma once
 // The engine core in one include, for game components.
 #include "platform/core/Application.h"
+#include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/CoroutineScheduler.h"

@@ -235,7 +235,10 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path) {
   // WAL with synchronous=NORMAL: a commit survives a crash of the process; only power loss may
   // undo the last commits, never corrupt the file.
   StmtPtr mode = Prepare(db.get(), "PRAGMA journal_mode = WAL");
-  if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW || ColumnString(mode.get(), 0) != "wal") {
+  if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW) {
+    ThrowFailed(path, "cannot be opened for writing", sqlite3_errmsg(db.get()));
+  }
+  if (ColumnString(mode.get(), 0) != "wal") {
     ThrowFailed(path, "cannot be opened for writing", "WAL journal mode is not available");
   }
   mode.reset();

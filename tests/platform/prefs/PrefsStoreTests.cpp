@@ -261,15 +261,18 @@ TEST(PrefsStore, CreatesANewStoreOnlyInAnExistingFolder) {
   }
   EXPECT_TRUE(Snapshot(folder.path()).empty());
 
-  // A missing file and an empty one both become a store, with nothing else left in the folder.
+  // A missing file and an empty one both become a store, with nothing else left in the folder;
+  // the folder's name has the characters a file URI would misread.
   for (const bool emptyFileFirst : {false, true}) {
     SCOPED_TRACE(emptyFileFirst ? "empty file" : "missing file");
     TempFolder home;
-    const std::string file = home.File("prefs.db");
+    const fs::path saveFolder = home.path() / "my save #1 ?%20 ü";
+    fs::create_directory(saveFolder);
+    const std::string file = (saveFolder / "prefs.db").string();
     if (emptyFileFirst) WriteBytes(file, "");
     PrefsStore::OpenFile(file)->SetInt("n", 5);
     EXPECT_EQ(PrefsStore::OpenFile(file)->GetInt("n"), 5);
-    const auto files = Snapshot(home.path());
+    const auto files = Snapshot(saveFolder);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files.begin()->first, "prefs.db");
   }
