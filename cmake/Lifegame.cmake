@@ -36,7 +36,10 @@ endfunction()
 # lg_link_whole(target lib...): links libraries whole, so that self-registering component types in
 # them are kept even though nothing names them directly.
 function(lg_link_whole target)
+  # Whole-archive options come before the libraries on the link line; the plain link below still
+  # brings usage requirements and dependency order, and adds nothing twice.
   foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    target_link_libraries(${target} PRIVATE ${lib})
   endforeach()
 endfunction()

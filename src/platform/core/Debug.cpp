@@ -1,6 +1,7 @@
 #include "platform/core/Debug.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -48,6 +49,17 @@ int Debug::AddSink(Sink sink) {
   int id = s.nextId++;
   s.sinks.emplace_back(id, std::move(sink));
   return id;
+}
+
+int Debug::AddFileSink(const std::string& path) {
+  std::shared_ptr<std::FILE> file(std::fopen(path.c_str(), "a"), [](std::FILE* f) {
+    if (f) std::fclose(f);
+  });
+  if (!file) return 0;
+  return AddSink([file](const LogLine& line) {
+    std::fprintf(file.get(), "[%s] %s\n", LevelName(line.level), line.text.c_str());
+    std::fflush(file.get());
+  });
 }
 
 void Debug::RemoveSink(int id) {

@@ -27,6 +27,8 @@ class Debug {
   // Returns an id for RemoveSink.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
+  // Appends every line to a file ("[level] text"); returns the sink id, or 0 if the file can't be opened.
+  static int AddFileSink(const std::string& path);
   // Lines below this level are not written to standard error (other sinks get every line).
   static void SetStderrLevel(LogLevel level);
   static void SetStderrEnabled(bool enabled);

@@ -29,7 +29,6 @@
 
 namespace engine {
 
-class ScriptableObject;
 
 enum class FieldKind {
   Bool, Int, Int64, Float, Double, String, Enum, Vector2, Vector3, Vector4, Quaternion, Color,

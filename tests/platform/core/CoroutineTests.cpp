@@ -9,6 +9,7 @@ namespace {
 struct Runner : Component {
   std::vector<std::string> seen;
   bool flag = false;
+  double waitBegan = 0, waited = 0;
 
   Coroutine Inner() {
     seen.push_back("inner-begin");
@@ -19,7 +20,9 @@ struct Runner : Component {
     seen.push_back(Str("begin@", Time::frameCount()));
     co_await NextFrame{};
     seen.push_back(Str("next@", Time::frameCount()));
+    waitBegan = Time::timeAsDouble();
     co_await WaitForSeconds{0.5f};
+    waited = Time::timeAsDouble() - waitBegan;
     seen.push_back("after-half-second");
     co_await Inner();
     seen.push_back("after-inner");
@@ -47,8 +50,10 @@ TEST_F(CoroutineTest, RunsToTheFirstWaitAtOnceThenResumesAfterUpdate) {
   EXPECT_EQ(r->seen.back(), "next@2");
   AdvanceGameTime(0.45f);
   EXPECT_EQ(r->seen.back(), "next@2");
-  AdvanceGameTime(0.1f);
-  EXPECT_EQ(r->seen.back(), "inner-begin");
+  ASSERT_TRUE(StepUntil([r] { return !r->seen.empty() && r->seen.back() == "inner-begin"; }, 30));
+  // Resumed on the first frame at least half a second after the wait began, then straight into the inner routine.
+  EXPECT_GE(r->waited, 0.5 - 1e-6);
+  EXPECT_LT(r->waited, 0.5 + kFrame);
   Step();
   EXPECT_EQ(r->seen.back(), "after-inner");
   Step(5);

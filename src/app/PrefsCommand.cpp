@@ -1,0 +1,106 @@
+#include "PrefsCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/prefs/PrefsStore.h"
+
+namespace app {
+namespace {
+
+std::string StorePath(const std::string& saveDir) { return (std::filesystem::path(saveDir) / "prefs.db").string(); }
+
+const char* TypeName(engine::PrefType t) {
+  switch (t) {
+    case engine::PrefType::Int: return "int";
+    case engine::PrefType::Float: return "float";
+    case engine::PrefType::String: return "string";
+  }
+  return "?";
+}
+
+std::string ValueText(const engine::PrefsStore::Entry& e) {
+  switch (e.type) {
+    case engine::PrefType::Int: return std::to_string(e.intValue);
+    case engine::PrefType::Float: {
+      char buf[64];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, e.floatValue);
+      return ec == std::errc() ? std::string(buf, end) : "nan";
+    }
+    case engine::PrefType::String: return e.stringValue;
+  }
+  return {};
+}
+
+int Usage(const std::string& message) {
+  std::cerr << "lifegame prefs: " << message << "\n"
+            << "usage: lifegame prefs [--save DIR] list | get KEY | set KEY int|float|string VALUE | delete KEY | reset\n";
+  return 2;
+}
+
+}  // namespace
+
+int RunPrefs(const PrefsRequest& r) {
+  const std::string path = StorePath(r.saveDir);
+  const bool writes = r.action == "set" || r.action == "delete" || r.action == "reset";
+  const std::size_t wanted = r.action == "set" ? 3 : (r.action == "get" || r.action == "delete") ? 1 : 0;
+  if (r.action != "list" && r.action != "get" && !writes) return Usage("unknown action '" + r.action + "'");
+  if (r.args.size() != wanted) return Usage("'" + r.action + "' takes " + std::to_string(wanted) + " argument(s)");
+
+  // Reading a save that does not exist shows nothing rather than creating one.
+  if (!writes && !std::filesystem::exists(path)) {
+    if (r.action == "get") {
+      std::cerr << "no save at " << path << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  try {
+    if (writes) std::filesystem::create_directories(r.saveDir);
+    auto store = engine::PrefsStore::OpenFile(path);
+    if (r.action == "list") {
+      for (const auto& e : store->Entries()) std::cout << e.key << "\t" << TypeName(e.type) << "\t" << ValueText(e) << "\n";
+    } else if (r.action == "get") {
+      for (const auto& e : store->Entries())
+        if (e.key == r.args[0]) {
+          std::cout << ValueText(e) << "\n";
+          return 0;
+        }
+      std::cerr << "no key '" << r.args[0] << "' in " << path << "\n";
+      return 1;
+    } else if (r.action == "set") {
+      const std::string& key = r.args[0];
+      const std::string& type = r.args[1];
+      const std::string& text = r.args[2];
+      if (type == "int") {
+        int v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size()) return Usage("'" + text + "' is not an int");
+        store->SetInt(key, v);
+      } else if (type == "float") {
+        char* end = nullptr;
+        float v = std::strtof(text.c_str(), &end);
+        if (text.empty() || *end != '\0') return Usage("'" + text + "' is not a float");
+        store->SetFloat(key, v);
+      } else if (type == "string") {
+        store->SetString(key, text);
+      } else {
+        return Usage("type must be int, float or string, not '" + type + "'");
+      }
+    } else if (r.action == "delete") {
+      store->DeleteKey(r.args[0]);
+    } else if (r.action == "reset") {
+      store->DeleteAll();
+    }
+    store->Commit();
+  } catch (const std::exception& e) {
+    std::cerr << "lifegame prefs: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

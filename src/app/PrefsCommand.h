@@ -1,0 +1,17 @@
+#pragma once
+// `lifegame prefs`: inspects or changes a save's preference store without running the game.
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct PrefsRequest {
+  std::string saveDir = "save";
+  std::string action;  // list | get | set | delete | reset
+  std::vector<std::string> args;
+};
+
+// Prints to stdout/stderr; returns the process exit code (0 ok, 1 store fault, 2 bad arguments).
+int RunPrefs(const PrefsRequest& request);
+
+}  // namespace app
