@@ -174,6 +174,17 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
   return out;
 }
 
+namespace detail {
+std::vector<GameObject*> LoadedRoots() {
+  std::vector<GameObject*> out;
+  Engine* e = Engine::TryCurrent();
+  if (!e) return out;
+  for (SceneData* s : e->LoadedScenes())
+    for (auto& root : s->roots) out.push_back(root.get());
+  return out;
+}
+}  // namespace detail
+
 GameObject* GameObject::FindWithTag(const std::string& tag) {
   auto all = FindGameObjectsWithTag(tag);
   return all.empty() ? nullptr : all.front();

@@ -130,6 +130,32 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<GameObject>> children_;
 };
 
+namespace detail {
+// The root objects of every loaded scene, active scene first.
+std::vector<GameObject*> LoadedRoots();
+}  // namespace detail
+
+// The first component of type T on an active object of the loaded scenes (disabled components count).
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  for (GameObject* root : detail::LoadedRoots())
+    if (includeInactive || root->activeSelf())
+      if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+// Every component of type T on active objects of the loaded scenes, in hierarchy order.
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  for (GameObject* root : detail::LoadedRoots()) {
+    if (!includeInactive && !root->activeSelf()) continue;
+    auto found = root->GetComponentsInChildren<T>(includeInactive);
+    out.insert(out.end(), found.begin(), found.end());
+  }
+  return out;
+}
+
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 template <class T> std::vector<T*> Component::GetComponents() const {
   return gameObject_->GetComponents<T>();

@@ -108,7 +108,15 @@ TEST_F(TransformTest, FindAndComponentLookupsFollowTheEngineRules) {
   EXPECT_EQ(root->GetComponent<Tag>(), onRoot) << "GetComponent sees disabled components";
   Object::DestroyImmediate(onRoot);
 
+  GameObject* other = Make("other");
+  auto* onOther = other->AddComponent<Tag>();
+  onOther->SetEnabled(false);
+  EXPECT_EQ(FindObjectOfType<Tag>(), onLeaf);
+  EXPECT_EQ(FindObjectsOfType<Tag>(), (std::vector<Tag*>{onLeaf, onOther})) << "disabled components count";
+
   mid->SetActive(false);
+  EXPECT_EQ(FindObjectOfType<Tag>(), onOther) << "objects that are not active are skipped";
+  EXPECT_EQ(FindObjectsOfType<Tag>(true).size(), 2u);
   EXPECT_EQ(GameObject::Find("leaf"), nullptr) << "Find sees only active objects";
   EXPECT_EQ(root->GetComponentInChildren<Tag>(), nullptr);
   EXPECT_EQ(root->GetComponentInChildren<Tag>(true), onLeaf);
