@@ -13,8 +13,10 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
   auto t = std::make_unique<Transform>();
   transform_ = t.get();
   t->gameObject_ = this;
+  // A transform has no hooks: it never enters the player loop's lists.
+  t->awoken_ = true;
+  t->started_ = true;
   components_.push_back(std::move(t));
-  if (Engine* e = Engine::TryCurrent()) e->RegisterComponent(transform_);
 }
 
 GameObject::~GameObject() {
