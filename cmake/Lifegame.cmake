@@ -39,7 +39,9 @@ function(lg_link_whole target)
   # Whole-archive options come before the libraries on the link line; the plain link below still
   # brings usage requirements and dependency order, and adds nothing twice.
   foreach(lib IN LISTS ARGN)
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    # One SHELL: option per library: CMake de-duplicates repeated single flags, which would leave the
+    # second library's --whole-archive out.
+    target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
     target_link_libraries(${target} PRIVATE ${lib})
   endforeach()
 endfunction()

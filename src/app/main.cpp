@@ -3,8 +3,8 @@
 
 #include <iostream>
 
+#include "CheckCommand.h"
 #include "PrefsCommand.h"
-#include "platform/content/ContentCheck.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"lifegame: the game logic of a 3D life game, with its tools"};
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (*check) return engine::content::RunCheck(checkDir, std::cout);
+  if (*check) return app::RunCheck(checkDir);
   if (*prefsCmd) return app::RunPrefs(prefs);
   return 2;
 }

@@ -67,6 +67,7 @@ struct TypeDesc {
   // Ref<T>.
   RefTarget refTarget = RefTarget::Any;
   std::string refTypeName;
+  std::type_index refType = typeid(void);  // T itself, to find its registered name for messages
   Object* (*refGet)(const void*) = nullptr;
   bool (*refSet)(void*, Object*) = nullptr;       // false (and unchanged) if the object is not a T
   Object* (*refFromObject)(GameObject&) = nullptr;  // the object itself or its component of type T
@@ -242,6 +243,7 @@ template <class M> const TypeDesc* RefDesc() {
       t.refTypeName = Demangle(typeid(T).name());
     }
     t.name = "Ref<" + t.refTypeName + ">";
+    t.refType = typeid(T);
     t.refGet = [](const void* p) -> Object* { return static_cast<const M*>(p)->get(); };
     t.refSet = [](void* p, Object* o) -> bool {
       if (!o) {

@@ -1,0 +1,1 @@
+lg_add_bench(NAME physics_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/physics_bench.cpp LIBS lg_platform_physics)

@@ -1,0 +1,12 @@
+#include "flow/GameEventHandler.h"
+
+#include <string>
+
+#include "flow/ActivityManager.h"
+#include "platform/services/Services.h"
+
+void GameEventHandler::RaiseOnLevelFailed() {
+  engine::Services::ProgressionAnalytics().NewProgressionEvent(engine::ProgressionStatus::Fail,
+                                                              std::to_string(ActivityManager::GetPlayerLevel()));
+  onLevelFailed.Raise();
+}

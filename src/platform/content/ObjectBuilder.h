@@ -1,0 +1,50 @@
+#pragma once
+// ObjectBuilder (internal to platform/content): builds the objects of one scene or prefab file into the
+// scene being built (Engine::BuildInto), asleep. Ids are the file's own; Resolve() is the second pass
+// that fills the references once every object exists.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/content/ValueReader.h"
+#include "platform/core/GameObject.h"
+
+namespace engine::content {
+
+class AssetDatabase;
+
+class ObjectBuilder {
+ public:
+  ObjectBuilder(std::string file, AssetDatabase& db);
+
+  // Builds one object description (a plain object or a prefab instance) under `parent`, or as a root
+  // of the scene being built when null. `defaultName` names an object that gives no "name".
+  GameObject& Build(const Json& desc, Transform* parent, const std::string& pointer,
+                    const std::string& defaultName = "GameObject");
+  // Builds every description of a list as roots.
+  void BuildRoots(const Json& list, const std::string& pointer);
+  void Resolve();
+
+  // Every root this builder placed, so that a failed build can take them away again.
+  const std::vector<Ref<GameObject>>& roots() const { return roots_; }
+
+ private:
+  GameObject& BuildInstance(const Json& desc, Transform* parent, const std::string& pointer);
+  void ApplyCommon(GameObject& go, const Json& desc, const std::string& pointer);
+  void ReadTransform(Transform& t, const Json& desc, const std::string& pointer);
+  Component& AddComponent(GameObject& go, const Json& desc, const std::string& pointer, const std::string& type);
+  void OverrideOrAdd(GameObject& go, const Json& desc, const std::string& pointer);
+  void BuildChildren(GameObject& go, const Json& desc, const std::string& pointer);
+  void RegisterId(GameObject& go, const Json& desc, const std::string& pointer);
+  GameObject& Lookup(const std::string& idPath, const std::string& pointer) const;
+
+  ValueReader values_;
+  struct Named {
+    GameObject* object;
+    std::string pointer;
+  };
+  std::unordered_map<std::string, Named> ids_;
+  std::vector<Ref<GameObject>> roots_;
+};
+
+}  // namespace engine::content

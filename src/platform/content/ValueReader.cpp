@@ -1,0 +1,440 @@
+#include "platform/content/ValueReader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentError.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Transform.h"
+
+namespace engine::content {
+namespace {
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Join(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& s : items) out += (out.empty() ? "" : ", ") + s;
+  return out;
+}
+
+const TypeInfo* BaseOf(const TypeInfo& info) {
+  return info.base == typeid(void) ? nullptr : TypeRegistry::Find(info.base);
+}
+
+// The name a message gives the target type of a Ref field: the registered name when there is one.
+std::string RefTypeName(const TypeDesc& t) {
+  if (const TypeInfo* info = TypeRegistry::Find(t.refType)) return info->name;
+  // Unregistered engine types (Transform) read as content names them.
+  const std::string prefix = "engine::";
+  if (t.refTypeName.rfind(prefix, 0) == 0) return t.refTypeName.substr(prefix.size());
+  return t.refTypeName;
+}
+
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+std::string TypeNameOf(const Object& obj) {
+  if (dynamic_cast<const GameObject*>(&obj)) return "GameObject";
+  if (dynamic_cast<const Transform*>(&obj)) return "Transform";
+  if (const TypeInfo* info = TypeRegistry::FindFor(obj)) return info->name;
+  return detail::Demangle(typeid(obj).name());
+}
+
+ValueReader::ValueReader(std::string file, AssetDatabase& db) : file_(std::move(file)), db_(db) {}
+
+void ValueReader::Fail(const std::string& pointer, const std::string& reason) const {
+  throw ContentError(file_, pointer, reason);
+}
+
+void ValueReader::CheckKeys(const Json& members, std::initializer_list<std::string_view> allowed,
+                            const std::string& pointer, const char* what) const {
+  for (auto it = members.begin(); it != members.end(); ++it) {
+    bool ok = false;
+    for (std::string_view a : allowed) ok = ok || a == it.key();
+    if (ok) continue;
+    std::vector<std::string> names(allowed.begin(), allowed.end());
+    Fail(PointerJoin(pointer, it.key()), Str("unknown key '", it.key(), "' of ", what, " (keys: ", Join(names), ")"));
+  }
+}
+
+void ValueReader::ReadFields(const Json& members, const TypeInfo& info, void* instance, const std::string& pointer,
+                             std::initializer_list<std::string_view> reserved) {
+  for (auto it = members.begin(); it != members.end(); ++it) {
+    bool skip = false;
+    for (std::string_view r : reserved) skip = skip || r == it.key();
+    if (skip) continue;
+    const std::string at = PointerJoin(pointer, it.key());
+    const FieldDesc* f = info.FindField(it.key());
+    if (!f) {
+      std::vector<std::string> names;
+      for (const FieldDesc* known : info.AllFields()) names.push_back(known->name);
+      Fail(at, Str("unknown field '", it.key(), "' of ", info.name,
+                   names.empty() ? std::string(" (it has no fields)") : " (fields: " + Join(names) + ")"));
+    }
+    Read(it.value(), *f->type, f->address(instance), at);
+  }
+}
+
+void ValueReader::Read(const Json& v, const TypeDesc& type, void* dst, const std::string& ptr) {
+  auto number = [&](const Json& n, const std::string& at) -> double {
+    if (!n.is_number()) Fail(at, Str("expected a number, got ", Describe(n)));
+    return n.get<double>();
+  };
+  auto integer = [&](std::int64_t lo, std::int64_t hi) -> std::int64_t {
+    if (!v.is_number_integer()) Fail(ptr, Str("expected an integer, got ", Describe(v)));
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi))
+      Fail(ptr, Str("integer ", v.dump(), " is out of range for ", type.name));
+    const std::int64_t n = v.get<std::int64_t>();
+    if (n < lo || n > hi) Fail(ptr, Str("integer ", v.dump(), " is out of range for ", type.name));
+    return n;
+  };
+  // A fixed-size list of numbers (vectors, colours, quaternions).
+  auto numbers = [&](std::size_t count, float* out, const std::string& expected) {
+    if (!v.is_array() || v.size() != count) Fail(ptr, Str("expected ", expected, ", got ", Describe(v)));
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(number(v[i], PointerJoin(ptr, i)));
+  };
+
+  switch (type.kind) {
+    case FieldKind::Bool:
+      if (!v.is_boolean()) Fail(ptr, Str("expected true or false, got ", Describe(v)));
+      *static_cast<bool*>(dst) = v.get<bool>();
+      return;
+    case FieldKind::Int:
+      *static_cast<int*>(dst) =
+          static_cast<int>(integer(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+      return;
+    case FieldKind::Int64:
+      *static_cast<std::int64_t*>(dst) =
+          integer(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+      return;
+    case FieldKind::Float:
+      *static_cast<float*>(dst) = static_cast<float>(number(v, ptr));
+      return;
+    case FieldKind::Double:
+      *static_cast<double*>(dst) = number(v, ptr);
+      return;
+    case FieldKind::String:
+      if (!v.is_string()) Fail(ptr, Str("expected a string, got ", Describe(v)));
+      *static_cast<std::string*>(dst) = v.get<std::string>();
+      return;
+    case FieldKind::Enum: {
+      if (!type.filled) Fail(ptr, Str("enum ", type.name, " is not registered (ENGINE_ENUM)"));
+      std::vector<std::string> names;
+      for (auto& [name, value] : type.enumValues) names.push_back(name);
+      if (!v.is_string()) Fail(ptr, Str("expected a name of ", type.name, " (", Join(names), "), got ", Describe(v)));
+      const std::string name = v.get<std::string>();
+      for (auto& [n, value] : type.enumValues)
+        if (n == name) {
+          type.enumSet(dst, value);
+          return;
+        }
+      Fail(ptr, Str(type.name, " has no value ", Quote(name), " (values: ", Join(names), ")"));
+    }
+    case FieldKind::Vector2: {
+      float f[2];
+      numbers(2, f, "a list of 2 numbers [x, y]");
+      *static_cast<Vector2*>(dst) = Vector2(f[0], f[1]);
+      return;
+    }
+    case FieldKind::Vector3: {
+      float f[3];
+      numbers(3, f, "a list of 3 numbers [x, y, z]");
+      *static_cast<Vector3*>(dst) = Vector3(f[0], f[1], f[2]);
+      return;
+    }
+    case FieldKind::Vector4: {
+      float f[4];
+      numbers(4, f, "a list of 4 numbers [x, y, z, w]");
+      *static_cast<Vector4*>(dst) = Vector4(f[0], f[1], f[2], f[3]);
+      return;
+    }
+    case FieldKind::Quaternion: {
+      // Three numbers are Euler degrees (the engine's Z, X, Y order); four are x, y, z, w.
+      const char* expected = "Euler degrees [x, y, z] or a quaternion [x, y, z, w]";
+      float f[4];
+      if (v.is_array() && v.size() == 3) {
+        numbers(3, f, expected);
+        *static_cast<Quaternion*>(dst) = Euler(Vector3(f[0], f[1], f[2]));
+        return;
+      }
+      numbers(4, f, expected);
+      const Quaternion q(f[3], f[0], f[1], f[2]);
+      const float len = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+      if (len < 1e-6f) Fail(ptr, "a quaternion of length 0 is no rotation");
+      *static_cast<Quaternion*>(dst) = Quaternion(q.w / len, q.x / len, q.y / len, q.z / len);
+      return;
+    }
+    case FieldKind::Color: {
+      const char* expected = "a colour [r, g, b], [r, g, b, a] or \"#RRGGBB\", \"#RRGGBBAA\"";
+      auto* c = static_cast<Color*>(dst);
+      if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+        for (std::size_t i = 1; ok && i < s.size(); ++i) ok = IsHex(s[i]);
+        if (!ok) Fail(ptr, Str("expected ", expected, ", got ", Describe(v)));
+        auto byte = [&](std::size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.f; };
+        *c = Color(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.f);
+        return;
+      }
+      float f[4] = {0, 0, 0, 1};
+      numbers(v.is_array() && v.size() == 3 ? 3 : 4, f, expected);
+      *c = Color(f[0], f[1], f[2], f[3]);
+      return;
+    }
+    case FieldKind::List: {
+      if (!v.is_array()) Fail(ptr, Str("expected a list (", type.name, "), got ", Describe(v)));
+      if (type.fixedCount != 0 && v.size() != type.fixedCount)
+        Fail(ptr, Str("expected exactly ", type.fixedCount, " items, got ", v.size()));
+      if (type.listResize) type.listResize(dst, v.size());
+      // Sized once before any element is read: recorded references keep the elements' addresses.
+      for (std::size_t i = 0; i < v.size(); ++i) Read(v[i], *type.element, type.listAt(dst, i), PointerJoin(ptr, i));
+      return;
+    }
+    case FieldKind::Ref: {
+      if (v.is_null()) {
+        type.refSet(dst, nullptr);
+        return;
+      }
+      refs_.push_back({dst, &type, ParseRef(v, ptr), ptr});
+      return;
+    }
+    case FieldKind::Record: {
+      if (!type.filled) Fail(ptr, Str("record type ", type.name, " is not registered (ENGINE_RECORD)"));
+      if (!v.is_object()) Fail(ptr, Str("expected an object (", type.name, "), got ", Describe(v)));
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        const FieldDesc* f = nullptr;
+        for (const FieldDesc& known : type.fields)
+          if (known.name == it.key()) f = &known;
+        const std::string at = PointerJoin(ptr, it.key());
+        if (!f) {
+          std::vector<std::string> names;
+          for (const FieldDesc& known : type.fields) names.push_back(known.name);
+          Fail(at, Str("unknown field '", it.key(), "' of ", type.name, " (fields: ", Join(names), ")"));
+        }
+        Read(it.value(), *f->type, f->address(dst), at);
+      }
+      return;
+    }
+    case FieldKind::SceneEvent:
+      ReadSceneEvent(v, *static_cast<SceneEvent*>(dst), ptr);
+      return;
+  }
+}
+
+void ValueReader::ReadSceneEvent(const Json& v, SceneEvent& event, const std::string& ptr) {
+  if (!v.is_array())
+    Fail(ptr, Str("expected a list of calls [{\"target\": \"@id\", \"method\": \"Name\"}], got ", Describe(v)));
+  event.calls.clear();
+  event.calls.resize(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const Json& c = v[i];
+    const std::string at = PointerJoin(ptr, i);
+    if (!c.is_object()) Fail(at, Str("expected a call {\"target\": \"@id\", \"method\": \"Name\"}, got ", Describe(c)));
+    CheckKeys(c, {"target", "method", "arg"}, at, "a scene event call");
+    if (!c.contains("target")) Fail(at, "a call needs a \"target\"");
+    if (!c.contains("method")) Fail(at, "a call needs a \"method\"");
+    const Json& m = c["method"];
+    if (!m.is_string() || m.get<std::string>().empty())
+      Fail(PointerJoin(at, "method"), Str("expected a method name, got ", Describe(m)));
+    PendingCall p{&event.calls[i], ParseRef(c["target"], PointerJoin(at, "target")), m.get<std::string>(),
+                  c.contains("arg") ? c["arg"] : Json(), c.contains("arg"), at};
+    calls_.push_back(std::move(p));
+  }
+}
+
+RefText ValueReader::ParseRef(const Json& v, const std::string& ptr) const {
+  const char* forms = "\"@id\", \"@id/Child\", \"@id:Type\", \"asset:path\", \"prefab:path\" or null";
+  if (!v.is_string()) Fail(ptr, Str("expected a reference (", forms, "), got ", Describe(v)));
+  RefText r;
+  r.text = v.get<std::string>();
+  std::string body;
+  bool typed = true;
+  if (r.text.rfind("@", 0) == 0) {
+    r.kind = RefText::Kind::Object;
+    body = r.text.substr(1);
+  } else if (r.text.rfind("asset:", 0) == 0) {
+    r.kind = RefText::Kind::Asset;
+    body = r.text.substr(6);
+    typed = false;
+  } else if (r.text.rfind("prefab:", 0) == 0) {
+    r.kind = RefText::Kind::Prefab;
+    body = r.text.substr(7);
+  } else {
+    Fail(ptr, Str("expected a reference (", forms, "), got ", Describe(v)));
+  }
+  // The first ':' starts the type, which may itself hold "::" (ChooseFood::LevelController).
+  if (auto colon = body.find(':'); typed && colon != std::string::npos) {
+    r.type = body.substr(colon + 1);
+    body.resize(colon);
+    if (r.type.empty()) Fail(ptr, Str("reference ", Quote(r.text), " names no component type after ':'"));
+  }
+  if (body.empty()) Fail(ptr, Str("reference ", Quote(r.text), " names nothing"));
+  r.path = body;
+  return r;
+}
+
+Component& ValueReader::ComponentOf(GameObject& go, const RefText& ref, const std::string& ptr) const {
+  if (ref.type == "Transform") return go.transform();
+  const TypeInfo* want = TypeRegistry::Find(ref.type);
+  if (!want) Fail(ptr, Str("unknown component type '", ref.type, "' in ", Quote(ref.text)));
+  if (want->kind != TypeKind::Component) Fail(ptr, Str(ref.type, " in ", Quote(ref.text), " is not a component type"));
+  for (auto& c : go.components())
+    for (const TypeInfo* info = TypeRegistry::FindFor(*c); info; info = BaseOf(*info))
+      if (info == want) return *c;
+  Fail(ptr, Str(Quote(ref.text), ": object '", go.name(), "' has no ", ref.type));
+}
+
+Asset& ValueReader::LoadAsset(const std::string& path, const std::string& ptr) const {
+  std::string file;
+  try {
+    file = db_.AssetFile(path);
+  } catch (const ContentError& e) {
+    Fail(ptr, e.reason());
+  }
+  if (!AssetDatabase::FileExists(file)) Fail(ptr, Str("asset '", path, "' not found (no file ", file, ")"));
+  try {
+    return *db_.LoadAsset(path);
+  } catch (const ContentError& e) {
+    Fail(ptr, Str("asset '", path, "' failed to load: ", e.what()));
+  }
+}
+
+GameObject& ValueReader::LoadPrefab(const std::string& path, const std::string& ptr) const {
+  std::string file;
+  try {
+    file = db_.ContentFile(path);
+  } catch (const ContentError& e) {
+    Fail(ptr, e.reason());
+  }
+  if (!AssetDatabase::FileExists(file)) Fail(ptr, Str("prefab '", path, "' not found (no file ", file, ")"));
+  try {
+    return *db_.LoadPrefab(path);
+  } catch (const ContentError& e) {
+    Fail(ptr, Str("prefab '", path, "' failed to load: ", e.what()));
+  }
+}
+
+Object& ValueReader::Target(const RefText& ref, const ObjectLookup& lookup, const std::string& ptr) const {
+  switch (ref.kind) {
+    case RefText::Kind::Asset:
+      return LoadAsset(ref.path, ptr);
+    case RefText::Kind::Prefab: {
+      GameObject& root = LoadPrefab(ref.path, ptr);
+      if (ref.type.empty()) return root;
+      return ComponentOf(root, ref, ptr);
+    }
+    case RefText::Kind::Object:
+    default: {
+      if (!lookup) Fail(ptr, Str("a data asset can't refer to scene objects (", Quote(ref.text), ")"));
+      GameObject& go = lookup(ref.path, ptr);
+      if (ref.type.empty()) return go;
+      return ComponentOf(go, ref, ptr);
+    }
+  }
+}
+
+void ValueReader::ResolveRef(const PendingRef& p, const ObjectLookup& lookup) const {
+  const TypeDesc& t = *p.type;
+  Object* target = &Target(p.ref, lookup, p.pointer);
+  if (auto* go = dynamic_cast<GameObject*>(target); go && p.ref.type.empty()) {
+    // An object named for a component field: the field's type says which component is meant.
+    if (t.refTarget == RefTarget::Asset)
+      Fail(p.pointer, Str("expected an asset (\"asset:path\") for ", t.name, ", got ", Quote(p.ref.text)));
+    if (t.refTarget == RefTarget::Component) {
+      target = t.refFromObject(*go);
+      if (!target) Fail(p.pointer, Str(Quote(p.ref.text), ": object '", go->name(), "' has no ", RefTypeName(t)));
+    }
+  }
+  if (!t.refSet(p.slot, target))
+    Fail(p.pointer, Str(Quote(p.ref.text), " is a ", TypeNameOf(*target), ", not a ", RefTypeName(t)));
+}
+
+void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) const {
+  const std::string targetAt = PointerJoin(p.pointer, "target");
+  const std::string methodAt = PointerJoin(p.pointer, "method");
+  const std::string argAt = PointerJoin(p.pointer, "arg");
+  Object* target = &Target(p.target, lookup, targetAt);
+  SceneCall& call = *p.call;
+  call.method = p.method;
+
+  if (auto* go = dynamic_cast<GameObject*>(target)) {
+    if (p.method == "SetActive") {
+      if (!p.hasArg || !p.arg.is_boolean())
+        Fail(p.hasArg ? argAt : p.pointer, "GameObject.SetActive needs \"arg\": true or false");
+      call.target.Reset(go);
+      call.arg = p.arg.get<bool>();
+      return;
+    }
+    // An object named without a type: the one component of it that has the method.
+    Component* found = nullptr;
+    for (auto& c : go->components()) {
+      const TypeInfo* info = TypeRegistry::FindFor(*c);
+      if (!info || !info->FindMethod(p.method)) continue;
+      if (found)
+        Fail(targetAt, Str("object '", go->name(), "' has more than one component with method '", p.method,
+                           "'; name one (\"@id:Type\")"));
+      found = c.get();
+    }
+    if (!found) Fail(methodAt, Str("object '", go->name(), "' has no method '", p.method, "' (nor any of its components)"));
+    target = found;
+  }
+
+  const TypeInfo* info = TypeRegistry::FindFor(*target);
+  const MethodDesc* m = info ? info->FindMethod(p.method) : nullptr;
+  if (!m) Fail(methodAt, Str(TypeNameOf(*target), " has no method '", p.method, "'"));
+  const std::string name = info->name + "." + p.method;
+  call.target.Reset(target);
+
+  using Arg = MethodDesc::Arg;
+  if (m->arg == Arg::None) {
+    if (p.hasArg) Fail(argAt, Str(name, " takes no argument"));
+    call.arg = std::monostate{};
+    return;
+  }
+  static const char* kArgNames[] = {"no", "a bool", "an integer", "a number", "a string", "an object"};
+  const char* wanted = kArgNames[static_cast<int>(m->arg)];
+  if (!p.hasArg) Fail(p.pointer, Str(name, " needs \"arg\": ", wanted));
+  const Json& a = p.arg;
+  auto wrong = [&] { Fail(argAt, Str(name, " takes ", wanted, ", got ", Describe(a))); };
+  switch (m->arg) {
+    case Arg::Bool:
+      if (!a.is_boolean()) wrong();
+      call.arg = a.get<bool>();
+      break;
+    case Arg::Int:
+      if (!a.is_number_integer()) wrong();
+      if (a.is_number_unsigned() ? a.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                 : (a.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                    a.get<std::int64_t>() > std::numeric_limits<int>::max()))
+        Fail(argAt, Str("integer ", a.dump(), " is out of range for int"));
+      call.arg = a.get<int>();
+      break;
+    case Arg::Float:
+      if (!a.is_number()) wrong();
+      call.arg = a.get<float>();
+      break;
+    case Arg::String:
+      if (!a.is_string()) wrong();
+      call.arg = a.get<std::string>();
+      break;
+    case Arg::Object: {
+      Object& o = Target(ParseRef(a, argAt), lookup, argAt);
+      call.arg = Ref<Object>(&o);
+      break;
+    }
+    case Arg::None: break;
+  }
+}
+
+void ValueReader::Resolve(const ObjectLookup& lookup) {
+  for (const PendingRef& p : refs_) ResolveRef(p, lookup);
+  for (const PendingCall& p : calls_) ResolveCall(p, lookup);
+  refs_.clear();
+  calls_.clear();
+}
+
+}  // namespace engine::content

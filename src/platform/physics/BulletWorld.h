@@ -1,0 +1,155 @@
+#pragma once
+// BulletWorld: the Bullet side of PhysicsWorld. Internal to the physics folder (it includes Bullet).
+//
+// Mapping: a collider of a dynamic body is a child of that body's compound shape; every other
+// collider (static, kinematic, or a trigger riding on a dynamic body) is a collision object of its
+// own that follows its transform. All objects share one filter group; the pair rules (layer matrix,
+// who may report) are applied by our broadphase filter and dispatcher.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+class GameObject;
+struct BodyEntry;
+
+struct Pose {
+  Vector3 position{0, 0, 0};
+  Quaternion rotation{1, 0, 0, 0};
+  friend bool operator==(const Pose&, const Pose&) = default;
+};
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  GameObject* parent = nullptr;  // the object's parent when placed (a change asks for a new placement)
+  std::unique_ptr<btCollisionShape> shape;
+  ColliderShape applied;  // what `shape` was built from
+  bool trigger = false;
+  int layer = 0;
+  BodyEntry* body = nullptr;  // the attached body, or null for a static collider
+  bool inCompound = false;
+  std::unique_ptr<btRigidBody> object;  // own object when not a compound child
+  Pose pose;  // own object: last world pose given; compound child: pose in the body's frame
+};
+
+struct BodyEntry {
+  Rigidbody* rigidbody = nullptr;
+  GameObject* parent = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderEntry*> children;  // in child-index order of `compound`
+  bool kinematic = false;                // as applied
+  bool inWorld = false;                  // dynamic bodies only
+  bool compoundDirty = true;
+  int layer = 0;
+  Pose written;                          // the transform pose the body last wrote or read
+  Vector3 kinematicVelocity{0, 0, 0};    // transform motion over the last step
+  Vector3 velocityBefore{0, 0, 0};       // dynamic: velocity as the last step began (impact speed)
+  Pose kinematicLast;
+  // Applied configuration.
+  float mass = -1.f, drag = -1.f, angularDrag = -1.f;
+  int useGravity = -1;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  bool constraintsApplied = false;
+};
+
+class BulletWorld {
+ public:
+  BulletWorld();
+  ~BulletWorld();
+  BulletWorld(const BulletWorld&) = delete;
+  BulletWorld& operator=(const BulletWorld&) = delete;
+
+  void Add(Collider& c);
+  void Remove(Collider& c);
+  void Add(Rigidbody& rb);
+  void Remove(Rigidbody& rb);
+
+  void Step(float dt);
+  // Applies configuration, placement and moved transforms (before a step or a query).
+  void Sync();
+
+  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool triggers,
+               RaycastHit* hit);
+  std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask, bool triggers);
+
+  Vector3 gravity() const { return gravity_; }
+  void SetGravity(const Vector3& g);
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool LayersCollide(int a, int b) const;
+  bool queriesHitTriggers = true;
+
+  // The pair rule: same body never; ignored layers never; a trigger pair needs a body on one side,
+  // a solid pair a dynamic body on one side.
+  bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
+  // The collider behind a collision object and a compound child index (-1: not a child).
+  Collider* ColliderAt(const btCollisionObject* o, int childIndex) const;
+  // Velocity of the body a collider moves with as the last step began (zero for a static collider).
+  Vector3 VelocityOf(const Collider& c) const;
+
+  // Rigidbody operations; the entry must be in this world.
+  void ApplyBodyConfig(BodyEntry& b);
+  void RecomputeInertia(BodyEntry& b);
+
+ private:
+  using Key = std::pair<std::uint64_t, std::uint64_t>;
+  struct ContactRecord {
+    Ref<Collider> a, b;  // a has the smaller key
+    bool trigger = false;
+    bool awake = true;
+    std::vector<ContactPoint> points;  // normals point from b towards a
+    Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+  };
+  enum class EventKind { Enter, Stay, Exit };
+  struct ContactEvent {
+    EventKind kind;
+    ContactRecord record;
+  };
+
+  BodyEntry* FindBody(const Collider& c) const;
+  void Place(ColliderEntry& e);    // joins its body's compound or the world as its own object
+  void Unplace(ColliderEntry& e);  // leaves both
+  void RebuildShape(ColliderEntry& e, const ColliderShape& s);
+  void RebuildCompound(BodyEntry& b);
+  void AddObject(btRigidBody& o);
+  void RemoveObject(btRigidBody& o);
+  void SetBodyInWorld(BodyEntry& b, bool inWorld);
+  void SyncPoses(float dt);
+  void WriteBack();
+  std::map<Key, ContactRecord> GatherContacts() const;
+  void Deliver(const ContactEvent& ev);
+  void DeliverSide(EventKind kind, bool trigger, const Ref<Collider>& self, const Ref<Collider>& other,
+                   const ContactRecord& rec, bool selfIsA);
+  void DropContacts(const Collider& c);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  btEmptyShape emptyShape_;
+
+  std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in the order they joined
+  std::vector<std::unique_ptr<BodyEntry>> bodies_;
+  bool placementDirty_ = false;
+  bool stepping_ = false;
+  std::map<Key, ContactRecord> contacts_;  // pairs touching after the last step
+
+  Vector3 gravity_{0.f, -9.81f, 0.f};
+  std::uint32_t layerMatrix_[Physics::kLayerCount];  // bit b of row a: layers a and b collide
+};
+
+}  // namespace engine

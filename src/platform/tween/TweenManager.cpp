@@ -1,0 +1,478 @@
+#include "platform/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+
+namespace engine::tween {
+namespace {
+
+// Generations are unique across managers, so a handle kept past an engine restart never names a new tween.
+std::uint32_t NextGeneration() {
+  static std::uint32_t next = 0;
+  if (++next == 0) ++next;
+  return next;
+}
+
+// A throwing callback must not break the frame or the other tweens: log it, as the engine does for hooks.
+void Call(const TweenCallback& fn, const char* which) {
+  if (!fn) return;
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("tween ") + which + " callback threw: " + e.what());
+  }
+}
+
+// Loop index and time inside that loop for a time played x (delay excluded). An exact loop boundary
+// reads as the end of the loop before it, so a finished tween shows its end value.
+void Split(const TweenRecord& r, double x, std::int64_t& loop, double& t) {
+  const double len = r.duration;
+  if (len <= 0) {
+    loop = r.endless() ? 0 : r.loops - 1;
+    t = 0;
+    return;
+  }
+  if (x <= 0) {
+    loop = 0;
+    t = 0;
+    return;
+  }
+  loop = static_cast<std::int64_t>(std::ceil(x / len)) - 1;
+  if (!r.endless() && loop >= r.loops) loop = r.loops - 1;
+  t = std::clamp(x - static_cast<double>(loop) * len, 0.0, len);
+}
+
+std::int64_t LoopsEnded(const TweenRecord& r, double x) {
+  if (r.duration <= 0) return r.endless() ? 0 : r.loops;
+  const auto n = static_cast<std::int64_t>(std::floor(x / r.duration));
+  return r.endless() ? n : std::min<std::int64_t>(n, r.loops);
+}
+
+double ChildLength(const TweenRecord& c) { return c.total(); }
+
+}  // namespace
+
+TweenManager::TweenManager() = default;
+
+TweenManager::~TweenManager() = default;
+
+TweenManager& TweenManager::Get() { return Engine::Current().GetSubsystem<TweenManager>(); }
+
+TweenManager* TweenManager::TryGet() {
+  Engine* e = Engine::TryCurrent();
+  return e ? e->TryGetSubsystem<TweenManager>() : nullptr;
+}
+
+std::uint32_t TweenManager::Allocate() {
+  std::uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(records_.size());
+    records_.push_back(std::make_unique<TweenRecord>());
+  }
+  TweenRecord& r = *records_[index];
+  r = TweenRecord{};
+  r.generation = NextGeneration();
+  r.inUse = true;
+  return index;
+}
+
+void TweenManager::Free(std::uint32_t index) {
+  TweenRecord& r = *records_[index];
+  for (const SequenceItem& item : r.items)
+    if (item.child != kNoTween) Free(item.child);
+  r = TweenRecord{};  // drops the callbacks and the driver, and what they captured
+  free_.push_back(index);
+}
+
+TweenId TweenManager::CreateTween(std::unique_ptr<TweenDriver> driver, float duration, std::string_view caller) {
+  if (!(duration >= 0.f) || !std::isfinite(duration))
+    throw std::invalid_argument(std::string(caller) + ": duration must be a finite number >= 0, got " +
+                                std::to_string(duration));
+  const std::uint32_t index = Allocate();
+  TweenRecord& r = *records_[index];
+  r.duration = duration;
+  r.driver = std::move(driver);
+  r.ease = kDefaultEase;
+  roots_.push_back(index);
+  return IdOf(index);
+}
+
+TweenId TweenManager::CreateSequence() {
+  const std::uint32_t index = Allocate();
+  TweenRecord& r = *records_[index];
+  r.isSequence = true;
+  r.ease = Ease::Linear;
+  roots_.push_back(index);
+  return IdOf(index);
+}
+
+TweenRecord* TweenManager::Find(TweenId id) {
+  if (id.generation == 0 || id.index >= records_.size()) return nullptr;
+  TweenRecord& r = *records_[id.index];
+  if (!r.inUse || r.killed || r.generation != id.generation) return nullptr;
+  return &r;
+}
+
+TweenRecord& TweenManager::Root(TweenRecord& r) {
+  TweenRecord* p = &r;
+  while (p->parent != kNoTween) p = records_[p->parent].get();
+  return *p;
+}
+
+// --- sequences ---
+
+TweenRecord& TweenManager::SequenceFor(TweenId id, std::string_view caller) {
+  TweenRecord* s = Find(id);
+  if (!s) throw std::invalid_argument(std::string(caller) + ": the sequence is not active");
+  if (!s->isSequence) throw std::invalid_argument(std::string(caller) + ": the handle is not a sequence");
+  if (s->started || s->position > 0 || s->nested)
+    throw std::invalid_argument(std::string(caller) +
+                                ": the sequence has already started or is nested; build it before it plays");
+  return *s;
+}
+
+void TweenManager::Insert(TweenId sequence, double at, TweenId child, bool setsJoinPoint, std::string_view caller) {
+  TweenRecord& s = SequenceFor(sequence, caller);
+  if (!(at >= 0) || !std::isfinite(at))
+    throw std::invalid_argument(std::string(caller) + ": time must be a finite number >= 0, got " + std::to_string(at));
+  TweenRecord* c = Find(child);
+  if (!c) throw std::invalid_argument(std::string(caller) + ": the tween to add is not active");
+  if (c == &s) throw std::invalid_argument(std::string(caller) + ": a sequence can't hold itself");
+  if (c->nested) throw std::invalid_argument(std::string(caller) + ": the tween is already in a sequence");
+  if (c->started || c->position > 0)
+    throw std::invalid_argument(std::string(caller) + ": the tween has already started");
+  if (c->endless())
+    throw std::invalid_argument(std::string(caller) + ": a tween with endless loops can't be in a sequence");
+  c->nested = true;
+  c->parent = sequence.index;
+  c->playing = true;
+  dirty_ = true;  // its roots_ entry goes at the next sweep
+  SequenceItem item;
+  item.start = at;
+  item.child = child.index;
+  // Keep the timeline ordered by start; equal starts keep the order they were added in.
+  auto pos = std::upper_bound(s.items.begin(), s.items.end(), at,
+                              [](double t, const SequenceItem& i) { return t < i.start; });
+  s.items.insert(pos, std::move(item));
+  s.duration = std::max(s.duration, at + ChildLength(*c));
+  if (setsJoinPoint) s.lastInsert = at;
+}
+
+void TweenManager::Append(TweenId sequence, TweenId child) {
+  TweenRecord& s = SequenceFor(sequence, "Sequence::Append");
+  Insert(sequence, s.duration, child, true, "Sequence::Append");
+}
+
+void TweenManager::Join(TweenId sequence, TweenId child) {
+  TweenRecord& s = SequenceFor(sequence, "Sequence::Join");
+  Insert(sequence, s.lastInsert, child, true, "Sequence::Join");
+}
+
+void TweenManager::AppendInterval(TweenId sequence, float seconds) {
+  TweenRecord& s = SequenceFor(sequence, "Sequence::AppendInterval");
+  if (!(seconds >= 0.f) || !std::isfinite(seconds))
+    throw std::invalid_argument("Sequence::AppendInterval: seconds must be a finite number >= 0, got " +
+                                std::to_string(seconds));
+  s.duration += seconds;
+}
+
+void TweenManager::InsertCallback(TweenId sequence, double at, TweenCallback callback, std::string_view caller) {
+  TweenRecord& s = SequenceFor(sequence, caller);
+  if (!(at >= 0) || !std::isfinite(at))
+    throw std::invalid_argument(std::string(caller) + ": time must be a finite number >= 0, got " + std::to_string(at));
+  SequenceItem item;
+  item.start = at;
+  item.callback = std::move(callback);
+  auto pos = std::upper_bound(s.items.begin(), s.items.end(), at,
+                              [](double t, const SequenceItem& i) { return t < i.start; });
+  s.items.insert(pos, std::move(item));
+  s.duration = std::max(s.duration, at);
+}
+
+// --- rendering: a tween shown at a time played; every value follows from the position alone ---
+
+void TweenManager::Render(TweenRecord& r, double position, bool silent) {
+  if (r.killed) return;
+  if (r.hasTarget && !r.target) {
+    LoseTarget(r);
+    return;
+  }
+  const double old = r.position;
+  r.position = position;
+  if (position < r.delay && !r.started) return;  // still waiting out the delay
+
+  if (!r.started) {
+    r.started = true;
+    if (r.driver && !r.driver->Begin(r.relative, r.from)) {
+      LoseTarget(r);
+      return;
+    }
+    Call(r.onStart, "OnStart");
+    if (r.killed) return;
+  }
+
+  const double q = std::max(0.0, position - r.delay);
+  const double oq = std::max(0.0, old - r.delay);
+  const bool done = !r.endless() && q >= r.duration * r.loops;
+
+  if (r.isSequence) {
+    RenderSequence(r, oq, q, silent);
+    if (r.killed) return;
+  } else if (r.driver) {
+    std::int64_t loop;
+    double t;
+    Split(r, q, loop, t);
+    const bool backwards = r.loopType == LoopType::Yoyo && (loop % 2) == 1;
+    const double local = backwards ? r.duration - t : t;
+    const float linear = r.duration > 0 ? static_cast<float>(local / r.duration) : 1.f;
+    const float e = Evaluate(r.ease, linear, r.overshoot, r.period);
+    const int increments = r.loopType == LoopType::Incremental ? static_cast<int>(loop) : 0;
+    if (!r.driver->Apply(e, increments)) {
+      LoseTarget(r);
+      return;
+    }
+  }
+
+  const std::int64_t endedBefore = LoopsEnded(r, oq), ended = LoopsEnded(r, q);
+  r.completedLoops = static_cast<int>(ended);
+  if (!silent) {
+    for (std::int64_t i = endedBefore; i < ended && r.onStepComplete; ++i) {
+      Call(r.onStepComplete, "OnStepComplete");
+      if (r.killed) return;
+    }
+    Call(r.onUpdate, "OnUpdate");
+    if (r.killed) return;
+  }
+  if (done && !r.complete) {
+    r.complete = true;
+    if (!silent) Call(r.onComplete, "OnComplete");
+  } else if (!done) {
+    r.complete = false;
+  }
+}
+
+// Walks the sequence's loops from one time played to another, in either direction (a yoyo parent
+// plays nested sequences backwards). Restart loops put every nested tween back to its start.
+void TweenManager::RenderSequence(TweenRecord& s, double from, double to, bool silent) {
+  std::int64_t l0, l1;
+  double t0, t1;
+  Split(s, from, l0, t0);
+  Split(s, to, l1, t1);
+  const bool restarts = s.loopType != LoopType::Yoyo;
+  if (to >= from) {
+    for (std::int64_t k = l0; k <= l1; ++k) {
+      if (k != l0 && restarts) {
+        SnapItems(s, false);
+        s.passOpen = false;
+        if (s.killed) return;
+      }
+      RenderPass(s, k, k == l0 ? t0 : 0.0, k == l1 ? t1 : s.duration, silent);
+      if (s.killed) return;
+    }
+  } else {
+    for (std::int64_t k = l0; k >= l1; --k) {
+      if (k != l0 && restarts) SnapItems(s, true);
+      RenderPass(s, k, k == l0 ? t0 : s.duration, k == l1 ? t1 : 0.0, silent);
+      if (s.killed) return;
+    }
+  }
+}
+
+void TweenManager::RenderPass(TweenRecord& s, std::int64_t loop, double a, double b, bool silent) {
+  const double len = s.duration;
+  const bool backwards = s.loopType == LoopType::Yoyo && (loop % 2) == 1;
+  double la = backwards ? len - a : a;
+  double lb = backwards ? len - b : b;
+  if (s.ease != Ease::Linear && len > 0) {
+    la = len * Evaluate(s.ease, static_cast<float>(la / len), s.overshoot, s.period);
+    lb = len * Evaluate(s.ease, static_cast<float>(lb / len), s.overshoot, s.period);
+  }
+  // Only the first forward pass (or a restarted one) fires what sits at its very start.
+  const bool inclusive = !s.passOpen && lb >= la;
+  s.passOpen = true;
+  RenderItems(s, la, lb, inclusive, silent);
+}
+
+void TweenManager::RenderItems(TweenRecord& s, double from, double to, bool inclusive, bool silent) {
+  const std::size_t n = s.items.size();
+  if (to >= from) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const SequenceItem& item = s.items[i];
+      const double at = item.start;
+      if (item.child == kNoTween) {
+        if (!silent && (at > from || (inclusive && at == from)) && at <= to) Call(item.callback, "sequence");
+      } else {
+        TweenRecord& c = *records_[item.child];
+        if (c.killed || (!c.started && to < at)) continue;
+        const double local = std::clamp(to - at, 0.0, ChildLength(c));
+        if (c.started && c.position == local) continue;  // finished or not moved: leave the value to later steps
+        Render(c, local, silent);
+      }
+      if (s.killed) return;
+    }
+  } else {
+    for (std::size_t i = n; i-- > 0;) {
+      const SequenceItem& item = s.items[i];
+      const double at = item.start;
+      if (item.child == kNoTween) {
+        if (!silent && at < from && at >= to) Call(item.callback, "sequence");
+      } else {
+        TweenRecord& c = *records_[item.child];
+        if (c.killed || !c.started) continue;
+        const double local = std::clamp(to - at, 0.0, ChildLength(c));
+        if (c.position == local) continue;
+        Render(c, local, silent);
+      }
+      if (s.killed) return;
+    }
+  }
+}
+
+// Puts every nested tween at its start (last first, so the first tween's start value wins) or end.
+void TweenManager::SnapItems(TweenRecord& s, bool toEnd) {
+  const std::size_t n = s.items.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = toEnd ? k : n - 1 - k;
+    if (s.items[i].child == kNoTween) continue;
+    TweenRecord& c = *records_[s.items[i].child];
+    if (c.killed || (!toEnd && !c.started)) continue;
+    if (c.isSequence) c.passOpen = false;
+    Render(c, toEnd ? ChildLength(c) : 0.0, true);
+    if (s.killed) return;
+  }
+}
+
+// --- control ---
+
+void TweenManager::LoseTarget(TweenRecord& r) {
+  // Quietly: no OnComplete, no log line; a nested tween just drops out of its sequence.
+  MarkKilled(r);
+}
+
+void TweenManager::MarkKilled(TweenRecord& r) {
+  if (r.killed) return;
+  r.killed = true;
+  r.playing = false;
+  dirty_ = true;
+  for (const SequenceItem& item : r.items)
+    if (item.child != kNoTween) MarkKilled(*records_[item.child]);
+  Call(r.onKill, "OnKill");
+}
+
+void TweenManager::Kill(TweenRecord& r, bool complete) {
+  if (r.killed) return;
+  if (complete && !r.nested) Complete(r);
+  MarkKilled(r);
+}
+
+void TweenManager::Complete(TweenRecord& r) {
+  if (r.killed || r.nested) return;
+  if (r.endless()) {
+    // Ends the loop it is in and then counts as complete.
+    const double q = std::max(0.0, r.position - r.delay);
+    const double end = r.duration > 0 ? (std::floor(q / r.duration) + 1) * r.duration : 0.0;
+    Render(r, r.delay + end, false);
+    if (r.killed) return;
+    if (!r.complete) {
+      r.complete = true;
+      Call(r.onComplete, "OnComplete");
+    }
+  } else if (!r.complete || !r.started) {
+    Render(r, r.total(), false);
+  }
+  if (r.killed) return;
+  if (r.autoKill)
+    MarkKilled(r);
+  else
+    r.playing = false;
+}
+
+void TweenManager::Rewind(TweenRecord& r) {
+  if (r.killed || r.nested) return;
+  if (r.started) {
+    if (r.isSequence) {
+      r.passOpen = false;
+      SnapItems(r, false);
+      if (r.killed) return;
+    } else if (r.driver) {
+      const float e = Evaluate(r.ease, 0.f, r.overshoot, r.period);
+      if (!r.driver->Apply(e, 0)) {
+        LoseTarget(r);
+        return;
+      }
+    }
+  }
+  r.position = 0;
+  r.complete = false;
+  r.completedLoops = 0;
+}
+
+int TweenManager::ActiveCount() const {
+  int n = 0;
+  for (std::uint32_t i : roots_) {
+    const TweenRecord& r = *records_[i];
+    if (!r.killed && !r.nested) ++n;
+  }
+  return n;
+}
+
+int TweenManager::PlayingCount() const {
+  int n = 0;
+  for (std::uint32_t i : roots_) {
+    const TweenRecord& r = *records_[i];
+    if (!r.killed && !r.nested && r.playing) ++n;
+  }
+  return n;
+}
+
+// --- the frame ---
+
+void TweenManager::Update() {
+  ++updating_;
+  const double scaled = Time::deltaTime();
+  const double unscaled = Time::unscaledDeltaTime();
+  // Tweens made by callbacks below land past `n` and start advancing next frame.
+  const std::size_t n = roots_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    TweenRecord& r = *records_[roots_[i]];
+    if (r.killed || r.nested || !r.playing) continue;
+    const double dt = r.update == UpdateType::Unscaled ? unscaled : scaled;
+    const double next = std::min(r.position + dt, r.total());
+    Render(r, next, false);
+    if (r.killed || !r.complete) continue;
+    if (r.autoKill)
+      MarkKilled(r);
+    else
+      r.playing = false;
+  }
+  --updating_;
+  if (dirty_) Sweep();
+}
+
+void TweenManager::Sweep() {
+  dirty_ = false;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < roots_.size(); ++i) {
+    const std::uint32_t index = roots_[i];
+    TweenRecord& r = *records_[index];
+    if (r.nested && !r.killed) continue;  // now owned by its sequence
+    if (r.killed) {
+      if (!r.nested) Free(index);  // nested ones are freed with their sequence
+      continue;
+    }
+    roots_[out++] = index;
+  }
+  roots_.resize(out);
+}
+
+}  // namespace engine::tween

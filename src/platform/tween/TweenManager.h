@@ -1,0 +1,94 @@
+#pragma once
+// TweenManager: the engine subsystem that owns every tween and advances them once per frame.
+// Game code uses the handles and free functions of Tween.h; this is their back end.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Subsystem.h"
+#include "platform/tween/TweenRecord.h"
+
+namespace engine::tween {
+
+class TweenManager final : public Subsystem {
+ public:
+  static constexpr int kOrder = 100;
+
+  TweenManager();
+  ~TweenManager() override;
+
+  // The running engine's manager, created on first use.
+  static TweenManager& Get();
+  // The running engine's manager if there is one already; null otherwise.
+  static TweenManager* TryGet();
+
+  // A new playing tween moving `driver` (null: a timer) over `duration` seconds.
+  TweenId CreateTween(std::unique_ptr<TweenDriver> driver, float duration, std::string_view caller);
+  TweenId CreateSequence();
+
+  // The live (not killed) record of a handle, or null.
+  TweenRecord* Find(TweenId id);
+  // The outermost sequence holding the record (the record itself when it is a root).
+  TweenRecord& Root(TweenRecord& r);
+
+  // Sequence building.
+  void Insert(TweenId sequence, double at, TweenId child, bool setsJoinPoint, std::string_view caller);
+  void Append(TweenId sequence, TweenId child);
+  void Join(TweenId sequence, TweenId child);
+  void AppendInterval(TweenId sequence, float seconds);
+  void InsertCallback(TweenId sequence, double at, TweenCallback callback, std::string_view caller);
+
+  // Control.
+  void Kill(TweenRecord& r, bool complete);
+  void Complete(TweenRecord& r);
+  void Rewind(TweenRecord& r);
+
+  // Every root tween, or the root tweens whose target is `target` (all when null).
+  template <class F>
+  int ForEachRoot(const Object* target, F&& fn);
+  int ActiveCount() const;
+  int PlayingCount() const;
+
+  void Update() override;
+
+ private:
+  std::uint32_t Allocate();
+  void Free(std::uint32_t index);
+  TweenId IdOf(std::uint32_t index) const { return {index, records_[index]->generation}; }
+  TweenRecord& SequenceFor(TweenId id, std::string_view caller);
+
+  void Render(TweenRecord& r, double position, bool silent);
+  void RenderSequence(TweenRecord& s, double from, double to, bool silent);
+  void RenderPass(TweenRecord& s, std::int64_t loop, double a, double b, bool silent);
+  void RenderItems(TweenRecord& s, double from, double to, bool inclusive, bool silent);
+  void SnapItems(TweenRecord& s, bool toEnd);
+  void LoseTarget(TweenRecord& r);
+  void MarkKilled(TweenRecord& r);
+  void Sweep();
+
+  std::vector<std::unique_ptr<TweenRecord>> records_;  // slots; records never move, so callbacks are safe
+  std::vector<std::uint32_t> free_;
+  std::vector<std::uint32_t> roots_;  // root tweens in creation order (killed and nested ones until a sweep)
+  int updating_ = 0;
+  bool dirty_ = false;
+};
+
+template <class F>
+int TweenManager::ForEachRoot(const Object* target, F&& fn) {
+  // Callbacks may add tweens; only those present at the call are visited.
+  const std::size_t n = roots_.size();
+  int count = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    TweenRecord& r = *records_[roots_[i]];
+    if (r.killed || r.nested) continue;
+    if (target && !(r.hasTarget && r.target.slot() == target->GetInstanceID() &&
+                    r.target.generationValue() == target->generation()))
+      continue;
+    fn(r);
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace engine::tween
