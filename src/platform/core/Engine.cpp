@@ -9,6 +9,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Ref.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -384,7 +385,12 @@ void Engine::WakeObject(GameObject& g) {
 
 void Engine::WakeScene(SceneData* scene) {
   scene->awake = true;
-  for (std::size_t i = 0; i < scene->roots.size(); ++i) WakeObject(*scene->roots[i]);
+  // A snapshot: an Awake may move its root away (DontDestroyOnLoad) or destroy another.
+  std::vector<Ref<GameObject>> roots;
+  roots.reserve(scene->roots.size());
+  for (auto& r : scene->roots) roots.emplace_back(r.get());
+  for (auto& r : roots)
+    if (r) WakeObject(*r);
 }
 
 void Engine::PerformLoad(int buildIndex) {

@@ -172,6 +172,20 @@ TEST_F(LifeCycle, DontDestroyOnLoadKeepsARootAcrossLoads) {
   EXPECT_EQ(GameObject::Find("gone"), nullptr);
 }
 
+TEST_F(LifeCycle, ARootThatKeepsItselfAliveWhileWakingDoesNotHideTheNextRoot) {
+  struct Keeper : Component {
+    void Awake() override { DontDestroyOnLoad(&gameObject()); }
+  };
+  SetBuildList({{"one", nullptr}, {"two", [this](Scene) {
+                                     GameObject::Create("keeper")->AddComponent<Keeper>();
+                                     auto* p = GameObject::Create("next")->AddComponent<Probe>();
+                                     p->journal = &journal;
+                                     p->label = "next";
+                                   }}});
+  LoadNow(1);
+  EXPECT_THAT(journal.Take(), ElementsAre("next:Awake", "next:OnEnable"));
+}
+
 TEST_F(LifeCycle, AFailingSceneBuildLeavesTheRunningSceneRunning) {
   SetBuildList({{"good", nullptr}, {"bad", [](Scene) {
                                       GameObject::Create("half");

@@ -1,0 +1,19 @@
+#pragma once
+// ShinyButtons: a shine that sweeps across its button again and again while the button is shown.
+#include "platform/core/Core.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/ShineEffect.h"
+
+class ShinyButtons : public engine::Component {
+ public:
+  static constexpr float kSweepSeconds = 2.f;
+
+  engine::Ref<engine::ShineEffect> shiny;  // the shine of the same button, taken when created
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::tween::Tween _sweep;
+};
