@@ -10,6 +10,10 @@ class ShinyButtons : public engine::Component {
 
   engine::Ref<engine::ShineEffect> shiny;  // the shine of the same button, taken when created
 
+  ShinyButtons() = default;
+  // A copy gets its own sweep when it is shown; it must never stop the original's.
+  ShinyButtons(const ShinyButtons& other) : engine::Component(other), shiny(other.shiny) {}
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

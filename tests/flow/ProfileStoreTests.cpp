@@ -88,6 +88,9 @@ TEST(SceneOrder, SlotScenesFollowTheRoundRule) {
   EXPECT_EQ(SceneNames::SlotSceneIndex(0, false), 31);
   EXPECT_EQ(SceneNames::SlotSceneIndex(1, true), 3);
   EXPECT_EQ(SceneNames::SlotSceneIndex(23, false), 25);
+  EXPECT_TRUE(SceneNames::IsOneOf("choose_car", SceneNames::LIFE_CHOICE_SCENES));
+  EXPECT_FALSE(SceneNames::IsOneOf("birth_3", SceneNames::BIRTH_SCENES));
+  EXPECT_TRUE(SceneNames::IsOneOf("soccer", SceneNames::BONUS_SCENES));
 }
 
 class ProfileAcrossRuns : public testsupport::EngineTest {

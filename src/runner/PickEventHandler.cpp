@@ -1,0 +1,8 @@
+#include "runner/PickEventHandler.h"
+
+#include "platform/core/Reflection.h"
+
+ENGINE_ENUM(ObjectType) {
+  Value("Right", ObjectType::Right);
+  Value("Wrong", ObjectType::Wrong);
+}
