@@ -2,10 +2,6 @@
 // the advance, the announcer and the skip offer, through the engine with scenes made here.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "EngineTest.h"
 #include "flow/ActivityManager.h"
 #include "flow/DontDestroyThis.h"
@@ -50,18 +46,10 @@ struct Progression {
   friend std::ostream& operator<<(std::ostream& o, const Progression& p) { return o << p.status << ":" << p.level; }
 };
 
-class LevelFlow : public testsupport::EngineTest {
+class LevelFlow : public testsupport::PersistentEngineTest {
  protected:
-  EngineOptions Options() override {
-    EngineOptions o;
-    o.prefsPath = path_;
-    return o;
-  }
-
   void SetUp() override {
-    path_ = testing::TempDir() + "/flow_" + std::to_string(::getpid()) + ".db";
-    for (const char* s : {"", "-wal", "-shm"}) std::remove((path_ + s).c_str());
-    EngineTest::SetUp();
+    PersistentEngineTest::SetUp();
     LocalizationManager::ClearTables();
     LocalizationManager::LoadTable(
         R"({"code": "en", "name": "English", "terms": {"level_preview_1": "Birth", "level_preview_6": "Style",
@@ -78,9 +66,8 @@ class LevelFlow : public testsupport::EngineTest {
   void TearDown() override {
     IRewardedAds::Unregister(&ads_);
     GameEventHandler::onLevelStarted.Unsubscribe(this, &starts_);
-    EngineTest::TearDown();
+    PersistentEngineTest::TearDown();
     LocalizationManager::ClearTables();
-    for (const char* s : {"", "-wal", "-shm"}) std::remove((path_ + s).c_str());
   }
 
   // A level scene: the frame the flow needs (installer with its announcer, loader).
@@ -136,7 +123,6 @@ class LevelFlow : public testsupport::EngineTest {
     Tap();
   }
 
-  std::string path_;
   LevelSettingsSO settings_;
   FakeRewardedAds ads_;
   int starts_ = 0;

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "EngineTest.h"
 #include "flow/ActivityManager.h"
 #include "flow/FirstLevelResseter.h"
@@ -93,24 +89,7 @@ TEST(SceneOrder, SlotScenesFollowTheRoundRule) {
   EXPECT_TRUE(SceneNames::IsOneOf("soccer", SceneNames::BONUS_SCENES));
 }
 
-class ProfileAcrossRuns : public testsupport::EngineTest {
- protected:
-  EngineOptions Options() override {
-    EngineOptions o;
-    o.prefsPath = path_;
-    return o;
-  }
-  void SetUp() override {
-    path_ = testing::TempDir() + "/profile_" + std::to_string(::getpid()) + ".db";
-    std::remove(path_.c_str());
-    EngineTest::SetUp();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    for (const char* s : {"", "-wal", "-shm"}) std::remove((path_ + s).c_str());
-  }
-  std::string path_;
-};
+using ProfileAcrossRuns = testsupport::PersistentEngineTest;
 
 TEST_F(ProfileAcrossRuns, ValuesWrittenInOneRunAreReadInTheNext) {
   PlayerSaver::SetProperty(PlayerSaver::SEX, 1);

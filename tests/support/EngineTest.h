@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "TempFolder.h"
 #include "platform/core/Core.h"
 
 namespace testsupport {
@@ -63,6 +64,22 @@ class EngineTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> engine_;
   engine::Vector2 pointer_{540, 960};
   bool pressed_ = false;
+};
+
+// An EngineTest whose preference store is a file in a fresh folder, so that Restart() reads back
+// what the last run saved.
+class PersistentEngineTest : public EngineTest {
+ protected:
+  engine::EngineOptions Options() override {
+    engine::EngineOptions o;
+    o.prefsPath = prefsPath();
+    return o;
+  }
+  std::string prefsPath() const { return folder_.File("prefs.db"); }
+  const TempFolder& folder() const { return folder_; }
+
+ private:
+  TempFolder folder_;
 };
 
 }  // namespace testsupport

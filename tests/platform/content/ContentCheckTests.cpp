@@ -38,8 +38,8 @@ TEST_F(ContentCheck, ReportsEachFileAndFailsOnAnyFaultWithoutWakingAnything) {
   const int rootsBefore = SceneManager::GetActiveScene().rootCount();
 
   std::ostringstream out;
-  const int code = RunCheck(folder.path(), out);
-  const std::string d = folder.path();
+  const int code = RunCheck(folder.dir(), out);
+  const std::string d = folder.dir();
   EXPECT_EQ(out.str(), d + "/assets/good.json: ok\n" +                                                     //
                            d + "/prefabs/thing.json: ok\n" +                                               //
                            d + "/scenes/a_good.json: ok\n" +                                               //

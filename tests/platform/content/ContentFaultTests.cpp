@@ -198,7 +198,7 @@ TEST_P(ContentFault, StopsTheLoadNamingFilePointerAndReason) {
   const FaultCase& c = GetParam();
   ContentFolder folder;
   for (auto& [path, text] : c.files) folder.Write(path, text);
-  AssetDatabase db(folder.path());
+  AssetDatabase db(folder.dir());
   SceneData* scene = engine().CreateDetachedScene("under test");
 
   std::string message;
@@ -210,14 +210,14 @@ TEST_P(ContentFault, StopsTheLoadNamingFilePointerAndReason) {
     } else if (c.load.rfind("asset:", 0) == 0) {
       db.LoadAsset(c.load.substr(6));
     } else {
-      BuildList::Read(folder.path());
+      BuildList::Read(folder.dir());
     }
     FAIL() << "the load went through";
   } catch (const ContentError& e) {
     message = e.what();
     EXPECT_EQ(message, e.file() + ": " + (e.pointer().empty() ? "" : e.pointer() + ": ") + e.reason());
   }
-  EXPECT_THAT(message, ::testing::StartsWith(Expand(c.message, folder.path())));
+  EXPECT_THAT(message, ::testing::StartsWith(Expand(c.message, folder.dir())));
   // Nothing of the failed file stays: no object in the scene, no template, no asset.
   EXPECT_TRUE(scene->roots.empty());
   EXPECT_EQ(db.loadedPrefabCount(), 0u);

@@ -209,14 +209,14 @@ TEST_F(SceneLoad, AssetsAreLoadedOnceAndTypedLoadsCheckTheType) {
 
   ContentFolder folder;
   folder.Write("assets/x.json", R"({"type": "ContentSampleAsset"})");
-  AssetDatabase other(folder.path());
+  AssetDatabase other(folder.dir());
   try {
     other.Load<Asset>("x");  // a base type is fine
     struct OtherAsset : Asset {};
     other.Load<OtherAsset>("x");
     FAIL() << "expected a ContentError";
   } catch (const ContentError& e) {
-    EXPECT_EQ(e.file(), folder.path() + "/assets/x.json");
+    EXPECT_EQ(e.file(), folder.dir() + "/assets/x.json");
     EXPECT_THAT(e.reason(), ::testing::StartsWith("the asset is a ContentSampleAsset, not a "));
   }
 }
@@ -229,7 +229,7 @@ TEST_F(SceneLoad, AFailedSceneLoadKeepsTheRunningSceneAndWakesNothingOfTheNewOne
   folder.Write("scenes/bad.json", R"({"objects": [
       {"name": "Early", "components": [{"type": "WakeCounter", "_value": 1}]},
       {"name": "Broken", "components": [{"type": "WakeCounter", "_value": "one"}]}]})");
-  BuildList::Install(folder.path());
+  BuildList::Install(folder.dir());
   LoadNow("good");
   ASSERT_EQ(WakeCounter::awakes, 1) << engine().lastLoadError();
   WakeCounter* keeper = GameObject::Find("Keeper")->GetComponent<WakeCounter>();
@@ -240,7 +240,7 @@ TEST_F(SceneLoad, AFailedSceneLoadKeepsTheRunningSceneAndWakesNothingOfTheNewOne
   EXPECT_TRUE(keeper->isActiveAndEnabled());
   EXPECT_EQ(GameObject::Find("Early"), nullptr);
   EXPECT_EQ(WakeCounter::awakes, 1) << "nothing of the failed scene woke";
-  const std::string expected = folder.path() + "/scenes/bad.json: /objects/1/components/0/_value: "
+  const std::string expected = folder.dir() + "/scenes/bad.json: /objects/1/components/0/_value: "
                                                "expected an integer, got \"one\"";
   EXPECT_THAT(engine().lastLoadError(), ::testing::HasSubstr(expected));
   EXPECT_TRUE(log().Contains(expected));

@@ -84,24 +84,7 @@ TEST_F(EngineTest, PointerEdgesAreSampledOncePerFrame) {
   EXPECT_EQ(r->seen, (std::vector<std::string>{"---", "DH-", "-H-", "--U", "D-U"}));
 }
 
-class EnginePrefs : public testsupport::EngineTest {
- protected:
-  engine::EngineOptions Options() override {
-    engine::EngineOptions o;
-    o.prefsPath = path_;
-    return o;
-  }
-  void SetUp() override {
-    path_ = testing::TempDir() + "/engine_prefs_" + std::to_string(::getpid()) + ".db";
-    std::remove(path_.c_str());
-    testsupport::EngineTest::SetUp();
-  }
-  void TearDown() override {
-    testsupport::EngineTest::TearDown();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path_ + suffix).c_str());
-  }
-  std::string path_;
-};
+using EnginePrefs = testsupport::PersistentEngineTest;
 
 TEST_F(EnginePrefs, WritesOfAFrameAreCommittedAtItsEndAndReadBackAfterARestart) {
   PlayerPrefs::SetInt("Levelnew_", 3);

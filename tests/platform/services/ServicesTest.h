@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "TempFolder.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/services/Services.h"
 
@@ -18,35 +19,10 @@ namespace services_test {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::path(testing::TempDir()) / "services-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-    path_ = pattern;
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+using testsupport::TempFolder;
 
- private:
-  fs::path path_;
-};
-
-inline std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteText(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+inline std::string ReadText(const fs::path& file) { return testsupport::ReadFile(file); }
+inline void WriteText(const fs::path& file, const std::string& text) { testsupport::WriteFile(file, text); }
 
 // A file of the project's content folder.
 inline std::string ContentFile(const std::string& relative) {
