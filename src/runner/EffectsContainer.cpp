@@ -34,16 +34,19 @@ void EffectsContainer::FirstLevelFinishEffect() {
   }).SetTarget(this);
 }
 
+namespace {
+using PlayAt = void (EffectsContainer::*)(int, engine::Vector3);
+using PlayInPlace = void (EffectsContainer::*)(int);
+}  // namespace
+
 void EffectsContainer::OnEnable() {
-  OnPlayPositionEffect.Subscribe(this, static_cast<void (EffectsContainer::*)(int, engine::Vector3)>(
-                                           &EffectsContainer::PlayEffect));
-  OnPlayEffect.Subscribe(this, &EffectsContainer::PlayEffectOnly);
+  OnPlayPositionEffect.Subscribe(this, static_cast<PlayAt>(&EffectsContainer::PlayEffect));
+  OnPlayEffect.Subscribe(this, static_cast<PlayInPlace>(&EffectsContainer::PlayEffect));
 }
 
 void EffectsContainer::OnDisable() {
-  OnPlayPositionEffect.Unsubscribe(this, static_cast<void (EffectsContainer::*)(int, engine::Vector3)>(
-                                             &EffectsContainer::PlayEffect));
-  OnPlayEffect.Unsubscribe(this, &EffectsContainer::PlayEffectOnly);
+  OnPlayPositionEffect.Unsubscribe(this, static_cast<PlayAt>(&EffectsContainer::PlayEffect));
+  OnPlayEffect.Unsubscribe(this, static_cast<PlayInPlace>(&EffectsContainer::PlayEffect));
 }
 
 }  // namespace Effects
@@ -51,5 +54,5 @@ void EffectsContainer::OnDisable() {
 ENGINE_COMPONENT(Effects::EffectsContainer) {
   Field("_effects", &Effects::EffectsContainer::_effects);
   Method("FirstLevelFinishEffect", &Effects::EffectsContainer::FirstLevelFinishEffect);
-  Method("PlayEffect", &Effects::EffectsContainer::PlayEffectOnly);
+  Method("PlayEffect", static_cast<void (Effects::EffectsContainer::*)(int)>(&Effects::EffectsContainer::PlayEffect));
 }

@@ -35,7 +35,6 @@ class EffectsContainer : public engine::Component {
 
  private:
   engine::ParticleSystem* Effect(int order) const;
-  void PlayEffectOnly(int order) { PlayEffect(order); }
 };
 
 }  // namespace Effects

@@ -173,7 +173,13 @@ void Engine::EndOfFrame() {
     FlushDestroys();
   }
   if (holes_ > 64 && holes_ * 2 > components_.size()) CompactComponents();
-  PlayerPrefs::EndFrame();
+  // A failed commit keeps the values in memory and is retried at the end of the next frame that
+  // commits; the game goes on, and the error is in the log.
+  try {
+    PlayerPrefs::EndFrame();
+  } catch (const std::exception& e) {
+    Debug::LogError(e.what());
+  }
 }
 
 // --- components ---
