@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "FileSizeLimit.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using namespace engine;
@@ -96,6 +97,24 @@ TEST_F(EnginePrefs, WritesOfAFrameAreCommittedAtItsEndAndReadBackAfterARestart) 
   Restart();
   EXPECT_EQ(PlayerPrefs::GetInt("Levelnew_"), 3);
   EXPECT_EQ(PlayerPrefs::GetString("name"), "Aiko") << "shutdown commits too";
+}
+
+TEST_F(EnginePrefs, AFailedCommitIsLoggedAndRetriedWithoutStoppingTheFrame) {
+  PlayerPrefs::SetInt("kept", 1);
+  Step();
+  PlayerPrefs::SetString("big", std::string(4 << 20, 'b'));
+  {
+    testsupport::FileSizeLimit limit(1 << 20);
+    ASSERT_TRUE(limit.applied());
+    EXPECT_NO_THROW(Step());
+    EXPECT_TRUE(log().Contains("could not be saved"));
+    EXPECT_EQ(PlayerPrefs::GetString("big").size(), std::size_t{4 << 20}) << "the value stays in memory";
+  }
+  PlayerPrefs::SetInt("kept", 2);
+  Step();  // the retry carries both writes
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("kept"), 2);
+  EXPECT_EQ(PlayerPrefs::GetString("big").size(), std::size_t{4 << 20});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefsStore.h"
 
+#include "FileSizeLimit.h"
 #include "PrefsTestFolder.h"
 
 #include <gmock/gmock.h>
@@ -361,26 +362,7 @@ TEST(PrefsStore, RefusesAFileThatIsNotAStoreAndLeavesItUntouched) {
 }
 
 // Lowers the largest file size this process may write, as a full disk would; restores it after.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // get EFBIG instead of being killed
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    applied_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  bool applied() const { return applied_; }
-
- private:
-  rlimit old_{};
-  void (*previousHandler_)(int) = nullptr;
-  bool applied_ = false;
-};
+using testsupport::FileSizeLimit;
 
 TEST(PrefsStore, AFailedCommitKeepsTheValuesAndALaterCommitWritesThem) {
   TempFolder folder;
