@@ -1,0 +1,42 @@
+#include "runner/TapToMoveTypeController.h"
+
+#include "flow/GameEventHandler.h"
+#include "platform/core/Reflection.h"
+#include "platform/input/Input.h"
+#include "runner/CheckAnimator.h"
+#include "runner/PickEventHandler.h"
+
+void TapToMoveTypeController::Start() {
+  BaseTypeController::Start();
+  SetAnimatorBool(AnimatorParameter::Run, false);  // waits for the first touch
+}
+
+void TapToMoveTypeController::Update() {
+  if (_isFinished) return;
+  BaseTypeController::Update();
+  if (engine::Input::GetMouseButtonDown(0)) SetAnimatorBool(AnimatorParameter::Run, true);
+  if (engine::Input::GetMouseButton(0)) {
+    engine::Transform& t = transform();
+    const float dt = engine::Time::deltaTime();
+    // The world forward is applied along the character's own axes, as the level's walk was tuned.
+    t.Translate(t.forward() * (_playerSpeed * dt));
+    _currentTime += dt;
+    if (_currentTime > _timeToUpdate) {
+      _currentTime = 0.f;
+      PickEventHandler::RaiseOnPickObject(ObjectType::Right, kProgressPerTick);
+    }
+  }
+  if (engine::Input::GetMouseButtonUp(0)) SetAnimatorBool(AnimatorParameter::Run, false);
+  if (_finishLine && engine::Distance(transform().position(), _finishLine->position()) < kFinishRadius) {
+    SetAnimatorBool(AnimatorParameter::Run, false);
+    _isFinished = true;
+    GameEventHandler::RaiseOnLevelFinish();
+  }
+}
+
+ENGINE_COMPONENT(TapToMoveTypeController) {
+  Base<BaseTypeController>();
+  Field("_playerSpeed", &TapToMoveTypeController::_playerSpeed);
+  Field("_finishLine", &TapToMoveTypeController::_finishLine);
+  Field("_timeToUpdate", &TapToMoveTypeController::_timeToUpdate);
+}
