@@ -34,26 +34,8 @@ void TweenAnimation::Start() {
   if (_autoPlay && !tween_.IsActive()) Create();
 }
 
-void TweenAnimation::DOPlay() {
-  if (tween_.IsActive())
-    tween_.Play();
-  else
-    Create();
-}
-void TweenAnimation::DOPause() { tween_.Pause(); }
-void TweenAnimation::DORestart() {
-  if (tween_.IsActive())
-    tween_.Restart();
-  else
-    Create();
-}
-void TweenAnimation::DORewind() { tween_.Rewind(); }
-void TweenAnimation::DOComplete() { tween_.Complete(); }
-void TweenAnimation::DOKill() { tween_.Kill(); }
-
-void TweenAnimation::OnDestroy() { tween_.Kill(); }
-
 ENGINE_COMPONENT(TweenAnimation) {
+  Base<TweenPlayer>();
   Field("_animationType", &TweenAnimation::_animationType);
   Field("_endValue", &TweenAnimation::_endValue);
   Field("_duration", &TweenAnimation::_duration);
@@ -70,12 +52,6 @@ ENGINE_COMPONENT(TweenAnimation) {
   Field("_autoPlay", &TweenAnimation::_autoPlay);
   Field("_autoKill", &TweenAnimation::_autoKill);
   Field("_onComplete", &TweenAnimation::_onComplete);
-  Method("DOPlay", &TweenAnimation::DOPlay);
-  Method("DOPause", &TweenAnimation::DOPause);
-  Method("DORestart", &TweenAnimation::DORestart);
-  Method("DORewind", &TweenAnimation::DORewind);
-  Method("DOComplete", &TweenAnimation::DOComplete);
-  Method("DOKill", &TweenAnimation::DOKill);
 }
 
 }  // namespace engine::tween

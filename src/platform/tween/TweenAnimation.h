@@ -6,6 +6,7 @@
 #include "platform/math/Math.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenPlayer.h"
 
 namespace engine::tween {
 
@@ -19,7 +20,7 @@ enum class TweenAnimationType {
   LocalJump,    // _endValue: local position; _jumpPower, _numJumps
 };
 
-class TweenAnimation : public Component {
+class TweenAnimation : public TweenPlayer {
  public:
   // Configuration (scene data).
   TweenAnimationType _animationType = TweenAnimationType::Move;
@@ -39,21 +40,10 @@ class TweenAnimation : public Component {
   bool _autoKill = true;  // false: the tween stays after completing, so DORestart replays it
   SceneEvent _onComplete;
 
-  void DOPlay();  // starts the tween (again, once it has ended), or resumes it
-  void DOPause();
-  void DORestart();
-  void DORewind();
-  void DOComplete();
-  void DOKill();
-  // The running tween (inactive before it starts or after it ends).
-  Tween tween() const { return tween_; }
-
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  void Create();
-  Tween tween_;
+  void Create() override;
 };
 
 }  // namespace engine::tween

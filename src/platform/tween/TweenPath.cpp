@@ -24,25 +24,8 @@ void TweenPath::Start() {
   if (_autoPlay) Create();
 }
 
-void TweenPath::DOPlay() {
-  if (tween_.IsActive())
-    tween_.Play();
-  else
-    Create();
-}
-void TweenPath::DOPause() { tween_.Pause(); }
-void TweenPath::DORestart() {
-  if (tween_.IsActive())
-    tween_.Restart();
-  else
-    Create();
-}
-void TweenPath::DOComplete() { tween_.Complete(); }
-void TweenPath::DOKill() { tween_.Kill(); }
-
-void TweenPath::OnDestroy() { tween_.Kill(); }
-
 ENGINE_COMPONENT(TweenPath) {
+  Base<TweenPlayer>();
   Field("_waypoints", &TweenPath::_waypoints);
   Field("_duration", &TweenPath::_duration);
   Field("_delay", &TweenPath::_delay);
@@ -56,11 +39,6 @@ ENGINE_COMPONENT(TweenPath) {
   Field("_ignoreTimeScale", &TweenPath::_ignoreTimeScale);
   Field("_autoPlay", &TweenPath::_autoPlay);
   Field("_autoKill", &TweenPath::_autoKill);
-  Method("DOPlay", &TweenPath::DOPlay);
-  Method("DOPause", &TweenPath::DOPause);
-  Method("DORestart", &TweenPath::DORestart);
-  Method("DOComplete", &TweenPath::DOComplete);
-  Method("DOKill", &TweenPath::DOKill);
   Method("SetUpdate", &TweenPath::SetUpdate);
 }
 

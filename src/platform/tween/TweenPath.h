@@ -7,10 +7,11 @@
 #include "platform/math/Math.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenPlayer.h"
 
 namespace engine::tween {
 
-class TweenPath : public Component {
+class TweenPath : public TweenPlayer {
  public:
   // Configuration (scene data).
   std::vector<Vector3> _waypoints;
@@ -31,20 +32,10 @@ class TweenPath : public Component {
   void SetUpdate(bool ignoreTimeScale);
   bool ignoreTimeScale() const { return _ignoreTimeScale; }
 
-  void DOPlay();  // starts the path, or resumes it
-  void DOPause();
-  void DORestart();
-  void DOComplete();
-  void DOKill();
-  // The running tween (inactive before it starts or after it ends).
-  Tween tween() const { return tween_; }
-
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  void Create();
-  Tween tween_;
+  void Create() override;
 };
 
 }  // namespace engine::tween
