@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/Application.h"
+#include "platform/core/CallHook.h"
 #include "platform/core/CoroutineScheduler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -16,16 +17,6 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
-
-// A hook that throws is logged and the frame goes on, as the phone's engine does.
-template <class F>
-void Guarded(Component* c, const char* hook, F&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Debug::LogError(Str("exception in ", hook, " of '", c->name(), "': ", e.what()));
-  }
-}
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
@@ -96,10 +87,10 @@ void Engine::Tick(float dt) {
   SamplePointer();
   RunStarts();
   RunFixedSteps();
-  ForEachLive([](Component* c) { Guarded(c, "Update", [c] { c->Update(); }); });
+  ForEachLive([](Component* c) { CallHook(*c, "Update", [c] { c->Update(); }); });
   coroutines_->Tick();
   for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->Update();
-  ForEachLive([](Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+  ForEachLive([](Component* c) { CallHook(*c, "LateUpdate", [c] { c->LateUpdate(); }); });
   EndOfFrame();
 }
 
@@ -133,7 +124,7 @@ void Engine::RunStarts() {
       continue;
     }
     c->started_ = true;
-    Guarded(c, "Start", [c] { c->Start(); });
+    CallHook(*c, "Start", [c] { c->Start(); });
   }
   // Components queued by a Start wait for the next frame.
   for (std::size_t i = n; i < startQueue_.size(); ++i)
@@ -147,7 +138,7 @@ void Engine::RunFixedSteps() {
   while (time_.fixedTime + step <= time_.time + 1e-9) {
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    ForEachLive([](Component* c) { Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    ForEachLive([](Component* c) { CallHook(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->FixedStep();
     time_.inFixedStep = false;
   }
@@ -213,7 +204,7 @@ void Engine::CompactComponents() {
 void Engine::QueueStart(Component* c) { startQueue_.push_back(c); }
 
 void Engine::DispatchApplicationPause(bool paused) {
-  ForEachLive([paused](Component* c) { Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
+  ForEachLive([paused](Component* c) { CallHook(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
 }
 
 // --- destruction ---
@@ -245,14 +236,14 @@ void Engine::DestroyNow(Object* obj) {
           Component* c = g.components_[i].get();
           if (c->live_) {
             c->live_ = false;
-            Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+            CallHook(*c, "OnDisable", [c] { c->OnDisable(); });
           }
         }
         for (std::size_t i = 0; i < g.components_.size(); ++i) {
           Component* c = g.components_[i].get();
           if (c->awoken_ && !c->destroyedHookCalled_) {
             c->destroyedHookCalled_ = true;
-            Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+            CallHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
           }
           if (e) e->coroutines().StopAll(*c);
         }
@@ -288,11 +279,11 @@ void Engine::DestroyNow(Object* obj) {
     }
     if (c->live_) {
       c->live_ = false;
-      Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+      CallHook(*c, "OnDisable", [c] { c->OnDisable(); });
     }
     if (c->awoken_ && !c->destroyedHookCalled_) {
       c->destroyedHookCalled_ = true;
-      Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+      CallHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
     }
     if (e) {
       e->coroutines().StopAll(*c);
@@ -377,11 +368,11 @@ void Engine::WakeObject(GameObject& g) {
       Component* c = g.components_[i].get();
       if (!c->awoken_) {
         c->awoken_ = true;
-        Guarded(c, "Awake", [c] { c->Awake(); });
+        CallHook(*c, "Awake", [c] { c->Awake(); });
       }
       if (c->enabled_ && !c->live_ && g.activeInHierarchy_) {
         c->live_ = true;
-        Guarded(c, "OnEnable", [c] { c->OnEnable(); });
+        CallHook(*c, "OnEnable", [c] { c->OnEnable(); });
         if (!c->started_) QueueStart(c);
       }
     }

@@ -1,5 +1,7 @@
 #include "platform/physics/BulletWorld.h"
 
+#include "platform/core/CallHook.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -650,15 +652,6 @@ bool Live(const Ref<Collider>& ref) {
   return !Dying(c->gameObject());
 }
 
-template <class F>
-void Guarded(Component& c, const char* hook, F&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Debug::LogError(Str("exception in ", hook, " of '", c.name(), "': ", e.what()));
-  }
-}
-
 }  // namespace
 
 void BulletWorld::Deliver(const ContactEvent& ev) {
@@ -713,21 +706,21 @@ void BulletWorld::DeliverSide(EventKind kind, bool trigger, const Ref<Collider>&
       switch (kind) {
         case EventKind::Enter:
           if (trigger)
-            Guarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(otherCollider); });
+            CallHook(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(otherCollider); });
           else
-            Guarded(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(col); });
+            CallHook(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(col); });
           break;
         case EventKind::Stay:
           if (trigger)
-            Guarded(*c, "OnTriggerStay", [&] { c->OnTriggerStay(otherCollider); });
+            CallHook(*c, "OnTriggerStay", [&] { c->OnTriggerStay(otherCollider); });
           else
-            Guarded(*c, "OnCollisionStay", [&] { c->OnCollisionStay(col); });
+            CallHook(*c, "OnCollisionStay", [&] { c->OnCollisionStay(col); });
           break;
         case EventKind::Exit:
           if (trigger)
-            Guarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(otherCollider); });
+            CallHook(*c, "OnTriggerExit", [&] { c->OnTriggerExit(otherCollider); });
           else
-            Guarded(*c, "OnCollisionExit", [&] { c->OnCollisionExit(col); });
+            CallHook(*c, "OnCollisionExit", [&] { c->OnCollisionExit(col); });
           break;
       }
     }
