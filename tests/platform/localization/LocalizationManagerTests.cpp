@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "EngineTest.h"
 #include "platform/localization/LocalizationManager.h"
@@ -14,42 +10,28 @@
 
 namespace {
 using namespace engine;
-namespace fs = std::filesystem;
 using LM = LocalizationManager;
 
 // A fresh folder of tables and a preference file per test, so that a restart reads back the choice.
-class Localization : public testsupport::EngineTest {
+class Localization : public testsupport::PersistentEngineTest {
  protected:
-  EngineOptions Options() override {
-    EngineOptions o;
-    o.prefsPath = prefs_;
-    return o;
-  }
   void SetUp() override {
-    const std::string base = testing::TempDir() + "/loc_" + std::to_string(::getpid()) + "_" +
-                             testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = base + "_tables";
-    prefs_ = base + ".db";
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* s : {"", "-wal", "-shm"}) std::remove((prefs_ + s).c_str());
     LM::ClearTables();
     Write("de.json", R"({"code": "de", "name": "German", "terms": {"yes_btn": "Ja"}})");
     Write("en-US.json", R"({"code": "en-US", "name": "English",
       "terms": {"yes_btn": "Yes", "no_btn": "No", "months": "months"}})");
     Write("ja.json", R"({"code": "ja", "name": "Japanese", "terms": {"yes_btn": "はい"}})");
     Write("xx.json", R"({"code": "xx", "name": "Hidden", "enabled": false, "terms": {}})");
-    testsupport::EngineTest::SetUp();
+    PersistentEngineTest::SetUp();
     LM::LoadFolder(dir_);
   }
   void TearDown() override {
-    testsupport::EngineTest::TearDown();
+    PersistentEngineTest::TearDown();
     LM::ClearTables();
-    fs::remove_all(dir_);
-    for (const char* s : {"", "-wal", "-shm"}) std::remove((prefs_ + s).c_str());
   }
-  void Write(const std::string& file, const std::string& text) { std::ofstream(fs::path(dir_) / file) << text; }
-  std::string dir_, prefs_;
+  void Write(const std::string& file, const std::string& text) { tables_.Write(file, text); }
+  testsupport::TempFolder tables_;
+  const std::string dir_ = tables_.dir();
 };
 
 TEST_F(Localization, TheFirstRunSpeaksEnglishAndListsTheEnabledLanguagesInFileOrder) {
