@@ -1,7 +1,10 @@
 #include "levels/common/LevelActors.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
+#include "runner/BaseTypeController.h"
 #include "runner/CheckAnimator.h"
 #include "runner/EffectsContainer.h"
 
@@ -34,6 +37,15 @@ void PlayEffect(const engine::Ref<Effects::EffectsContainer>& container, int ind
 
 void PlayEffect(const engine::Ref<Effects::EffectsContainer>& container, int index, engine::Vector3 position) {
   if (container) container->OnPlayPositionEffect.Raise(index, position);
+}
+
+engine::GameObject& BodyOf(engine::Collider& collider) {
+  engine::Rigidbody* body = collider.attachedRigidbody();
+  return body ? body->gameObject() : collider.gameObject();
+}
+
+bool IsPlayerBody(engine::Collider& collider) {
+  return BodyOf(collider).GetComponentInParent<BaseTypeController>() != nullptr;
 }
 
 }  // namespace LevelActors

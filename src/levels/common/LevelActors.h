@@ -9,7 +9,9 @@
 
 namespace engine {
 class Animator;
-}
+class Collider;
+class GameObject;
+}  // namespace engine
 namespace Effects {
 class EffectsContainer;
 }
@@ -26,5 +28,10 @@ void SetBool(const Cast& cast, const char* name, bool value);
 // Plays an effect of the scene's container; nothing without a container.
 void PlayEffect(const engine::Ref<Effects::EffectsContainer>& container, int index);
 void PlayEffect(const engine::Ref<Effects::EffectsContainer>& container, int index, engine::Vector3 position);
+
+// The object of the body a collider belongs to (the collider's own object when it has no body).
+engine::GameObject& BodyOf(engine::Collider& collider);
+// Whether that body is the player's: it carries a movement controller (on it or a parent).
+bool IsPlayerBody(engine::Collider& collider);
 
 }  // namespace LevelActors

@@ -6,31 +6,23 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tweens.h"
-#include "runner/BaseTypeController.h"
 #include "runner/EffectsContainer.h"
 #include "runner/PickEventHandler.h"
 
 namespace BabyCrawl {
 
-namespace {
-// The object of the body that touched: the collider's body, or the collider itself when it has none.
-engine::GameObject& Toucher(engine::Collider& other) {
-  engine::Rigidbody* body = other.attachedRigidbody();
-  return body ? body->gameObject() : other.gameObject();
-}
-}  // namespace
-
 void CarMover::Start() { effectsContainer = engine::FindObjectOfType<Effects::EffectsContainer>(); }
 
-void CarMover::OnTriggerEnter(engine::Collider& other) { HitBy(Toucher(other)); }
+void CarMover::OnTriggerEnter(engine::Collider& other) { HitBy(other); }
 
 void CarMover::OnCollisionEnter(engine::Collision& collision) {
-  if (collision.collider) HitBy(Toucher(*collision.collider));
+  if (collision.collider) HitBy(*collision.collider);
 }
 
-void CarMover::HitBy(engine::GameObject& toucher) {
+void CarMover::HitBy(engine::Collider& other) {
   // A hidden car has been hit already; only the baby's body counts.
-  if (!gameObject().activeInHierarchy() || !toucher.GetComponentInParent<BaseTypeController>()) return;
+  if (!gameObject().activeInHierarchy() || !LevelActors::IsPlayerBody(other)) return;
+  const engine::GameObject& toucher = LevelActors::BodyOf(other);
   PickEventHandler::RaiseOnPickObject(ObjectType::Wrong, kHitValue);
 
   engine::Transform& t = transform();

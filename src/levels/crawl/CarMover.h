@@ -30,7 +30,7 @@ class CarMover : public engine::Component {
   void OnCollisionEnter(engine::Collision& collision) override;
 
  private:
-  void HitBy(engine::GameObject& toucher);
+  void HitBy(engine::Collider& other);
 
   engine::Ref<Effects::EffectsContainer> effectsContainer;
 };
