@@ -1,5 +1,5 @@
 #pragma once
-// IWindow: a window of the finish menu (or the offline window) that can be shown and hidden.
+// IWindow: a window that code opens and closes (the finish menu's windows, the offline window).
 class IWindow {
  public:
   virtual ~IWindow() = default;
