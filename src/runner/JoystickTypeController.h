@@ -1,7 +1,8 @@
 #pragma once
 // JoystickTypeController: the character walks freely on the ground, steered by an on-screen joystick,
 // through its Rigidbody so that walls and tables stop it (catch-up and table-serving levels). The
-// catch-up level ends with the fourth caught school-mate.
+// catch-up level ends with the fourth caught school-mate. In the table-serving levels a food table's
+// pick switches its walk to carrying.
 #include "platform/core/Core.h"
 #include "runner/BaseTypeController.h"
 
@@ -14,6 +15,7 @@ namespace Effects {
 class EffectsContainer;
 }
 class CameraController;
+enum class ObjectCollectType;
 
 class JoystickTypeController : public BaseTypeController {
  public:
@@ -37,6 +39,8 @@ class JoystickTypeController : public BaseTypeController {
   void OnPickEnemy();
   void OnLevelFinished();
   void OnLevelFailed();
+  void OnTable(engine::GameObject* food, ObjectCollectType tableType);
+  void OnGirl(engine::GameObject* food, ObjectCollectType tableType);
   void EndLevel(const char* trigger);
 
   engine::Ref<Effects::EffectsContainer> _effectsContainer;
@@ -44,4 +48,7 @@ class JoystickTypeController : public BaseTypeController {
   engine::Vector3 _direction{0, 0, 0};  // the stick input, negated
   int _totalCached = 0;
   bool _objectInHand = false;  // carrying a dish: walking is "Carry", not "Run"
+
+ public:
+  bool ObjectInHand() const { return _objectInHand; }
 };
