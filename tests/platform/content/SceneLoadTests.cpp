@@ -42,6 +42,14 @@ class SceneLoad : public testsupport::EngineTest {
     EngineTest::SetUp();
     WakeCounter::awakes = 0;
   }
+  // The shipped sample scene as the only scene of the build: it is no scene of the game's list.
+  void InstallSampleScene() {
+    SetBuildList({{"sample", [](Scene) {
+                     AssetDatabase& db = AssetDatabase::Current();
+                     db.SetRoot(content_test::ShippedContent());
+                     db.BuildScene("scenes/sample");
+                   }}});
+  }
   ContentSample& SampleOn(const char* name) {
     GameObject* go = GameObject::Find(name);
     EXPECT_NE(go, nullptr) << name;
@@ -52,7 +60,7 @@ class SceneLoad : public testsupport::EngineTest {
 };
 
 TEST_F(SceneLoad, TheSampleSceneSetsEveryFieldTypeBeforeTheSceneWakes) {
-  BuildList::Install(content_test::ShippedContent());
+  InstallSampleScene();
   LoadNow("sample");
   ASSERT_EQ(SceneManager::GetActiveScene().name(), "sample") << engine().lastLoadError();
 
@@ -139,7 +147,7 @@ TEST_F(SceneLoad, TheSampleSceneSetsEveryFieldTypeBeforeTheSceneWakes) {
 }
 
 TEST_F(SceneLoad, ASceneEventCallsEachTargetWithItsArgument) {
-  BuildList::Install(content_test::ShippedContent());
+  InstallSampleScene();
   LoadNow("sample");
   ContentSample& s = SampleOn("Sample");
   ContentSample& helper = SampleOn("Helper");
@@ -158,7 +166,7 @@ TEST_F(SceneLoad, ASceneEventCallsEachTargetWithItsArgument) {
 }
 
 TEST_F(SceneLoad, APrefabInstanceTakesItsOverridesAndRefersToItsOwnParts) {
-  BuildList::Install(content_test::ShippedContent());
+  InstallSampleScene();
   LoadNow("sample");
   GameObject& coin = *GameObject::Find("Coin 1");
   ContentSample& c = *coin.GetComponent<ContentSample>();
