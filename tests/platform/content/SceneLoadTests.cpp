@@ -42,11 +42,13 @@ class SceneLoad : public testsupport::EngineTest {
     EngineTest::SetUp();
     WakeCounter::awakes = 0;
   }
-  // The shipped sample scene as the only scene of the build: it is no scene of the game's list.
-  void InstallSampleScene() {
-    SetBuildList({{"sample", [](Scene) {
+  // The sample scene is no scene of the game: a build list of its own holds it.
+  void InstallSample() {
+    const std::string root = content_test::ShippedContent();
+    AssetDatabase::Current().SetRoot(root);
+    SetBuildList({{"sample", [root](Scene) {
                      AssetDatabase& db = AssetDatabase::Current();
-                     db.SetRoot(content_test::ShippedContent());
+                     db.SetRoot(root);
                      db.BuildScene("scenes/sample");
                    }}});
   }
@@ -60,7 +62,7 @@ class SceneLoad : public testsupport::EngineTest {
 };
 
 TEST_F(SceneLoad, TheSampleSceneSetsEveryFieldTypeBeforeTheSceneWakes) {
-  InstallSampleScene();
+  InstallSample();
   LoadNow("sample");
   ASSERT_EQ(SceneManager::GetActiveScene().name(), "sample") << engine().lastLoadError();
 
@@ -147,7 +149,7 @@ TEST_F(SceneLoad, TheSampleSceneSetsEveryFieldTypeBeforeTheSceneWakes) {
 }
 
 TEST_F(SceneLoad, ASceneEventCallsEachTargetWithItsArgument) {
-  InstallSampleScene();
+  InstallSample();
   LoadNow("sample");
   ContentSample& s = SampleOn("Sample");
   ContentSample& helper = SampleOn("Helper");
@@ -166,7 +168,7 @@ TEST_F(SceneLoad, ASceneEventCallsEachTargetWithItsArgument) {
 }
 
 TEST_F(SceneLoad, APrefabInstanceTakesItsOverridesAndRefersToItsOwnParts) {
-  InstallSampleScene();
+  InstallSample();
   LoadNow("sample");
   GameObject& coin = *GameObject::Find("Coin 1");
   ContentSample& c = *coin.GetComponent<ContentSample>();
