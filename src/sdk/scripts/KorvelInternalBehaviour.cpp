@@ -36,12 +36,13 @@ std::string KorvelInternalBehaviour::GreenLine(const std::string& text) {
 
 bool KorvelInternalBehaviour::CheckBuildSettings() {
   try {
-    if (!engine::BuildSettings::loaded()) {
-      const auto file = std::filesystem::path(engine::content::AssetDatabase::Current().root()) / "settings" /
-                        "build.json";
-      engine::BuildSettings::Load(file.string());
-    }
-    Attribution::AdjustConstants::Load(engine::BuildSettings::Get());
+    // The build settings of the content folder the game runs from, as the ad manager reads them.
+    const std::string file =
+        (std::filesystem::path(engine::content::AssetDatabase::Current().root()) / "settings" / "build.json").string();
+    const engine::BuildSettings& settings =
+        engine::BuildSettings::loaded() && engine::BuildSettings::Get().source == file ? engine::BuildSettings::Get()
+                                                                                        : engine::BuildSettings::Load(file);
+    Attribution::AdjustConstants::Load(settings);
   } catch (const engine::BuildSettingsError& e) {
     // The message names the file and the entry, never a value.
     LogError(std::string("Cannot start: ") + e.what());
