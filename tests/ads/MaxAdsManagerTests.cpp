@@ -90,6 +90,7 @@ TEST_F(MaxAds, TheLastRewardCallbackRunsOnceWhenTheRewardComes) {
   EXPECT_EQ(Count(ServiceName::kMediation, "show_rewarded"), 1);
   EXPECT_EQ(AdEvents(), (std::vector<std::string>{"banner:MainScreen", "rewarded_video:car"}));
 
+  AdvanceGameTime(10.f);  // the viewer watches for a while
   ASSERT_TRUE(Host().mediation().FinishShowingAd(true));
   Step(2);
   EXPECT_EQ(first, 0);
