@@ -13,7 +13,6 @@ namespace engine::content {
 std::vector<BuildListEntry> BuildList::Read(const std::string& root) {
   const std::string file = (std::filesystem::path(root) / "build_list.json").string();
   auto fail = [&](const std::string& ptr, const std::string& reason) { throw ContentError(file, ptr, reason); };
-  if (!AssetDatabase::FileExists(file)) fail("", "no such file");
   const Json json = ReadJsonFile(file);
   if (!json.is_object() || !json.contains("scenes"))
     fail("", Str("expected {\"scenes\": [{\"name\": ..., \"scene\": ...}]}, got ", Describe(json)));
@@ -53,8 +52,11 @@ std::vector<BuildListEntry> BuildList::Read(const std::string& root) {
     } catch (const ContentError& err) {
       fail(PointerJoin(at, "scene"), err.reason());
     }
-    if (!AssetDatabase::FileExists(sceneFile))
+    if (const std::string fault = FileFault(sceneFile); fault == kNoSuchFile) {
       fail(PointerJoin(at, "scene"), Str("scene file ", sceneFile, " not found"));
+    } else if (!fault.empty()) {
+      fail(PointerJoin(at, "scene"), Str("scene file ", sceneFile, " can't be read: ", fault));
+    }
     out.push_back(std::move(entry));
   }
   return out;

@@ -42,6 +42,16 @@ class SceneLoad : public testsupport::EngineTest {
     EngineTest::SetUp();
     WakeCounter::awakes = 0;
   }
+  // The sample scene is no scene of the game: a build list of its own holds it.
+  void InstallSample() {
+    const std::string root = content_test::ShippedContent();
+    AssetDatabase::Current().SetRoot(root);
+    SetBuildList({{"sample", [root](Scene) {
+                     AssetDatabase& db = AssetDatabase::Current();
+                     db.SetRoot(root);
+                     db.BuildScene("scenes/sample");
+                   }}});
+  }
   ContentSample& SampleOn(const char* name) {
     GameObject* go = GameObject::Find(name);
     EXPECT_NE(go, nullptr) << name;
@@ -52,7 +62,7 @@ class SceneLoad : public testsupport::EngineTest {
 };
 
 TEST_F(SceneLoad, TheSampleSceneSetsEveryFieldTypeBeforeTheSceneWakes) {
-  BuildList::Install(content_test::ShippedContent());
+  InstallSample();
   LoadNow("sample");
   ASSERT_EQ(SceneManager::GetActiveScene().name(), "sample") << engine().lastLoadError();
 
@@ -139,7 +149,7 @@ TEST_F(SceneLoad, TheSampleSceneSetsEveryFieldTypeBeforeTheSceneWakes) {
 }
 
 TEST_F(SceneLoad, ASceneEventCallsEachTargetWithItsArgument) {
-  BuildList::Install(content_test::ShippedContent());
+  InstallSample();
   LoadNow("sample");
   ContentSample& s = SampleOn("Sample");
   ContentSample& helper = SampleOn("Helper");
@@ -158,7 +168,7 @@ TEST_F(SceneLoad, ASceneEventCallsEachTargetWithItsArgument) {
 }
 
 TEST_F(SceneLoad, APrefabInstanceTakesItsOverridesAndRefersToItsOwnParts) {
-  BuildList::Install(content_test::ShippedContent());
+  InstallSample();
   LoadNow("sample");
   GameObject& coin = *GameObject::Find("Coin 1");
   ContentSample& c = *coin.GetComponent<ContentSample>();
