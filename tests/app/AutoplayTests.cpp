@@ -23,11 +23,7 @@ class AutoplayRun : public ::testing::Test {
     o.seed = seed;
     return o;
   }
-  static app::AutoplayReport Play(const app::AutoplayOptions& o) {
-    auto r = app::Autoplay(o).Run();
-    if (getenv("DBG")) system(("cp " + o.outputFolder + "/log.txt /tmp/dbg_log.txt").c_str());
-    return r;
-  }
+  static app::AutoplayReport Play(const app::AutoplayOptions& o) { return app::Autoplay(o).Run(); }
   static std::string Record(const app::AutoplayOptions& o) {
     return testsupport::ReadFile(fs::path(o.outputFolder) / "analytics.jsonl");
   }
