@@ -1,22 +1,51 @@
 #pragma once
 // Event<Args...>: the static event hub pattern. A callback is a (target, handler) pair; subscribe
 // appends, unsubscribe removes the most recently added equal pair, raise calls the list as it was when
-// the raise began. The list is an immutable vector replaced by compare-and-swap, so a raise never sees
-// a half-changed list and no lock is taken.
+// the raise began, in order.
+//
+// The list is immutable and replaced whole by compare-and-swap of a plain pointer, so a raise never
+// sees a half-changed list and no lock is taken (a few subscriptions may come from another thread).
+// Raises run on the main thread only. A replaced list is freed at once when nothing can be reading it
+// (no raise of this hub running, no other subscription in flight), else at the end of the frame.
+// Entries are plain bytes, so replacing a list is one copy; each entry calls its target through one
+// function made for the target's type. A callback whose target is an engine object never runs once
+// that object is destroyed, even within the raise that destroyed it, and leaves the list at the next
+// raise.
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <functional>
-#include <memory>
-#include <vector>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "platform/core/Object.h"
 
 namespace engine {
+
+namespace detail {
+// Frees `p` with `dispose` once no raise or subscription can still read it (see the top of this file).
+void RetireEventMemory(void* p, void (*dispose)(void*));
+// Whether the calling thread runs the raises (the engine's thread); an engine sets it when it starts.
+bool OnEventThread();
+void SetEventThread();
+// Subscriptions in flight on every thread; a replaced list is freed at once only when it is the one.
+extern std::atomic<int> g_eventWriters;
+// Frees what was retired when no subscription is in flight. The engine calls it at the end of each
+// frame, when no raise runs.
+void FreeRetiredEventMemory();
+}  // namespace detail
 
 template <class... Args>
 class Event {
  public:
   using Function = void (*)(Args...);
+
+  Event() = default;
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+  ~Event() { Clear(); }
 
   // A member function of an object: equal to another callback with the same object and member.
   template <class T>
@@ -31,99 +60,235 @@ class Event {
   void Subscribe(Function fn) { Add(Make(fn)); }
   void Unsubscribe(Function fn) { Remove(Make(fn)); }
   // Any callable, named by its target and a key of the caller's choice so that it can be removed.
-  void Subscribe(const void* target, const void* key, std::function<void(Args...)> fn) {
-    Add(Make(target, key, std::move(fn)));
+  template <class T, class F>
+  void Subscribe(T* target, const void* key, F&& fn) {
+    using Held = std::decay_t<F>;
+    static_assert(std::is_invocable_v<Held&, Args...>, "the callable must take the event's arguments");
+    Entry e = Keyed(target, key);
+    e.self = new Holder<Held>(std::forward<F>(fn));
+    e.invoke = &CallHeld<Held>;
+    e.owns = true;
+    if constexpr (std::is_base_of_v<Object, T>) Track(e, target);
+    Add(e);
   }
-  void Unsubscribe(const void* target, const void* key) { Remove(Make(target, key, nullptr)); }
+  void Unsubscribe(const void* target, const void* key) { Remove(Keyed(target, key)); }
 
   void Raise(Args... args) const {
-    std::shared_ptr<const List> snapshot = list_.load(std::memory_order_acquire);
-    if (!snapshot) return;
-    for (const Callback& cb : *snapshot) cb.call(args...);
+    const List* list = list_.load(std::memory_order_acquire);
+    if (!list) return;
+    bool gone = false;
+    {
+      RaiseScope scope(raising_);
+      const Entry* e = list->entries();
+      for (const Entry* end = e + list->size; e != end; ++e) {
+        if (e->slot && !Object::Resolve(e->slot, e->generation)) {
+          gone = true;  // destroyed without unsubscribing, or earlier in this raise
+          continue;
+        }
+        e->invoke(*e, args...);
+      }
+    }
+    if (gone) const_cast<Event*>(this)->RemoveGone();
   }
 
   std::size_t Count() const {
-    auto l = list_.load(std::memory_order_acquire);
-    return l ? l->size() : 0;
+    const List* l = list_.load(std::memory_order_acquire);
+    return l ? l->size : 0;
   }
   bool Contains(const void* target) const {
-    auto l = list_.load(std::memory_order_acquire);
+    const List* l = list_.load(std::memory_order_acquire);
     if (!l) return false;
-    for (const Callback& cb : *l)
-      if (cb.target == target) return true;
+    for (std::size_t i = 0; i < l->size; ++i)
+      if (l->entries()[i].target == target) return true;
     return false;
   }
-  void Clear() { list_.store(nullptr, std::memory_order_release); }
+  void Clear() {
+    WriterScope writing;
+    const List* old = list_.exchange(nullptr, std::memory_order_seq_cst);
+    if (!old) return;
+    for (std::size_t i = 0; i < old->size; ++i) DisposeHeld(old->entries()[i]);
+    Dispose(old);
+  }
 
  private:
   using Identity = std::array<unsigned char, 2 * sizeof(void*)>;
-  struct Callback {
-    const void* target = nullptr;
+  struct Entry;
+  using Invoker = void (*)(const Entry&, Args...);
+  // Plain bytes: a list is copied with memcpy.
+  struct Entry {
+    Invoker invoke = nullptr;
+    void* self = nullptr;          // the object called, or the held callable
+    const void* target = nullptr;  // with `handler`, what names the callback for unsubscribe
     Identity handler{};
-    std::function<void(Args...)> call;
-    bool SameAs(const Callback& o) const { return target == o.target && handler == o.handler; }
+    std::uint32_t slot = 0, generation = 0;  // the engine object whose loss silences it; 0: none
+    bool owns = false;                       // `self` is a held callable freed with the entry
+    bool SameAs(const Entry& o) const { return target == o.target && handler == o.handler; }
   };
-  using List = std::vector<Callback>;
+  static_assert(std::is_trivially_copyable_v<Entry>);
+
+  // One allocation: a count and the entries after it.
+  struct List {
+    std::size_t size;
+    Entry* entries() { return reinterpret_cast<Entry*>(this + 1); }
+    const Entry* entries() const { return reinterpret_cast<const Entry*>(this + 1); }
+    static List* New(std::size_t n) {
+      static_assert(alignof(Entry) <= alignof(List));
+      auto* l = static_cast<List*>(::operator new(sizeof(List) + n * sizeof(Entry)));
+      l->size = n;
+      return l;
+    }
+    static void Free(void* p) { ::operator delete(p); }
+  };
+
+  struct HeldBase {
+    virtual ~HeldBase() = default;
+  };
+  template <class F>
+  struct Holder final : HeldBase {
+    template <class G>
+    explicit Holder(G&& g) : fn(std::forward<G>(g)) {}
+    F fn;
+  };
+  static void FreeHeld(void* p) { delete static_cast<HeldBase*>(p); }
+
+  struct RaiseScope {
+    int& depth;
+    explicit RaiseScope(int& d) : depth(d) { ++depth; }
+    ~RaiseScope() { --depth; }
+  };
+  struct WriterScope {
+    WriterScope() { detail::g_eventWriters.fetch_add(1, std::memory_order_seq_cst); }
+    ~WriterScope() { detail::g_eventWriters.fetch_sub(1, std::memory_order_seq_cst); }
+  };
 
   template <class T>
-  static Callback Make(T* target, void (T::*method)(Args...)) {
-    static_assert(sizeof(method) <= sizeof(Identity), "member pointer too large");
-    Callback cb;
-    cb.target = target;
-    std::memcpy(cb.handler.data(), &method, sizeof(method));
-    cb.call = [target, method](Args... a) { (target->*method)(a...); };
-    return cb;
+  static void CallMember(const Entry& e, Args... a) {
+    void (T::*method)(Args...);
+    std::memcpy(&method, e.handler.data(), sizeof(method));
+    (static_cast<T*>(e.self)->*method)(static_cast<Args&&>(a)...);
   }
-  static Callback Make(Function fn) {
-    Callback cb;
-    std::memcpy(cb.handler.data(), &fn, sizeof(fn));
-    cb.call = fn;
-    return cb;
+  static void CallFunction(const Entry& e, Args... a) {
+    Function fn;
+    std::memcpy(&fn, e.handler.data(), sizeof(fn));
+    fn(static_cast<Args&&>(a)...);
   }
-  static Callback Make(const void* target, const void* key, std::function<void(Args...)> fn) {
-    Callback cb;
-    cb.target = target;
-    std::memcpy(cb.handler.data(), &key, sizeof(key));
-    cb.handler.back() = 1;  // never equal to a member or free function with the same bytes
-    cb.call = std::move(fn);
-    return cb;
+  template <class F>
+  static void CallHeld(const Entry& e, Args... a) {
+    static_cast<Holder<F>*>(static_cast<HeldBase*>(e.self))->fn(static_cast<Args&&>(a)...);
   }
 
-  void Add(Callback cb) {
-    auto current = list_.load(std::memory_order_acquire);
+  template <class T>
+  static void Track(Entry& e, const T* target) {
+    if (!target) return;
+    e.slot = static_cast<const Object*>(target)->GetInstanceID();
+    e.generation = static_cast<const Object*>(target)->generation();
+  }
+  template <class T>
+  static Entry Make(T* target, void (T::*method)(Args...)) {
+    static_assert(sizeof(method) <= sizeof(Identity), "member pointer too large");
+    Entry e;
+    e.target = target;
+    e.self = const_cast<std::remove_cv_t<T>*>(target);
+    std::memcpy(e.handler.data(), &method, sizeof(method));
+    e.invoke = &CallMember<T>;
+    if constexpr (std::is_base_of_v<Object, T>) Track(e, target);
+    return e;
+  }
+  static Entry Make(Function fn) {
+    Entry e;
+    std::memcpy(e.handler.data(), &fn, sizeof(fn));
+    e.invoke = &CallFunction;
+    return e;
+  }
+  static Entry Keyed(const void* target, const void* key) {
+    Entry e;
+    e.target = target;
+    std::memcpy(e.handler.data(), &key, sizeof(key));
+    e.handler.back() = 1;  // never equal to a member or free function with the same bytes
+    return e;
+  }
+
+  void Add(const Entry& e) {
+    WriterScope writing;
+    const List* current = list_.load(std::memory_order_seq_cst);
     for (;;) {
-      auto next = std::make_shared<List>(current ? *current : List{});
-      next->push_back(cb);
-      std::shared_ptr<const List> desired = std::move(next);
-      if (list_.compare_exchange_weak(current, desired, std::memory_order_acq_rel)) return;
+      const std::size_t n = current ? current->size : 0;
+      List* next = List::New(n + 1);
+      if (n) std::memcpy(static_cast<void*>(next->entries()), current->entries(), n * sizeof(Entry));
+      next->entries()[n] = e;
+      if (list_.compare_exchange_weak(current, next, std::memory_order_seq_cst)) {
+        if (current) Dispose(current);
+        return;
+      }
+      List::Free(next);
     }
   }
-  void Remove(const Callback& cb) {
-    auto current = list_.load(std::memory_order_acquire);
+  void Remove(const Entry& e) {
+    WriterScope writing;
+    const List* current = list_.load(std::memory_order_seq_cst);
     for (;;) {
       if (!current) return;
-      auto it = current->end();
-      for (auto i = current->end(); i != current->begin();) {
-        --i;
-        if (i->SameAs(cb)) {
-          it = i;
+      std::size_t at = current->size;
+      for (std::size_t i = current->size; i-- > 0;)
+        if (current->entries()[i].SameAs(e)) {
+          at = i;
           break;
         }
+      if (at == current->size) return;  // not subscribed: nothing changes
+      const Entry removed = current->entries()[at];
+      List* next = Without(*current, [at](std::size_t i, const Entry&) { return i == at; });
+      if (list_.compare_exchange_weak(current, next, std::memory_order_seq_cst)) {
+        DisposeHeld(removed);
+        Dispose(current);
+        return;
       }
-      if (it == current->end()) return;  // not subscribed: nothing changes
-      std::shared_ptr<const List> desired;
-      if (current->size() > 1) {
-        auto next = std::make_shared<List>();
-        next->reserve(current->size() - 1);
-        for (auto i = current->begin(); i != current->end(); ++i)
-          if (i != it) next->push_back(*i);
-        desired = std::move(next);
-      }
-      if (list_.compare_exchange_weak(current, desired, std::memory_order_acq_rel)) return;
+      if (next) List::Free(next);
     }
   }
+  // Drops the callbacks whose engine object is gone.
+  void RemoveGone() {
+    WriterScope writing;
+    auto gone = [](std::size_t, const Entry& x) { return x.slot && !Object::Resolve(x.slot, x.generation); };
+    const List* current = list_.load(std::memory_order_seq_cst);
+    for (;;) {
+      if (!current) return;
+      List* next = Without(*current, gone);
+      if (list_.compare_exchange_weak(current, next, std::memory_order_seq_cst)) {
+        for (std::size_t i = 0; i < current->size; ++i)
+          if (gone(i, current->entries()[i])) DisposeHeld(current->entries()[i]);
+        Dispose(current);
+        return;
+      }
+      if (next) List::Free(next);
+    }
+  }
+  // A copy of `from` without the entries `drop` picks; null when nothing is left.
+  template <class Drop>
+  static List* Without(const List& from, Drop&& drop) {
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < from.size; ++i) keep += drop(i, from.entries()[i]) ? 0 : 1;
+    if (keep == 0) return nullptr;
+    List* next = List::New(keep);
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < from.size; ++i)
+      if (!drop(i, from.entries()[i])) next->entries()[w++] = from.entries()[i];
+    return next;
+  }
 
-  mutable std::atomic<std::shared_ptr<const List>> list_{};
+  // Frees what the last compare-and-swap replaced, now if nothing can be reading it.
+  void Dispose(const List* old) const { DisposeRaw(const_cast<List*>(old), &List::Free); }
+  void DisposeHeld(const Entry& e) const {
+    if (e.owns) DisposeRaw(e.self, &FreeHeld);
+  }
+  void DisposeRaw(void* p, void (*dispose)(void*)) const {
+    if (detail::OnEventThread() && raising_ == 0 && detail::g_eventWriters.load(std::memory_order_seq_cst) == 1)
+      dispose(p);
+    else
+      detail::RetireEventMemory(p, dispose);
+  }
+
+  std::atomic<const List*> list_{nullptr};
+  mutable int raising_ = 0;  // raises of this hub running now (main thread only)
 };
 
 }  // namespace engine
