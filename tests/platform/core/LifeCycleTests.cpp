@@ -335,8 +335,9 @@ TEST_F(LifeCycle, ANeverStartedComponentSwitchedOnAndOffEveryFrameQueuesOneStart
     p->SetEnabled(false);
     p->SetEnabled(true);
     p->SetEnabled(false);
-    Step();
     ASSERT_LE(engine().pendingStarts(), 1u) << "frame " << i;
+    Step();
+    ASSERT_EQ(engine().pendingStarts(), 0u) << "frame " << i << ": a switched-off component waits outside the queue";
   }
   journal.Clear();
   p->SetEnabled(true);
