@@ -7,8 +7,9 @@
 // sees a half-changed list and no lock is taken (a few subscriptions may come from another thread).
 // Raises run on the main thread only. A replaced list is freed at once when nothing can be reading it
 // (no raise of this hub running, no other subscription in flight), else at the end of the frame.
-// Entries are plain bytes, so replacing a list is one copy; each entry calls its target through one
-// function made for the target's type. A callback whose target is an engine object never runs once
+// Entries are plain bytes, so replacing a list is one copy, and a raise makes one indirect call per
+// callback: a non-virtual member function is called directly (see MemberCall), a callable through a
+// function made for its type. A callback whose target is an engine object never runs once
 // that object is destroyed, even within the raise that destroyed it, and leaves the list at the next
 // raise.
 #include <array>
@@ -23,6 +24,16 @@
 #include "platform/core/Object.h"
 
 namespace engine {
+
+// Where the C++ ABI is the Itanium one (GCC and Clang on x86-64 and AArch64), a pointer to a
+// non-virtual member function holds the function's address and the adjustment of `this`, and the
+// function takes `this` as its first argument: the hub calls it as a plain function of
+// (adjusted object, arguments). Virtual members, and other ABIs, go through a small held callable.
+#if defined(__GNUC__) && !defined(_WIN32) && (defined(__x86_64__) || defined(__aarch64__))
+#define ENGINE_EVENT_DIRECT_MEMBER_CALLS 1
+#else
+#define ENGINE_EVENT_DIRECT_MEMBER_CALLS 0
+#endif
 
 namespace detail {
 // Frees `p` with `dispose` once no raise or subscription can still read it (see the top of this file).
@@ -50,7 +61,7 @@ class Event {
   // A member function of an object: equal to another callback with the same object and member.
   template <class T>
   void Subscribe(T* target, void (T::*method)(Args...)) {
-    Add(Make(target, method));
+    Add(Callable(target, method));
   }
   template <class T>
   void Unsubscribe(T* target, void (T::*method)(Args...)) {
@@ -62,12 +73,8 @@ class Event {
   // Any callable, named by its target and a key of the caller's choice so that it can be removed.
   template <class T, class F>
   void Subscribe(T* target, const void* key, F&& fn) {
-    using Held = std::decay_t<F>;
-    static_assert(std::is_invocable_v<Held&, Args...>, "the callable must take the event's arguments");
     Entry e = Keyed(target, key);
-    e.self = new Holder<Held>(std::forward<F>(fn));
-    e.invoke = &CallHeld<Held>;
-    e.owns = true;
+    Hold(e, std::forward<F>(fn));
     if constexpr (std::is_base_of_v<Object, T>) Track(e, target);
     Add(e);
   }
@@ -76,19 +83,16 @@ class Event {
   void Raise(Args... args) const {
     const List* list = list_.load(std::memory_order_acquire);
     if (!list) return;
-    bool gone = false;
-    {
-      RaiseScope scope(raising_);
-      const Entry* e = list->entries();
-      for (const Entry* end = e + list->size; e != end; ++e) {
-        if (e->slot && !Object::Resolve(e->slot, e->generation)) {
-          gone = true;  // destroyed without unsubscribing, or earlier in this raise
-          continue;
-        }
-        e->invoke(*e, args...);
+    RaiseScope scope(raising_);
+    for (const Entry *e = list->entries(), *end = list->end; e != end; ++e) {
+      if (e->slot && !Object::Resolve(e->slot, e->generation)) {
+        // Destroyed without unsubscribing, or earlier in this raise: off the list (this raise keeps
+        // walking the list it began with).
+        const_cast<Event*>(this)->RemoveGone();
+        continue;
       }
+      e->invoke(e->self, args...);
     }
-    if (gone) const_cast<Event*>(this)->RemoveGone();
   }
 
   std::size_t Count() const {
@@ -112,12 +116,11 @@ class Event {
 
  private:
   using Identity = std::array<unsigned char, 2 * sizeof(void*)>;
-  struct Entry;
-  using Invoker = void (*)(const Entry&, Args...);
+  using Invoker = void (*)(void* self, Args...);
   // Plain bytes: a list is copied with memcpy.
   struct Entry {
     Invoker invoke = nullptr;
-    void* self = nullptr;          // the object called, or the held callable
+    void* self = nullptr;          // first argument of invoke: the object, the function or the held callable
     const void* target = nullptr;  // with `handler`, what names the callback for unsubscribe
     Identity handler{};
     std::uint32_t slot = 0, generation = 0;  // the engine object whose loss silences it; 0: none
@@ -129,12 +132,14 @@ class Event {
   // One allocation: a count and the entries after it.
   struct List {
     std::size_t size;
+    const Entry* end;
     Entry* entries() { return reinterpret_cast<Entry*>(this + 1); }
     const Entry* entries() const { return reinterpret_cast<const Entry*>(this + 1); }
     static List* New(std::size_t n) {
       static_assert(alignof(Entry) <= alignof(List));
       auto* l = static_cast<List*>(::operator new(sizeof(List) + n * sizeof(Entry)));
       l->size = n;
+      l->end = l->entries() + n;
       return l;
     }
     static void Free(void* p) { ::operator delete(p); }
@@ -161,20 +166,46 @@ class Event {
     ~WriterScope() { detail::g_eventWriters.fetch_sub(1, std::memory_order_seq_cst); }
   };
 
-  template <class T>
-  static void CallMember(const Entry& e, Args... a) {
-    void (T::*method)(Args...);
-    std::memcpy(&method, e.handler.data(), sizeof(method));
-    (static_cast<T*>(e.self)->*method)(static_cast<Args&&>(a)...);
-  }
-  static void CallFunction(const Entry& e, Args... a) {
-    Function fn;
-    std::memcpy(&fn, e.handler.data(), sizeof(fn));
-    fn(static_cast<Args&&>(a)...);
+  static void CallFunction(void* self, Args... a) { reinterpret_cast<Function>(self)(static_cast<Args&&>(a)...); }
+  template <class F>
+  static void CallHeld(void* self, Args... a) {
+    static_cast<Holder<F>*>(static_cast<HeldBase*>(self))->fn(static_cast<Args&&>(a)...);
   }
   template <class F>
-  static void CallHeld(const Entry& e, Args... a) {
-    static_cast<Holder<F>*>(static_cast<HeldBase*>(e.self))->fn(static_cast<Args&&>(a)...);
+  static void Hold(Entry& e, F&& fn) {
+    using Held = std::decay_t<F>;
+    static_assert(std::is_invocable_v<Held&, Args...>, "the callable must take the event's arguments");
+    e.self = new Holder<Held>(std::forward<F>(fn));
+    e.invoke = &CallHeld<Held>;
+    e.owns = true;
+  }
+
+  // The member function as a plain function of (adjusted object, arguments), when the ABI allows it.
+  template <class T>
+  static bool MemberCall(T* target, void (T::*method)(Args...), Entry& e) {
+#if ENGINE_EVENT_DIRECT_MEMBER_CALLS
+    struct Parts {
+      std::uintptr_t ptr;
+      std::ptrdiff_t adj;
+    } p;
+    static_assert(sizeof(method) == sizeof(Parts));
+    std::memcpy(&p, &method, sizeof(p));
+#if defined(__aarch64__)
+    const bool isVirtual = (p.adj & 1) != 0;
+    const std::ptrdiff_t adj = p.adj >> 1;
+#else
+    const bool isVirtual = (p.ptr & 1) != 0;
+    const std::ptrdiff_t adj = p.adj;
+#endif
+    if (isVirtual) return false;
+    auto* object = const_cast<std::remove_cv_t<T>*>(target);
+    e.self = reinterpret_cast<char*>(object) + adj;
+    e.invoke = reinterpret_cast<Invoker>(p.ptr);
+    return true;
+#else
+    (void)target, (void)method, (void)e;
+    return false;
+#endif
   }
 
   template <class T>
@@ -188,15 +219,22 @@ class Event {
     static_assert(sizeof(method) <= sizeof(Identity), "member pointer too large");
     Entry e;
     e.target = target;
-    e.self = const_cast<std::remove_cv_t<T>*>(target);
     std::memcpy(e.handler.data(), &method, sizeof(method));
-    e.invoke = &CallMember<T>;
     if constexpr (std::is_base_of_v<Object, T>) Track(e, target);
+    return e;
+  }
+  // What Subscribe adds: the identity above with the means to call it.
+  template <class T>
+  static Entry Callable(T* target, void (T::*method)(Args...)) {
+    Entry e = Make(target, method);
+    if (!MemberCall(target, method, e))
+      Hold(e, [target, method](Args... a) { (target->*method)(static_cast<Args&&>(a)...); });
     return e;
   }
   static Entry Make(Function fn) {
     Entry e;
     std::memcpy(e.handler.data(), &fn, sizeof(fn));
+    e.self = reinterpret_cast<void*>(fn);
     e.invoke = &CallFunction;
     return e;
   }
@@ -236,7 +274,13 @@ class Event {
         }
       if (at == current->size) return;  // not subscribed: nothing changes
       const Entry removed = current->entries()[at];
-      List* next = Without(*current, [at](std::size_t i, const Entry&) { return i == at; });
+      List* next = nullptr;
+      if (current->size > 1) {
+        next = List::New(current->size - 1);
+        const Entry* from = current->entries();
+        std::memcpy(static_cast<void*>(next->entries()), from, at * sizeof(Entry));
+        std::memcpy(static_cast<void*>(next->entries() + at), from + at + 1, (current->size - at - 1) * sizeof(Entry));
+      }
       if (list_.compare_exchange_weak(current, next, std::memory_order_seq_cst)) {
         DisposeHeld(removed);
         Dispose(current);
@@ -246,12 +290,15 @@ class Event {
     }
   }
   // Drops the callbacks whose engine object is gone.
-  void RemoveGone() {
+  [[gnu::noinline, gnu::cold]] void RemoveGone() {
     WriterScope writing;
     auto gone = [](std::size_t, const Entry& x) { return x.slot && !Object::Resolve(x.slot, x.generation); };
     const List* current = list_.load(std::memory_order_seq_cst);
     for (;;) {
       if (!current) return;
+      bool any = false;
+      for (std::size_t i = 0; i < current->size && !any; ++i) any = gone(i, current->entries()[i]);
+      if (!any) return;  // an earlier call of this raise already dropped them
       List* next = Without(*current, gone);
       if (list_.compare_exchange_weak(current, next, std::memory_order_seq_cst)) {
         for (std::size_t i = 0; i < current->size; ++i)
