@@ -90,6 +90,36 @@ TEST(EventHub, FreeFunctionsAndKeyedCallables) {
   EXPECT_EQ(keyed, 1);
 }
 
+// Members reached through a base part of the object or a virtual call land on the right object.
+struct Counter {
+  int base = 0;
+};
+struct Hearing {
+  std::vector<int> heard;
+  void On(int v) { heard.push_back(v); }
+  virtual void Virtual(int v) { heard.push_back(-v); }
+  virtual ~Hearing() = default;
+};
+struct Both : Counter, Hearing {
+  void Virtual(int v) override { heard.push_back(100 + v); }
+};
+
+TEST(EventHub, InheritedAndVirtualMembersCallTheRightObjectAndOverride) {
+  Event<int> e;
+  Both b;
+  void (Both::*inherited)(int) = &Hearing::On;  // needs `this` moved to the Hearing part
+  e.Subscribe(&b, inherited);
+  Hearing* asBase = &b;
+  e.Subscribe(asBase, &Hearing::Virtual);
+  e.Raise(1);
+  e.Unsubscribe(&b, inherited);
+  e.Raise(2);
+  e.Unsubscribe(asBase, &Hearing::Virtual);
+  e.Raise(3);
+  EXPECT_EQ(b.heard, (std::vector<int>{1, 101, 102}));
+  EXPECT_EQ(e.Count(), 0u);
+}
+
 TEST(EventHub, ConcurrentSubscriptionsAreNeverLost) {
   // The list is swapped whole by compare-and-swap: concurrent adds all land.
   Event<int> e;
