@@ -4,6 +4,11 @@
 
 #include "TempFolder.h"
 
+#include <linux/capability.h>
+#include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -26,5 +31,43 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   }
   return files;
 }
+
+// While it lives, the calling thread obeys file permissions even when run as root (it gives up
+// the capabilities that override them; the destructor takes them back), so a read-only file or
+// folder is read-only to it.
+class ObeyFilePermissions {
+ public:
+  ObeyFilePermissions() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    changed_ = syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~ObeyFilePermissions() {
+    if (changed_) syscall(SYS_capset, &header_, saved_);
+  }
+  ObeyFilePermissions(const ObeyFilePermissions&) = delete;
+  ObeyFilePermissions& operator=(const ObeyFilePermissions&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool changed_ = false;
+};
+
+// Holds the store's write lock through a connection of its own, as another program would.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& file) {
+    sqlite3_open(file.c_str(), &db_);
+    locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~LockHolder() { sqlite3_close(db_); }  // closing an open transaction rolls it back
+  bool locked() const { return locked_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool locked_ = false;
+};
 
 }  // namespace prefs_test
