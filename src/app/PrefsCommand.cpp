@@ -77,7 +77,7 @@ int RunPrefs(const PrefsRequest& r) {
     }
 
     std::filesystem::create_directories(r.saveDir);
-    auto store = engine::PrefsStore::OpenFile(path);
+    auto store = engine::PrefsStore::OpenFile(path, r.store);
     if (r.action == "set") {
       const std::string& key = r.args[0];
       const std::string& type = r.args[1];
