@@ -528,24 +528,39 @@ TEST(PrefsStore, ReadingChangesNoByteOnDiskAndCreatesNoFile) {
 }
 
 TEST(PrefsStore, AStoreThatCantBeWrittenIsRefusedAtOpenButCanBeRead) {
+  const fs::perms r = fs::perms::owner_read;
+  const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec;
   struct Case {
     const char* name;
-    fs::perms file;
-    fs::perms folder;
+    std::function<void(const TempFolder&, const std::string& file)> make;
     const char* reason;
   };
-  const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec;
+  const auto closedStore = [](const std::string& file) {
+    auto store = PrefsStore::OpenFile(file);
+    store->SetInt("level", 7);
+    store->SetString("name", "Ann");
+  };
   const Case cases[] = {
-      {"read-only file", fs::perms::owner_read, fs::perms::owner_all, "the file is read-only"},
-      {"read-only folder", fs::perms::owner_read | fs::perms::owner_write, rx, "its -wal and -shm beside it"},
+      {"read-only file", [&](const TempFolder&, const std::string& file) { closedStore(file); fs::permissions(file, r); },
+       "the file is read-only"},
+      {"read-only folder",
+       [&](const TempFolder& folder, const std::string& file) {
+         closedStore(file);
+         fs::permissions(folder.path(), rx);
+       },
+       "its -wal and -shm beside it"},
+      {"a crashed run's read-only -wal",
+       [&](const TempFolder&, const std::string& file) {
+         LeaveACrashedRun(file);
+         fs::permissions(file + "-wal", r);
+       },
+       "its -wal and -shm beside it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     const std::string file = folder.File("prefs.db");
-    PrefsStore::OpenFile(file)->SetInt("level", 3);
-    fs::permissions(file, c.file);
-    fs::permissions(folder.path(), c.folder);
+    c.make(folder, file);
     const auto before = Snapshot(folder.path());
     {
       prefs_test::ObeyFilePermissions obey;
@@ -556,10 +571,15 @@ TEST(PrefsStore, AStoreThatCantBeWrittenIsRefusedAtOpenButCanBeRead) {
         EXPECT_THAT(e.what(), HasSubstr("preference store " + file + " cannot be written: "));
         EXPECT_THAT(e.what(), HasSubstr(c.reason));
       }
-      EXPECT_EQ(Listed(PrefsStore::ReadFile(file)), (std::map<std::string, std::string>{{"level", "3"}}));
+      EXPECT_EQ(Listed(PrefsStore::ReadFile(file)), (std::map<std::string, std::string>{{"level", "7"}, {"name", "Ann"}}));
     }
     fs::permissions(folder.path(), fs::perms::owner_all);
-    EXPECT_TRUE(Snapshot(folder.path()) == before);
+    // The -shm is only an index of the -wal that any connection may rebuild; the data stays.
+    const auto data = [](std::map<std::string, std::string> files) {
+      files.erase("prefs.db-shm");
+      return files;
+    };
+    EXPECT_TRUE(data(Snapshot(folder.path())) == data(before));
   }
 }
 
