@@ -79,6 +79,14 @@ void MakeStore(const std::string& file) {
   for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(1000, 'a' + i % 26));
 }
 
+// Makes a store, then changes it with SQL of its own.
+std::function<void(const std::string&)> StoreThen(std::string sql) {
+  return [sql](const std::string& file) {
+    MakeStore(file);
+    Sql(file, sql.c_str());
+  };
+}
+
 TEST(PrefsStore, AKeyHoldsOneTypedValue) {
   struct Case {
     const char* name;
@@ -333,52 +341,26 @@ TEST(PrefsStore, RefusesAFileThatIsNotAStoreAndLeavesItUntouched) {
          WriteBytes(file, bytes);
        },
        "damaged"},
-      {"store of a newer format",
-       [](const std::string& file) {
-         MakeStore(file);
-         Sql(file, "PRAGMA user_version = 2;");
-       },
-       "newer"},
+      {"store of a newer format", StoreThen("PRAGMA user_version = 2;"), "newer"},
       // The schema must be the store's own, exactly: each of these made reading or writing misbehave.
       {"prefs a recursive view",
-       [](const std::string& file) {
-         MakeStore(file);
-         Sql(file,
-             "DROP TABLE prefs; CREATE VIEW prefs(key, kind, value) AS WITH RECURSIVE r(n) AS "
-             "(SELECT 1 UNION ALL SELECT n + 1 FROM r LIMIT 3) SELECT 'k' || n, 'int', n FROM r;");
-       },
+       StoreThen("DROP TABLE prefs; CREATE VIEW prefs(key, kind, value) AS WITH RECURSIVE r(n) AS "
+                 "(SELECT 1 UNION ALL SELECT n + 1 FROM r LIMIT 3) SELECT 'k' || n, 'int', n FROM r;"),
        "it holds view 'prefs', which is not the store's own"},
       {"prefs without its primary key",
-       [](const std::string& file) {
-         MakeStore(file);
-         Sql(file, "DROP TABLE prefs; CREATE TABLE prefs(key TEXT NOT NULL, kind TEXT NOT NULL, value);");
-       },
+       StoreThen("DROP TABLE prefs; CREATE TABLE prefs(key TEXT NOT NULL, kind TEXT NOT NULL, value);"),
        "its table 'prefs' is not the store's own"},
       {"prefs with a CHECK of its own",
-       [](const std::string& file) {
-         MakeStore(file);
-         Sql(file,
-             "DROP TABLE prefs; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL "
-             "CHECK(kind IN ('int', 'float', 'string')), value CHECK(length(key) > 100));");
-       },
+       StoreThen("DROP TABLE prefs; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL "
+                 "CHECK(kind IN ('int', 'float', 'string')), value CHECK(length(key) > 100));"),
        "its table 'prefs' is not the store's own"},
       {"a trigger that deletes other keys",
-       [](const std::string& file) {
-         MakeStore(file);
-         Sql(file, "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs WHERE key <> NEW.key; END;");
-       },
+       StoreThen("CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs WHERE key <> NEW.key; END;"),
        "it holds trigger 'wipe', which is not the store's own"},
-      {"a table of another program beside prefs",
-       [](const std::string& file) {
-         MakeStore(file);
-         Sql(file, "CREATE TABLE notes(text);");
-       },
+      {"a table of another program beside prefs", StoreThen("CREATE TABLE notes(text);"),
        "it holds table 'notes', which is not the store's own"},
       {"store holding text under an int key",
-       [](const std::string& file) {
-         MakeStore(file);
-         Sql(file, "INSERT INTO prefs VALUES('level', 'int', 'seven');");
-       },
+       StoreThen("INSERT INTO prefs VALUES('level', 'int', 'seven');"),
        "key 'level' holds a bad int value"},
   };
 
