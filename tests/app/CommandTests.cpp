@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
@@ -77,21 +75,7 @@ TEST(CheckCommand, SettingsFaultsGiveTheLineAndColumnAndNeverTheValue) {
   EXPECT_EQ(run.code, 1);
 }
 
-// A run that is killed after it committed leaves its -wal and -shm beside the file.
-void LeaveACrashedRun(const std::string& file) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    engine::PrefsStore* store = engine::PrefsStore::OpenFile(file).release();  // never closed
-    store->SetString("name", "\x1B[2JAnn");
-    store->SetInt("level", 7);
-    store->Commit();
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
+using prefs_test::LeaveACrashedRun;
 
 TEST(PrefsCommand, ListAndGetChangeNothingOnDiskAndPrintOnlyPrintableText) {
   TempFolder folder;
@@ -102,11 +86,16 @@ TEST(PrefsCommand, ListAndGetChangeNothingOnDiskAndPrintOnlyPrintableText) {
 
   const Ran list = Prefs(folder.dir(), {"list"});
   EXPECT_EQ(list.code, 0);
-  EXPECT_EQ(list.out, "level\tint\t7\nname\tstring\t\\x1B[2JAnn\n");
+  EXPECT_EQ(list.out, "level\tint\t7\nname\tstring\tAnn\n");
   const Ran get = Prefs(folder.dir(), {"get", "level"});
   EXPECT_EQ(get.code, 0);
   EXPECT_EQ(get.out, "7\n");
   EXPECT_TRUE(Snapshot(folder.path()) == before) << "reading changed the save";
+
+  // What a save holds is printed so that it can't steer the terminal.
+  TempFolder hostile;
+  ASSERT_EQ(Prefs(hostile.dir(), {"set", "\x1B[2Jkey", "string", "Ann\x9B"}).code, 0);
+  EXPECT_EQ(Prefs(hostile.dir(), {"list"}).out, "\\x1B[2Jkey\tstring\tAnn\\x9B\n");
 
   // An empty file stays an empty file.
   TempFolder empty;

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <bit>
 #include <chrono>
@@ -417,23 +415,19 @@ TEST(PrefsStore, AFailedCommitKeepsTheValuesAndALaterCommitWritesThem) {
   EXPECT_EQ(store->GetInt("kept"), 2);
 }
 
-// A run that is killed after it committed: its -wal and -shm stay beside the file, holding commits
-// the main file lacks.
-void LeaveACrashedRun(const std::string& file) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    PrefsStore* store = PrefsStore::OpenFile(file).release();  // never closed
-    store->SetInt("level", 7);
-    store->SetString("name", "Ann");
-    store->Commit();
-    _exit(0);
+using prefs_test::LeaveACrashedRun;
+
+// A fresh folder with a save that `make` leaves in it, and what the folder held then.
+struct MadeSave {
+  template <class Make>
+  explicit MadeSave(const Make& make) {
+    make(folder, file);
+    before = Snapshot(folder.path());
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_TRUE(fs::exists(file + "-wal") && fs::exists(file + "-shm"));
-}
+  TempFolder folder;
+  const std::string file = folder.File("prefs.db");
+  std::map<std::string, std::string> before;
+};
 
 std::map<std::string, std::string> Listed(const std::vector<PrefsStore::Entry>& entries) {
   std::map<std::string, std::string> out;
@@ -483,18 +477,16 @@ TEST(PrefsStore, ReadingChangesNoByteOnDiskAndCreatesNoFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder folder;
-    const std::string file = folder.File("prefs.db");
-    c.make(folder, file);
-    const auto before = Snapshot(folder.path());
+    const MadeSave save(c.make);
+    const std::string& file = save.file;
     {
       std::optional<prefs_test::ObeyFilePermissions> obey;
       if (c.obeyPermissions) obey.emplace();
       EXPECT_EQ(Listed(PrefsStore::ReadFile(file)), c.read);
       EXPECT_EQ(Listed(PrefsStore::ReadFile(file)), c.read) << "a second read sees the same";
     }
-    fs::permissions(folder.path(), fs::perms::owner_all);
-    EXPECT_TRUE(Snapshot(folder.path()) == before) << "a file changed or appeared";
+    fs::permissions(save.folder.path(), fs::perms::owner_all);
+    EXPECT_TRUE(Snapshot(save.folder.path()) == save.before) << "a file changed or appeared";
   }
 
   // A -wal whose -shm is gone can't be read without making one: a fault, and nothing changes.
@@ -540,10 +532,8 @@ TEST(PrefsStore, AStoreThatCantBeWrittenIsRefusedAtOpenButCanBeRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder folder;
-    const std::string file = folder.File("prefs.db");
-    c.make(folder, file);
-    const auto before = Snapshot(folder.path());
+    const MadeSave save(c.make);
+    const std::string& file = save.file;
     {
       prefs_test::ObeyFilePermissions obey;
       try {
@@ -555,13 +545,13 @@ TEST(PrefsStore, AStoreThatCantBeWrittenIsRefusedAtOpenButCanBeRead) {
       }
       EXPECT_EQ(Listed(PrefsStore::ReadFile(file)), (std::map<std::string, std::string>{{"level", "7"}, {"name", "Ann"}}));
     }
-    fs::permissions(folder.path(), fs::perms::owner_all);
+    fs::permissions(save.folder.path(), fs::perms::owner_all);
     // The -shm is only an index of the -wal that any connection may rebuild; the data stays.
     const auto data = [](std::map<std::string, std::string> files) {
       files.erase("prefs.db-shm");
       return files;
     };
-    EXPECT_TRUE(data(Snapshot(folder.path())) == data(before));
+    EXPECT_TRUE(data(Snapshot(save.folder.path())) == data(save.before));
   }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "platform/prefs/PrefsStore.h"
 
 #include <linux/capability.h>
 #include <sqlite3.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -69,5 +71,23 @@ class LockHolder {
   sqlite3* db_ = nullptr;
   bool locked_ = false;
 };
+
+// A run that is killed after it committed: its -wal and -shm stay beside the file, holding commits
+// the main file lacks.
+inline void LeaveACrashedRun(const std::string& file) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    engine::PrefsStore* store = engine::PrefsStore::OpenFile(file).release();  // never closed
+    store->SetInt("level", 7);
+    store->SetString("name", "Ann");
+    store->Commit();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(fs::exists(file + "-wal") && fs::exists(file + "-shm"));
+}
 
 }  // namespace prefs_test
