@@ -99,6 +99,20 @@ TEST_F(RateUs, ShowingAgainReplaysFromZeroWithoutDoublingTheButtons) {
   EXPECT_EQ(popup_->_storeBtn->onClick.listenerCount(), 0);
 }
 
+TEST_F(RateUs, TheShippedWindowPlaysAndOpensTheStore) {
+  content::AssetDatabase::Current().SetRoot(adstest::ShippedContent());
+  GameObject* shipped = Instantiate(*content::AssetDatabase::Current().LoadPrefab("prefabs/rate_us_popup"));
+  ASSERT_FALSE(shipped->activeSelf()) << "hidden until the age screen shows it";
+  auto* popup = shipped->GetComponent<RateUsPopup>();
+  ASSERT_EQ(popup->_starFills.size(), 3u);
+  shipped->SetActive(true);
+  AdvanceGameTime(0.8f);
+  for (const Ref<Image>& star : popup->_starFills) EXPECT_FLOAT_EQ(star->fillAmount(), 1.f);
+  ASSERT_TRUE(popup->_storeBtn->Click());
+  EXPECT_EQ(Application::openedURLs().back(), RateUsPopup::StoreLink());
+  EXPECT_FALSE(shipped->activeSelf());
+}
+
 class StoreReview : public adstest::AdsTest {
  protected:
   std::vector<std::string> ReviewCalls() const {
