@@ -35,8 +35,6 @@ class LevelFrame : public testsupport::EngineTest {
     const int slot = level % 24;
     LoadNow(slot == 0 && level > 0 ? 31 : slot + 2);
     ASSERT_TRUE(SettingInstaller::I) << engine().lastLoadError();
-    // The frame's interstitial entry registered itself; the double stands in for it (and the ad manager).
-    IInterstitialAds::Register(&ads_.interstitial);
   }
 
   void PassAnnouncer() {
