@@ -44,6 +44,7 @@ void MaxAdsManager::Start() {
     return;
   }
   IRewardedAds::Register(this);
+  IInterstitialAds::Register(this);
   if (!ReadSettings()) return;
 
   IMediation& sdk = Services::Mediation();
@@ -85,6 +86,7 @@ void MaxAdsManager::Update() {
 void MaxAdsManager::OnDestroy() {
   Unsubscribe();
   IRewardedAds::Unregister(this);
+  IInterstitialAds::Unregister(this);
 }
 
 void MaxAdsManager::Unsubscribe() {

@@ -10,12 +10,16 @@
 #include <string>
 
 #include "ads/IMediationAdManager.h"
+#include "flow/IInterstitialAds.h"
 #include "flow/IRewardedAds.h"
 #include "platform/core/Core.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/services/IMediation.h"
 
-class MaxAdsManager : public engine::Component, public IMediationAdManager, public IRewardedAds {
+class MaxAdsManager : public engine::Component,
+                      public IMediationAdManager,
+                      public IRewardedAds,
+                      public IInterstitialAds {
  public:
   static inline engine::Ref<MaxAdsManager> instance;
 
@@ -32,12 +36,12 @@ class MaxAdsManager : public engine::Component, public IMediationAdManager, publ
 
   // Shows the interstitial if the cool-down has passed, the SDK is ready and an ad is loaded. Every
   // attempt past the gate restarts the cool-down, shown or not.
-  void ShowInter(const std::string& placement);
+  void ShowInter(const std::string& placement) override;
   // Keeps `func` as the reward callback (replacing any earlier one) and shows the rewarded ad if one
   // is loaded. `func` runs later, once, only when the ad grants its reward.
   void ShowRewardVideo(const std::string& placement, std::function<void()> func) override;
   // (Re)creates the bottom banner on white and shows it at "MainScreen".
-  void InitializeBannerAds();
+  void InitializeBannerAds() override;
   void ShowBaner(const std::string& placement);
   // IMediationAdManager
   void RequestAllAds() override;

@@ -82,6 +82,8 @@ TEST_F(BootScene, BuildSettingsWithoutAnAdUnitStopStartUpNamingTheFileAndTheEntr
   const std::string shipped = adstest::ShippedContent();
   folder.Write("build_list.json", R"({"scenes": [{"name": "boot", "scene": "scenes/boot"}]})");
   folder.Write("scenes/boot.json", testsupport::ReadFile(std::filesystem::path(shipped) / "scenes/boot.json"));
+  for (const char* asset : {"assets/Korvel/Settings.json", "assets/Korvel/Notifications.json"})
+    folder.Write(asset, testsupport::ReadFile(std::filesystem::path(shipped) / asset));
   auto settings = nlohmann::json::parse(testsupport::ReadFile(std::filesystem::path(shipped) / "settings/build.json"),
                                         nullptr, true, true);
   settings["mediation"]["ad_units"].erase("banner");

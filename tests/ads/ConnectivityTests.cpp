@@ -70,6 +70,20 @@ TEST_F(Connectivity, OfflineAtStartTheWindowPausesTheGameUntilTheNetworkReturns)
   EXPECT_EQ(Requests(), 1) << "once per offline spell";
 }
 
+TEST_F(Connectivity, TheCheckerRunsOneProbeAtATime) {
+  Configure([](ServiceSettings& s) { s.probeFrames = 900; });  // a probe slower than the cool-down
+  GameObject* go = Make("watch");
+  auto* checker = Add<InternetChecker>(go);
+  AdvanceGameTime(5.1f);
+  EXPECT_TRUE(checker->probeRunning());
+  const int started = Host().webSimulator().requestCount();
+  AdvanceGameTime(10.f);
+  EXPECT_EQ(Host().webSimulator().requestCount(), started) << "no second probe while one runs";
+  EXPECT_FALSE(checker->IsInternetAvilable()) << "offline until the first probe completes";
+  ASSERT_TRUE(StepUntil([&] { return !checker->probeRunning(); }, 1000));
+  EXPECT_TRUE(checker->IsInternetAvilable());
+}
+
 // The checker notices an offline spell only if one of its probes fails before the window pauses the
 // game; here the window stays out of the way so that it does.
 TEST_F(Connectivity, ASecondOfflineSpellRequestsOnceMore) {

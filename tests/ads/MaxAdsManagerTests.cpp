@@ -90,6 +90,7 @@ TEST_F(MaxAds, TheLastRewardCallbackRunsOnceWhenTheRewardComes) {
   EXPECT_EQ(Count(ServiceName::kMediation, "show_rewarded"), 1);
   EXPECT_EQ(AdEvents(), (std::vector<std::string>{"banner:MainScreen", "rewarded_video:car"}));
 
+  AdvanceGameTime(10.f);  // the viewer watches for a while
   ASSERT_TRUE(Host().mediation().FinishShowingAd(true));
   Step(2);
   EXPECT_EQ(first, 0);
@@ -233,12 +234,14 @@ TEST_F(MaxAds, ASecondManagerRemovesItselfAndTheFirstKeepsServing) {
   BootReady();
   MaxAdsManager* first = &Manager();
   ASSERT_EQ(IRewardedAds::Current(), first);
+  ASSERT_EQ(IInterstitialAds::Current(), first);
   GameObject* again = GameObject::Create("ads again");
   again->AddComponent<MaxAdsManager>();
   Step(2);
   EXPECT_EQ(MaxAdsManager::instance.get(), first);
   EXPECT_EQ(FindObjectsOfType<MaxAdsManager>().size(), 1u);
   EXPECT_EQ(IRewardedAds::Current(), first);
+  EXPECT_EQ(IInterstitialAds::Current(), first);
   EXPECT_EQ(Count(ServiceName::kMediation, "initialize"), 1);
 }
 

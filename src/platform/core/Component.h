@@ -71,6 +71,8 @@ class Component : public Object {
   bool started_ = false;
   bool destroyedHookCalled_ = false;
   std::size_t engineIndex_ = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kNotQueued = static_cast<std::size_t>(-1);
+  std::size_t startQueueIndex_ = kNotQueued;  // its place in the engine's start queue
 };
 
 }  // namespace engine

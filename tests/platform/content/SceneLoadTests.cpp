@@ -259,6 +259,24 @@ TEST_F(SceneLoad, AFailedSceneLoadKeepsTheRunningSceneAndWakesNothingOfTheNewOne
   EXPECT_TRUE(keeper->isActiveAndEnabled()) << "the old scene goes on running";
 }
 
+TEST_F(SceneLoad, IndicesSkippedInTheBuildListAreHolesThatNothingLoads) {
+  ContentFolder folder;
+  folder.Write("build_list.json", R"({"scenes": [{"index": 0, "name": "first", "scene": "scenes/s"},
+                                                 {"index": 3, "name": "third", "scene": "scenes/s"}]})");
+  folder.Write("scenes/s.json", R"({"objects": [{"name": "Thing"}]})");
+  BuildList::Install(folder.dir());
+  EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 4);
+  EXPECT_EQ(SceneManager::GetBuildIndexByName("third"), 3);
+  EXPECT_EQ(SceneManager::GetBuildIndexByName(""), -1) << "a hole has no name to load it by";
+  EXPECT_EQ(SceneManager::GetBuildEntry(2), nullptr);
+
+  LoadNow(3);
+  ASSERT_EQ(SceneManager::GetActiveScene().name(), "third") << engine().lastLoadError();
+  LoadNow(2);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 3) << "the hole loaded nothing";
+  EXPECT_TRUE(log().Contains("Scene with build index 2 couldn't be loaded because it is not in the build list"));
+}
+
 TEST_F(SceneLoad, BuildingIntoASceneThatIsAwakeIsRefused) {
   AssetDatabase db(content_test::ShippedContent());
   EXPECT_THROW(db.BuildScene("scenes/sample", engine().activeScene()), std::logic_error);
