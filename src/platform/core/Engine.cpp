@@ -275,9 +275,10 @@ void Engine::DestroyNow(Object* obj) {
     go->activeInHierarchy_ = false;
     // Free it from its owner.
     if (GameObject* p = go->parent_) {
+      // From the back, as TakeRoot: the last child and the newest go first and cost nothing.
       auto& list = p->children_;
-      auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == go; });
-      if (it != list.end()) list.erase(it);  // frees go
+      auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& u) { return u.get() == go; });
+      if (it != list.rend()) list.erase(std::next(it).base());  // frees go
     } else if (SceneData* s = go->scene_) {
       auto owned = s->TakeRoot(go);
     } else {
