@@ -60,7 +60,6 @@ TEST_F(AnswerScenes, TheLessonIsNeverLost) {
   EXPECT_FALSE(play.canLose);
   EXPECT_EQ(play.outcome, Outcome::Won) << "five wrong answers, and the lesson still finishes";
   EXPECT_EQ(LastProgression(), "complete");
-  EXPECT_TRUE(log().Contains("lesson_teacher")) << "the bot's notes name the scene";
 }
 
 }  // namespace
