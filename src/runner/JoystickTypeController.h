@@ -25,7 +25,7 @@ class JoystickTypeController : public BaseTypeController {
   // Configuration.
   float _speed = 7.f;  // per physics step: the velocity is input * _speed * the fixed step
   engine::Ref<engine::VariableJoystick> _variableJoystick;
-  engine::Ref<CameraController> cameraController;    // optional: gets the finish view's offset
+  engine::Ref<CameraController> cameraController;     // optional: gets the finish view's offset
   engine::Ref<engine::Transform> _cameraFinishPivot;  // scene wiring only
   engine::Ref<engine::MultiUpdate> _lean;             // scene wiring only
 

@@ -204,36 +204,36 @@ class InterviewTest : public AnswersTest {
   // A scene of that name holding a five-question interview; rights[q] tells which button is right.
   void Interview(const std::string& scene, std::vector<bool> yesIsRight, GameObject* prop = nullptr) {
     SetBuildList({{"boot", [](Scene) {}}, {scene, [this, yesIsRight, prop](Scene) {
-                    boss = Actor("Boss");
-                    me = Actor("Me");
-                    Add<Effects::EffectsContainer>(Make("Effects"));
-                    GameObject* stars = Make("Stars");
-                    stars->SetActive(false);
-                    star = Add<ParticleSystem>(stars);
-                    star->_playOnAwake = false;
-                    stars->SetActive(true);
-                    GameObject* go = Make("Interview");
-                    auto* c = Add<BabyLevelControll>(go);
-                    c->_actorAnimators = {boss};
-                    c->_pairAnimators = {me};
-                    c->_actorText = bubbleLabel = BubbleLabel(Make("Bubble"));
-                    bubbleLabel->SetText("scene text");
-                    c->_firstAnswerBack = yes = AnswerButton("Yes", yesLabel);
-                    c->_secondAnswerBack = no = AnswerButton("No", noLabel);
-                    c->_firstAnswer = yesLabel;
-                    c->_secondAnswer = noLabel;
-                    c->_starParticles = star;
-                    questions = std::make_unique<Chooser>();
-                    for (bool right : yesIsRight) {
-                      ChooserData d;
-                      d.ActorQuestion = {"?"};
-                      d.FirstAnswer = {"yes", right, prop};
-                      d.SecondAnswer = {"no", !right, nullptr};
-                      questions->choosers.push_back(d);
-                    }
-                    c->chooser = questions.get();
-                    level = c;
-                  }}});
+                                             boss = Actor("Boss");
+                                             me = Actor("Me");
+                                             Add<Effects::EffectsContainer>(Make("Effects"));
+                                             GameObject* stars = Make("Stars");
+                                             stars->SetActive(false);
+                                             star = Add<ParticleSystem>(stars);
+                                             star->_playOnAwake = false;
+                                             stars->SetActive(true);
+                                             GameObject* go = Make("Interview");
+                                             auto* c = Add<BabyLevelControll>(go);
+                                             c->_actorAnimators = {boss};
+                                             c->_pairAnimators = {me};
+                                             c->_actorText = bubbleLabel = BubbleLabel(Make("Bubble"));
+                                             bubbleLabel->SetText("scene text");
+                                             c->_firstAnswerBack = yes = AnswerButton("Yes", yesLabel);
+                                             c->_secondAnswerBack = no = AnswerButton("No", noLabel);
+                                             c->_firstAnswer = yesLabel;
+                                             c->_secondAnswer = noLabel;
+                                             c->_starParticles = star;
+                                             questions = std::make_unique<Chooser>();
+                                             for (bool right : yesIsRight) {
+                                               ChooserData d;
+                                               d.ActorQuestion = {"?"};
+                                               d.FirstAnswer = {"yes", right, prop};
+                                               d.SecondAnswer = {"no", !right, nullptr};
+                                               questions->choosers.push_back(d);
+                                             }
+                                             c->chooser = questions.get();
+                                             level = c;
+                                           }}});
     LoadNow(scene);
     Step();  // Start
   }
@@ -256,10 +256,14 @@ TEST_F(InterviewTest, ThreeRightAnswersOfFivePassAndTwoLoseExceptTheLessonWhichF
     bool wins;           // the level finishes (rather than fails)
     const char* ending;  // the bubble's text once it is over
   } cases[] = {
-      {"boss_interview", 3, true, nullptr},        {"boss_interview", 2, false, "Sorry, no job."},
-      {"date_cafe", 5, true, nullptr},             {"date_cafe", 2, false, "Bye."},
-      {"lesson_teacher", 0, true, "Study more!"},  {"lesson_teacher", 2, true, "Study more!"},
-      {"lesson_teacher", 3, true, nullptr},        {"other_scene", 2, false, "scene text"},
+      {"boss_interview", 3, true, nullptr},
+      {"boss_interview", 2, false, "Sorry, no job."},
+      {"date_cafe", 5, true, nullptr},
+      {"date_cafe", 2, false, "Bye."},
+      {"lesson_teacher", 0, true, "Study more!"},
+      {"lesson_teacher", 2, true, "Study more!"},
+      {"lesson_teacher", 3, true, nullptr},
+      {"other_scene", 2, false, "scene text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scene << " with " << c.rights << " right");

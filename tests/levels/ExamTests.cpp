@@ -33,8 +33,7 @@ TEST_F(ExamGrade, RightBooksRaiseWrongBooksLowerANeverMovesAndDIsNeverShown) {
     const char* grade;
     const char* afterRight;
     const char* afterWrong;
-  } cases[] = {{"A", "A", "A"}, {"B", "A", "C"}, {"C", "B", "F"},
-               {"D", "C", "E"}, {"E", "C", "F"}, {"F", "E", "F"}};
+  } cases[] = {{"A", "A", "A"}, {"B", "A", "C"}, {"C", "B", "F"}, {"D", "C", "E"}, {"E", "C", "F"}, {"F", "E", "F"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grade);
     label->SetText(c.grade);
@@ -151,7 +150,8 @@ TEST_F(ExamTest, SixBooksGoInTopFirstATenthApartAndTheWallsOpenAfterTheFourth) {
   ASSERT_EQ(handedIn.count(), 6);
   const std::vector<BookType> topFirst = {BookType::Wrong, BookType::Right, BookType::Right,
                                           BookType::Right, BookType::Wrong, BookType::Right};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(std::get<0>(handedIn.calls[static_cast<std::size_t>(i)]), topFirst[static_cast<std::size_t>(i)]) << i;
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(std::get<0>(handedIn.calls[static_cast<std::size_t>(i)]), topFirst[static_cast<std::size_t>(i)]) << i;
   for (std::size_t i = 1; i < at.size(); ++i) {
     // A tenth of a second, give or take the frame and physics step the next contact falls in.
     EXPECT_GE(at[i] - at[i - 1], 0.099) << i;

@@ -46,7 +46,8 @@ class FoodTest : public leveltest::LevelTest {
       c->foodIcons.emplace_back(icon);
     }
     for (auto& s : sprites) c->foodSprites.emplace_back(s.get());
-    for (int i = 0; i < 3; ++i) c->_foodOnTablePivots.emplace_back(&Make("Place" + std::to_string(i), nullptr, {float(i), 1, 10})->transform());
+    for (int i = 0; i < 3; ++i)
+      c->_foodOnTablePivots.emplace_back(&Make("Place" + std::to_string(i), nullptr, {float(i), 1, 10})->transform());
   }
   // The food shown on a table of that kind (a copy is what the hand takes).
   GameObject* Food(K kind) {
@@ -234,7 +235,9 @@ class JobTest : public FoodTest {
     return c;
   }
   // Waits for the current customer to be at the counter with its order showing.
-  bool AtCounter(ChooseFood::JobLevelController* job) { return StepUntil([&] { return job->AwaitingServe(); }, 600); }
+  bool AtCounter(ChooseFood::JobLevelController* job) {
+    return StepUntil([&] { return job->AwaitingServe(); }, 600);
+  }
   float X(int customer) const { return customers_[static_cast<std::size_t>(customer)]->transform().position().x; }
 
   std::vector<Animator*> customers_;

@@ -22,10 +22,9 @@ class LevelTest : public testsupport::EngineTest {
     testsupport::EngineTest::SetUp();
     using P = engine::AnimatorControllerParameterType;
     controller_ = std::make_unique<engine::AnimatorController>();
-    controller_->_parameters = {{"Run", P::Bool},        {"Carry", P::Bool},    {"Talk", P::Trigger},
-                                {"Answer", P::Trigger},  {"Clap", P::Trigger},  {"Sad", P::Trigger},
-                                {"Win", P::Trigger},     {"Fail", P::Trigger},  {"Victory", P::Trigger},
-                                {"Smash", P::Trigger}};
+    controller_->_parameters = {
+        {"Run", P::Bool},    {"Carry", P::Bool},  {"Talk", P::Trigger}, {"Answer", P::Trigger},  {"Clap", P::Trigger},
+        {"Sad", P::Trigger}, {"Win", P::Trigger}, {"Fail", P::Trigger}, {"Victory", P::Trigger}, {"Smash", P::Trigger}};
   }
 
   // An animator that knows every parameter of the mini-levels.

@@ -50,12 +50,11 @@ void BabyController::SetTextValues(int question) {
   if (_secondAnswer) _secondAnswer->SetText(LocalizationManager::GetTranslation(AnswerTerms::Answer(question, 1)));
 
   engine::Ref<BabyController> self(this);
-  AnswerPanel::Listen(_firstAnswerBack, [self, question, answer = data.FirstAnswer] {
-    if (self) self->OnAnswer(question, answer);
-  });
-  AnswerPanel::Listen(_secondAnswerBack, [self, question, answer = data.SecondAnswer] {
-    if (self) self->OnAnswer(question, answer);
-  });
+  AnswerPanel::ListenForAnswers<Answers::AnswerMenu>(_firstAnswerBack, _secondAnswerBack, data.FirstAnswer,
+                                                     data.SecondAnswer,
+                                                     [self, question](const Answers::AnswerMenu& answer) {
+                                                       if (self) self->OnAnswer(question, answer);
+                                                     });
 }
 
 void BabyController::LevelAnimation() {
@@ -63,17 +62,18 @@ void BabyController::LevelAnimation() {
   sequence.SetTarget(this).AppendInterval(kShowDelay);
   for (engine::Transform* bubble : Bubbles())
     if (bubble) sequence.Append(tw::DOScale(*bubble, 1.f, _animationSpeed).SetEase(tw::Ease::Linear));
-  AnswerPanel::AppendScaleTogether(
-      sequence, {AnswerPanel::ButtonOf(_firstAnswerBack), AnswerPanel::ButtonOf(_secondAnswerBack)}, 1.f,
-      _animationSpeed);
+  AnswerPanel::AppendScaleTogether(sequence,
+                                   {AnswerPanel::ButtonOf(_firstAnswerBack), AnswerPanel::ButtonOf(_secondAnswerBack)},
+                                   1.f, _animationSpeed);
   sequence.SetEase(tw::Ease::Linear);
 }
 
 void BabyController::OnAnswer(int question, const Answers::AnswerMenu& answer) {
   if (question + 1 == static_cast<int>(choosers.size())) {
     LevelActors::Trigger(_actorAnimators, AnimatorParameter::Win);
-    tw::Sequence::Create().SetTarget(this).AppendInterval(kFinishDelay).AppendCallback(
-        [] { GameEventHandler::RaiseOnLevelFinish(); });
+    tw::Sequence::Create().SetTarget(this).AppendInterval(kFinishDelay).AppendCallback([] {
+      GameEventHandler::RaiseOnLevelFinish();
+    });
   }
   // The baby is praised whatever it says.
   if (VibrationManager::I) VibrationManager::MediumHaptic();

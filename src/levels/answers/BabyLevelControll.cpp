@@ -40,12 +40,10 @@ void BabyLevelControll::SetTextValues(int question) {
 
   const ChooserData& data = chooser->choosers[static_cast<std::size_t>(question)];
   engine::Ref<BabyLevelControll> self(this);
-  AnswerPanel::Listen(_firstAnswerBack, [self, question, answer = data.FirstAnswer] {
-    if (self) self->OnAnswer(question, answer);
-  });
-  AnswerPanel::Listen(_secondAnswerBack, [self, question, answer = data.SecondAnswer] {
-    if (self) self->OnAnswer(question, answer);
-  });
+  AnswerPanel::ListenForAnswers<::AnswerMenu>(_firstAnswerBack, _secondAnswerBack, data.FirstAnswer, data.SecondAnswer,
+                                              [self, question](const ::AnswerMenu& answer) {
+                                                if (self) self->OnAnswer(question, answer);
+                                              });
 }
 
 void BabyLevelControll::LevelAnimation() {
@@ -55,16 +53,15 @@ void BabyLevelControll::LevelAnimation() {
     if (self) LevelActors::Trigger(self->_actorAnimators, "Talk");
   });
   AnswerPanel::AppendScaleTogether(sequence, {AnswerPanel::BubbleOf(_actorText)}, 1.f, _animationSpeed);
-  AnswerPanel::AppendScaleTogether(
-      sequence, {AnswerPanel::ButtonOf(_firstAnswerBack), AnswerPanel::ButtonOf(_secondAnswerBack)}, 1.f,
-      _animationSpeed);
+  AnswerPanel::AppendScaleTogether(sequence,
+                                   {AnswerPanel::ButtonOf(_firstAnswerBack), AnswerPanel::ButtonOf(_secondAnswerBack)},
+                                   1.f, _animationSpeed);
 }
 
 void BabyLevelControll::OnAnswer(int question, const ::AnswerMenu& answer) {
   LevelActors::Trigger(_pairAnimators, "Answer");
   if (const engine::GameObject* prop = answer.ObjectToCreate.get()) {
-    engine::GameObject* copy =
-        engine::Instantiate(*prop, prop->transform().position(), prop->transform().rotation());
+    engine::GameObject* copy = engine::Instantiate(*prop, prop->transform().position(), prop->transform().rotation());
     if (copy) {
       copy->SetActive(true);
       AnswerPanel::PopIn(copy->transform(), _animationSpeed);

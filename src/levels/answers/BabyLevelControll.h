@@ -29,7 +29,7 @@ class BabyLevelControll : public engine::Component {
   // Configuration.
   std::vector<engine::Ref<engine::Animator>> _actorAnimators;  // the asking side
   engine::Ref<::Chooser> chooser;
-  engine::Ref<engine::Text> _actorText;  // the bubble is its grandparent
+  engine::Ref<engine::Text> _actorText;                       // the bubble is its grandparent
   std::vector<engine::Ref<engine::Animator>> _pairAnimators;  // the answering side
   engine::Ref<engine::Text> _firstAnswer;
   engine::Ref<engine::Text> _secondAnswer;

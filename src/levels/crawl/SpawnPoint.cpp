@@ -18,7 +18,8 @@ engine::Coroutine SpawnPoint::Launches() {
 
 CarMover* SpawnPoint::LaunchObject() {
   if (carMovers.empty()) return nullptr;
-  const CarMover* pick = carMovers[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(carMovers.size())))].get();
+  const CarMover* pick =
+      carMovers[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(carMovers.size())))].get();
   if (!pick) return nullptr;
   engine::Transform& t = transform();
   CarMover* car = engine::Instantiate(*pick, t.position(), t.rotation(), &t);

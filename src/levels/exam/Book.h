@@ -26,8 +26,8 @@ class Book : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:
-  engine::Ref<engine::ParticleSystem> _particleSystem;       // the first among its children
-  engine::Ref<engine::tween::TweenPlayer> _idleTween;         // its own looping idle tween
+  engine::Ref<engine::ParticleSystem> _particleSystem;  // the first among its children
+  engine::Ref<engine::tween::TweenPlayer> _idleTween;   // its own looping idle tween
   bool _picked = false;
 };
 

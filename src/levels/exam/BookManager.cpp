@@ -9,9 +9,7 @@ namespace tw = engine::tween;
 
 namespace ExamLevel {
 
-void BookManager::Start() {
-  effectsContainer = engine::FindObjectOfType<Effects::EffectsContainer>();
-}
+void BookManager::Start() { effectsContainer = engine::FindObjectOfType<Effects::EffectsContainer>(); }
 
 void BookManager::OnEnable() {
   EventHandler::onBookPick.Subscribe(this, &BookManager::ActivateBook);
@@ -34,8 +32,7 @@ void BookManager::ActivateBook(ExamLevel::BookType type, engine::GameObject* boo
   Book* picked = book ? book->GetComponent<Book>() : nullptr;
   if (!picked) return;
   engine::Transform& t = book->transform();
-  if (type == ExamLevel::BookType::Right)
-    LevelActors::PlayEffect(effectsContainer, 0, t.position() + engine::Vec3::up);
+  if (type == ExamLevel::BookType::Right) LevelActors::PlayEffect(effectsContainer, 0, t.position() + engine::Vec3::up);
   _books.emplace_back(picked);
   t.SetParent(&transform());
   if (t.childCount() > 0) t.GetChild(0)->SetLocalRotation(engine::Quaternion{1, 0, 0, 0});

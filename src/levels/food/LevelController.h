@@ -15,7 +15,7 @@ class LevelController : public ServingController {
   static constexpr float kServeJumpTime = 0.5f;
 
   // Configuration.
-  std::vector<engine::Ref<engine::Transform>> _foodPivots;  // hands, one per character variant
+  std::vector<engine::Ref<engine::Transform>> _foodPivots;     // hands, one per character variant
   std::vector<engine::Ref<engine::Animator>> _playerAnimator;  // who reacts to a served order (the date)
   std::vector<engine::Ref<engine::Animator>> _actorAnimators;  // the carrying character
 

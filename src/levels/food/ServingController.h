@@ -26,9 +26,9 @@ class ServingController : public engine::Component {
   static constexpr float kClearTime = 1.f;
 
   // Configuration.
-  engine::Ref<ObjecttypeSO> levelFoods;  // the orders, in play order
-  std::vector<engine::Ref<engine::GameObject>> foodIcons;  // bubbles for 1, 2 and 3 items
-  std::vector<engine::Ref<engine::Sprite>> foodSprites;    // four pictures, see SpriteIndex
+  engine::Ref<ObjecttypeSO> levelFoods;                            // the orders, in play order
+  std::vector<engine::Ref<engine::GameObject>> foodIcons;          // bubbles for 1, 2 and 3 items
+  std::vector<engine::Ref<engine::Sprite>> foodSprites;            // four pictures, see SpriteIndex
   std::vector<engine::Ref<engine::Transform>> _foodOnTablePivots;  // places on the serving table
 
   int MissionOrder() const { return _missionOrder; }

@@ -63,13 +63,15 @@ class ExamPolicy final : public Policy {
     int n = 0;
     for (const char* kind : {"RightBook", "WrongBook"})
       for (const SeenObject& b : screen.FindObjects(kind))
-        if (!Lying(b) && engine::Distance(engine::Vector3{b.world.x, 0, b.world.z}, engine::Vector3{at.x, 0, at.z}) < 1.5f)
+        if (!Lying(b) &&
+            engine::Distance(engine::Vector3{b.world.x, 0, b.world.z}, engine::Vector3{at.x, 0, at.z}) < 1.5f)
           ++n;
     return n;
   }
 
   // The nearest lying book of the platform, the wanted kind first.
-  std::optional<engine::Vector3> NextBook(const Perception& screen, const std::string& p, const engine::Vector3& at) const {
+  std::optional<engine::Vector3> NextBook(const Perception& screen, const std::string& p,
+                                          const engine::Vector3& at) const {
     const bool win = aimWin_;
     for (const char* kind : win ? std::initializer_list<const char*>{"RightBook"}
                                 : std::initializer_list<const char*>{"WrongBook", "RightBook"}) {

@@ -27,13 +27,13 @@ template <bool kJob>
 class FoodPolicy final : public Policy {
  public:
   static constexpr std::string_view kServing = kJob ? "Counter" : "ServingTable";
-  static constexpr std::string_view kTables[] = {"CakeTable",  "StrawberryTable", "CoffeeTable", "IceCreamTable",
+  static constexpr std::string_view kTables[] = {"CakeTable",  "StrawberryTable", "CoffeeTable",    "IceCreamTable",
                                                  "PhoneTable", "SoccerBallTable", "HeadPhonesTable"};
   // Pressing against a table this close without moving on means the player touches it.
   static constexpr float kReach = 1.7f;
   static constexpr float kStill = 0.02f;
   static constexpr double kPushTime = 0.3;
-  static constexpr double kInHand = 1.1;    // the longest jump of a picked food into the hand
+  static constexpr double kInHand = 1.1;  // the longest jump of a picked food into the hand
   static constexpr double kServeSeen = 2.5;
   static constexpr engine::Vector2 kStickCentre{540.f, 500.f};
   static constexpr float kStickRange = 150.f;
@@ -168,8 +168,8 @@ class FoodPolicy final : public Policy {
 
   std::optional<std::string> holding_;
   mutable std::string lastSignature_;  // the order on the screen, by its pictures
-  std::string takenFor_;         // the order the food in hand is for
-  std::string servedSignature_;  // the last order served
+  std::string takenFor_;               // the order the food in hand is for
+  std::string servedSignature_;        // the last order served
   std::optional<std::string> served_;  // what was served last, until its order is seen to go
   double servedAt_ = 0.0;
   double takenAt_ = -kInHand;
