@@ -29,6 +29,9 @@ class JoystickTypeController : public BaseTypeController {
   engine::Ref<engine::Transform> _cameraFinishPivot;  // scene wiring only
   engine::Ref<engine::MultiUpdate> _lean;             // scene wiring only
 
+  // Whether the character carries a dish (it walks with "Carry" then).
+  bool ObjectInHand() const { return _objectInHand; }
+
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
@@ -48,7 +51,4 @@ class JoystickTypeController : public BaseTypeController {
   engine::Vector3 _direction{0, 0, 0};  // the stick input, negated
   int _totalCached = 0;
   bool _objectInHand = false;  // carrying a dish: walking is "Carry", not "Run"
-
- public:
-  bool ObjectInHand() const { return _objectInHand; }
 };
