@@ -7,6 +7,7 @@
 #include "SdkTest.h"
 #include "platform/content/BuildList.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/Services.h"
 #include "sdk/Korvel.h"
 #include "sdk/scripts/ImpressionAchivements.h"
 #include "sdk/scripts/KorvelInternalBehaviour.h"
@@ -100,6 +101,24 @@ TEST_F(SdkBootstrap, TheBootSceneCarriesTheRootAndStartsTheSdk) {
   EXPECT_TRUE(K::Scripts::PlaytimeAchivements::instance);
   EXPECT_NE(K::Notifications::NotificationController::instance(), nullptr);
   EXPECT_EQ(TrackedNames().front(), "StartAppEventId");
+
+  // A session of paid impressions and play: milestones go out by token, and no key or token of the
+  // build reaches the log.
+  for (double revenue : {0.01, 0.5, 0.6}) {
+    AdInfo info;
+    info.adUnitIdentifier = BuildSettings::Get().adUnits.rewarded;
+    info.networkName = "AppLovin";
+    info.revenue = revenue;
+    Services::Mediation().OnRewardedAdRevenuePaidEvent.Raise(info.adUnitIdentifier, info);
+  }
+  AdvanceGameTime(6 * 60.f + 1.f, 0.3f);
+  const auto tracked = TrackedNames();
+  EXPECT_GT(tracked.size(), 5u);
+  EXPECT_EQ(std::count(tracked.begin(), tracked.end(), "?"), 0) << "every token is one of the build's";
+  EXPECT_EQ(std::count(tracked.begin(), tracked.end(), "playtime_5"), 1);
+  std::vector<std::string> secrets = BuildSettings::Get().Secrets();
+  for (const std::string& secret : secrets)
+    for (const std::string& line : log().texts()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 TEST_F(SdkBootstrap, EachFailureStopsStartUpWithItsMessage) {

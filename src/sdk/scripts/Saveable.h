@@ -40,12 +40,10 @@ class Saveable {
     else
       read = saveable_detail::ReadDouble(text, why);
     if (!read) {
-      if (!reported_) saveable_detail::ReportUnreadable(name, why);
-      reported_ = true;
+      saveable_detail::ReportUnreadable(name, why);
       _value = default_;
       return _value;
     }
-    reported_ = false;
     _value = *read;
     return _value;
   }
@@ -55,7 +53,6 @@ class Saveable {
   }
   void Save(T v) {
     _value = v;
-    reported_ = false;
     engine::PlayerPrefs::SetString(name, saveable_detail::Write(v));
   }
   operator T() { return value(); }  // NOLINT: reads as the number it holds
@@ -65,7 +62,6 @@ class Saveable {
  private:
   T _value;
   T default_;
-  bool reported_ = false;  // one log line per damaged value, not one per read
 };
 
 }  // namespace Korvel::Internal::Scripts
