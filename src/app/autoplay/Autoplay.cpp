@@ -111,6 +111,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   int visitLevel = report.playerLevelStart;
   int lastLevel = report.playerLevelStart;
   bool onlyDone = false;
+  int replays = 0;
   std::chrono::steady_clock::time_point lastProgress{};  // the first frame shows the bar at once
 
   auto endLevel = [&](const bot::SceneVisit& v) {
@@ -126,8 +127,16 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
     row.fill = engine::PlayerPrefs::GetFloat(kFillKey, 0.f);
     row.adsShown = CountAds(recorder, 0);
     row.gameSeconds = host.gameTime() - v.startGameTime;
+    // The same level again and again without the life going on (a bot that keeps losing as it
+    // aims) would never end the run.
+    const bool again = !report.rows.empty() && report.rows.back().scene == row.scene &&
+                       report.rows.back().playerLevel == row.playerLevel;
+    replays = again ? replays + 1 : 0;
     report.rows.push_back(row);
     if (onRow) onRow(row);
+    if (replays >= kMaxReplays && report.fault.empty())
+      report.fault = engine::Str("scene '", v.scene, "', frame ", host.frame(), ": the level was played ", replays + 1,
+                                 " times in a row without the life going on");
     if (!row.asAimed && report.fault.empty())
       report.fault = engine::Str("scene '", v.scene, "', frame ", host.frame(), ": the level ended ", row.outcome, " (aim ",
                                  row.aim, ")");

@@ -31,14 +31,18 @@ inline constexpr std::string_view kSkipMultiply = "NextLevelButtons/NextLevelBtn
 // Settings window (opened by the HUD's settings button).
 inline constexpr std::string_view kSettingsClose = "SettingsWindow/CloseSettingsBtn";
 
-// Age screen.
-inline constexpr std::string_view kNextLevel = "NextButton";
-inline constexpr std::string_view kPlayBonus = "PlayNowButton";
-inline constexpr std::string_view kSkipBonus = "SkipPremiumButton";
-inline constexpr std::string_view kRoundPlayNow = "PlayNowRewardButton";
-inline constexpr std::string_view kRoundNotNow = "NotNowButton";
-inline constexpr std::string_view kOpenShop = "ShopButton";
-inline constexpr std::string_view kCloseShop = "ShopBackButton";
+// Age screen: the next button, the bonus-level offer, the next-round popup, the shop.
+inline constexpr std::string_view kNextLevel = "AgeScreen/NextBtn";
+inline constexpr std::string_view kPlayBonus = "PremiumPanel/PlayBonusBtn";
+inline constexpr std::string_view kSkipBonus = "PremiumPanel/SkipBonusBtn";
+inline constexpr std::string_view kRoundPlayNow = "NextRoundPopup/PlayNextRoundBtn";
+inline constexpr std::string_view kRoundNotNow = "NextRoundPopup/NotNowBtn";
+inline constexpr std::string_view kOpenShop = "AgeScreen/ShopBtn";
+inline constexpr std::string_view kCloseShop = "Shop/ShopBackBtn";
+inline constexpr std::string_view kShopUnlock = "Shop/UnlockBtn";
+inline constexpr std::string_view kShopWatchAd = "Shop/WatchAdBtn";
+// The coin balance a person reads (the age screen's and the HUD's counter).
+inline constexpr std::string_view kCoinsText = "CoinCounter/CoinsText";
 // Rate-us popup.
 inline constexpr std::string_view kRateStore = "RateUsPopup/Rate";
 inline constexpr std::string_view kRateClose = "RateUsPopup/Close";
