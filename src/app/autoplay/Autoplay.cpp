@@ -10,6 +10,7 @@
 #include "flow/ActivityManager.h"
 #include "flow/SceneNames.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "wardrobe/ShopActivity.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -91,7 +92,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
 
   AutoplayReport report;
   report.playerLevelStart = PlayerLevel();
-  report.coinsStart = engine::PlayerPrefs::GetInt(kCoinsKey, 0);
+  report.coinsStart = engine::PlayerPrefs::GetInt(ShopActivity::COINS_KEY, 0);
   engine::ServiceRecorder& recorder = host.services().recorder();
   // The record is in analytics.jsonl; memory keeps only the current scene's part, so a long run
   // stays flat.
@@ -123,8 +124,8 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
     row.aim = bot::AimName(v.aim);
     row.outcome = v.outcome == bot::Outcome::None ? "left" : bot::OutcomeName(v.outcome);
     row.asAimed = AsAimed(v);
-    row.coins = engine::PlayerPrefs::GetInt(kCoinsKey, 0);
-    row.fill = engine::PlayerPrefs::GetFloat(kFillKey, 0.f);
+    row.coins = engine::PlayerPrefs::GetInt(ShopActivity::COINS_KEY, 0);
+    row.fill = engine::PlayerPrefs::GetFloat(ShopActivity::FILL_KEY, 0.f);
     row.adsShown = CountAds(recorder, 0);
     row.gameSeconds = host.gameTime() - v.startGameTime;
     // The same level again and again without the life going on (a bot that keeps losing as it
@@ -183,7 +184,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
 
   host.Save();
   report.playerLevelEnd = PlayerLevel();
-  report.coinsEnd = engine::PlayerPrefs::GetInt(kCoinsKey, 0);
+  report.coinsEnd = engine::PlayerPrefs::GetInt(ShopActivity::COINS_KEY, 0);
   forgetRecord();
   report.adsShown = adsBefore;
   report.analyticsCalls = callsBefore;
