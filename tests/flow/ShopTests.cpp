@@ -79,6 +79,8 @@ TEST_F(ShopScreen, TheUnlockNeeds250CoinsAndTakesTheFirstLockedItem) {
 TEST_F(ShopScreen, ReopeningTheShopWiresEveryButtonOnce) {
   PlayerPrefs::SetInt(ShopActivity::COINS_KEY, 1000);
   Open();
+  for (const char* off : {"UnlockBtn", "ShopBackBtn", "WatchAdBtn", "NextPageBtn"})
+    EXPECT_FALSE(FindButton(off)->CanBeTapped()) << off << " waits off-screen while the shop is closed";
   ASSERT_TRUE(ClickButton("ShopBtn"));
   ASSERT_TRUE(ClickButton("ShopBackBtn"));
   ASSERT_TRUE(ClickButton("ShopBtn"));
