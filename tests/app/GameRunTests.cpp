@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "StandInContent.h"
 #include "TempFolder.h"
@@ -25,6 +26,14 @@ class GameRun : public ::testing::Test {
     o.seed = seed;
     return o;
   }
+  // The scene of a build index in the content played: a built level, or the stand-in of one to come.
+  std::string SceneAt(int index) const {
+    const auto list = nlohmann::json::parse(testsupport::ReadFile(fs::path(content_) / "build_list.json"), nullptr,
+                                            true, /*ignore_comments=*/true);
+    for (const auto& entry : list["scenes"])
+      if (entry.value("index", -1) == index) return entry["name"].get<std::string>();
+    return "(none at " + std::to_string(index) + ")";
+  }
   static std::string Record(const app::AutoplayOptions& o) {
     return testsupport::ReadFile(fs::path(o.outputFolder) / "analytics.jsonl");
   }
@@ -40,8 +49,12 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
   ASSERT_TRUE(one.ok()) << one.fault;
   std::vector<std::string> rows;
   for (const auto& r : one.rows) rows.push_back(std::to_string(r.playerLevel) + " " + r.scene + " " + r.outcome);
-  EXPECT_EQ(rows, (std::vector<std::string>{"0 stand_in_2 won", "1 stand_in_3 won", "2 stand_in_4 won", "3 stand_in_5 won",
-                                            "4 stand_in_6 won", "4 mobile_watch won", "5 stand_in_7 won"}))
+  std::vector<std::string> expected;
+  for (int level = 0; level <= 5; ++level) {
+    expected.push_back(std::to_string(level) + " " + SceneAt(level + 2) + " won");
+    if (level == 4) expected.push_back("4 mobile_watch won");
+  }
+  EXPECT_EQ(rows, expected)
       << "the age screen after player level 4 offers the bonus level";
   EXPECT_EQ(one.playerLevelEnd, 6);
   EXPECT_GT(one.adsShown, 0);
