@@ -380,6 +380,7 @@ TEST_F(TablesTest, WalkingIntoAFoodTableTakesFoodAndSwitchesTheWalkToCarrying) {
 
   stick->SetAxes(0, -1);
   Step(40);
+  EXPECT_NEAR(sprite->alpha(), 0.37f, 1e-4f) << "and dims again once the player has left";
   stick->SetAxes(0, 1);
   ASSERT_TRUE(StepUntil([&] { return tables.count() > 1; }, 120)) << "a new contact takes food again";
   EventHandler::RaiseOnGirl(nullptr, K::Cake);
