@@ -36,6 +36,7 @@ void SpawnManager::OnDisable() {
 void SpawnManager::SpawnObject() {
   if (_ended) return;
   if (_currentIndex >= static_cast<int>(_objectToSpawns.size())) {
+    _ended = true;
     GameEventHandler::RaiseOnLevelFinish();
     return;
   }
@@ -51,6 +52,7 @@ void SpawnManager::OnPickObject(::ObjectType type, float) {
   _sliderValue += type == ::ObjectType::Right ? kArrivalWeight : -kArrivalWeight;
   engine::Debug::Log(std::to_string(_sliderValue));
   if (std::fabs(_sliderValue) <= kEndBalance) return;
+  _ended = true;  // the level ends once, even when the last thing's arrival also asked for one more
   // Letting five more wrong things through than right ones is a loss, not a win.
   if (_sliderValue > 0.f)
     GameEventHandler::RaiseOnLevelFinish();
