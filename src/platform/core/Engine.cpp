@@ -97,7 +97,10 @@ void Engine::Tick(float dt) {
 }
 
 void Engine::SetPointer(bool pressed, Vector2 position) {
-  if (pressed && !rawPressed_) pressedThisFrame_ = true;
+  if (pressed && !rawPressed_) {
+    pressedThisFrame_ = true;
+    rawPressPosition_ = position;
+  }
   if (!pressed && rawPressed_) releasedThisFrame_ = true;
   rawPressed_ = pressed;
   rawPosition_ = position;
@@ -110,6 +113,11 @@ void Engine::SamplePointer() {
   pointer_.delta = (pointer_.held && !pointer_.down) ? rawPosition_ - lastPosition_ : Vector2{0, 0};
   pointer_.position = rawPosition_;
   pointer_.touchCount = (rawPressed_ || pointer_.up) ? 1 : 0;
+  if (pointer_.down) {
+    pointer_.pressPosition = rawPressPosition_;
+    pointer_.pressFrame = time_.frameCount;
+    pointer_.pressOverUi = -1;
+  }
   lastPosition_ = rawPosition_;
   pressedThisFrame_ = releasedThisFrame_ = false;
 }
@@ -275,9 +283,10 @@ void Engine::DestroyNow(Object* obj) {
     go->activeInHierarchy_ = false;
     // Free it from its owner.
     if (GameObject* p = go->parent_) {
+      // From the back, as TakeRoot: the last child and the newest go first and cost nothing.
       auto& list = p->children_;
-      auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == go; });
-      if (it != list.end()) list.erase(it);  // frees go
+      auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& u) { return u.get() == go; });
+      if (it != list.rend()) list.erase(std::next(it).base());  // frees go
     } else if (SceneData* s = go->scene_) {
       auto owned = s->TakeRoot(go);
     } else {

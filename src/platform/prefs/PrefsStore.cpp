@@ -207,10 +207,12 @@ Values LoadValidated(sqlite3* db, const std::string& path) {
 bool HoldsAStore(const std::string& path) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) return false;
-  if (ec) ThrowFailed(path, "cannot be opened", ec.message());
-  if (!fs::is_regular_file(status)) ThrowFailed(path, "cannot be opened", "it is not a regular file");
-  if (fs::file_size(path, ec) != 0 || ec) return true;
+  if (status.type() != fs::file_type::not_found) {
+    if (ec) ThrowFailed(path, "cannot be opened", ec.message());
+    if (!fs::is_regular_file(status)) ThrowFailed(path, "cannot be opened", "it is not a regular file");
+    if (fs::file_size(path, ec) != 0 || ec) return true;
+  }
+  // A journal without its file would be applied to a new store made in its place.
   for (const char* suffix : {"-wal", "-journal"}) {
     if (fs::exists(path + suffix, ec)) {
       ThrowInvalid(path, "the file is missing or empty but " + path + suffix + " lies beside it");

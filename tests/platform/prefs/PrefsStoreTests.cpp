@@ -501,6 +501,36 @@ TEST(PrefsStore, ReadingChangesNoByteOnDiskAndCreatesNoFile) {
   EXPECT_EQ(PrefsStore::OpenFile(file)->GetInt("level"), 7);
 }
 
+TEST(PrefsStore, AJournalWithoutItsFileIsNeverTakenIntoANewStore) {
+  for (const bool emptyFile : {false, true}) {
+    SCOPED_TRACE(emptyFile ? "empty file" : "no file");
+    const MadeSave save([&](const TempFolder&, const std::string& file) {
+      LeaveACrashedRun(file);
+      fs::remove(file + "-shm");
+      if (emptyFile) {
+        WriteBytes(file, "");
+      } else {
+        fs::remove(file);
+      }
+    });
+    const std::string reason = "preference store " + save.file + " is not a valid store: the file is missing or empty but " +
+                               save.file + "-wal lies beside it";
+    for (const bool writing : {true, false}) {
+      try {
+        if (writing) {
+          PrefsStore::OpenFile(save.file);
+        } else {
+          PrefsStore::ReadFile(save.file);
+        }
+        ADD_FAILURE() << "took in a journal without its file";
+      } catch (const PrefsError& e) {
+        EXPECT_EQ(std::string(e.what()), reason);
+      }
+    }
+    EXPECT_TRUE(Snapshot(save.folder.path()) == save.before);
+  }
+}
+
 TEST(PrefsStore, AStoreThatCantBeWrittenIsRefusedAtOpenButCanBeRead) {
   const fs::perms r = fs::perms::owner_read;
   const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec;
