@@ -12,9 +12,10 @@ std::optional<int> GateWithNumber::ParseCount(std::string_view label) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
   while (!label.empty() && blank(label.front())) label.remove_prefix(1);
   while (!label.empty() && blank(label.back())) label.remove_suffix(1);
-  if (!label.empty() && label.front() == '+') label.remove_prefix(1);
+  const bool plus = !label.empty() && label.front() == '+';
+  if (plus) label.remove_prefix(1);
   // from_chars takes a leading '-' itself; a second sign after '+' is no number.
-  if (label.empty() || label.front() == '+') return std::nullopt;
+  if (label.empty() || (plus && label.front() == '-')) return std::nullopt;
   int value = 0;
   const char* end = label.data() + label.size();
   const auto [ptr, ec] = std::from_chars(label.data(), end, value);
