@@ -19,8 +19,8 @@ void StackCollectable::OnEnable() { PickEventHandler::onHandWrite.Subscribe(this
 void StackCollectable::OnDisable() { PickEventHandler::onHandWrite.Unsubscribe(this, &StackCollectable::OnHandWrite); }
 
 void StackCollectable::OnTriggerEnter(engine::Collider& other) {
-  // Removed by an obstacle or a goal, the ball no longer joins anything.
-  if (destroyPending()) return;
+  // Removed by an obstacle or a goal, or on its way into a finish goal, the ball joins nothing again.
+  if (destroyPending() || _inFinish) return;
   const engine::GameObject& touched = other.gameObject();
   if (!touched.GetComponent<BaseTypeController>() && !touched.GetComponent<StackCollectable>()) return;
   PickEventHandler::RaiseOnStack(&transform());
