@@ -297,6 +297,14 @@ TEST_F(NumberGateTest, TheChosenLabelAddsOrRemovesFollowersOnACrowdOfFour) {
   }
 }
 
+TEST_F(NumberGateTest, ACrowdOfOneKeepsItsFollowerAtANegativeGate) {
+  CrowdMaker* crowd = MakeCrowd({0.5f, 0, 0}, 0);
+  crowd->UpdateCount(1);
+  NumberGate(0.5f, "0", "-3");
+  Step();
+  EXPECT_EQ(crowd->Count(), 1);
+}
+
 TEST_F(NumberGateTest, OnlyCountGatesChangeTheCrowdAndTheCrowdNotTheCharacterIsWatched) {
   CrowdMaker* crowd = MakeCrowd({-0.5f, 0, 0}, 2);
   Character({1, 0, 100});  // a movement controller far beyond must not fire the gates

@@ -86,6 +86,11 @@ TEST_F(BallLineTest, TouchedBallsLineUpInFrontOnceEachAndLooseBallsTouchedByTheL
   EXPECT_GT(b1.x, -0.8f) << "the second ball swings after the first";
   EXPECT_LT(b1.x, b0.x + 1e-6f);
   EXPECT_GE(added.count(), 3);
+
+  character->transform().SetPosition(character->transform().position() + Vector3{0, 0.5f, 0});
+  Step();
+  EXPECT_FLOAT_EQ(first->transform().position().y, 0.65f) << "ball 0 follows the character up";
+  EXPECT_FLOAT_EQ(second->transform().position().y, 0.15f) << "the others keep the line's world height";
 }
 
 TEST_F(BallLineTest, AnObstacleEatsEveryBallOfTheLineThatReachesIt) {
@@ -146,6 +151,18 @@ TEST_F(BallLineTest, ReachingAGoalWithAnEmptyLineFailsTheLevel) {
   EXPECT_EQ(failed.count(), 1);
   EXPECT_EQ(character->GetComponent<Animator>()->TriggerCount("Fail"), 1);
   EXPECT_NE(GameObject::Find("goal"), nullptr);
+}
+
+TEST_F(BallLineTest, ACharacterThatStillHasBallsDoesNotFailAtAGoal) {
+  // A low goal that the character's legs reach but the ball in front of it passes over.
+  GameObject* goalGo = Body(Make("goal", nullptr, {0, -0.4f, 2}), {2, 0.4f, 0.2f}, true);
+  Add<GoalStackRemover>(goalGo)->_goalPower = 3;
+  Ball({0, 0.15f, 0.5f});
+  Heard<> failed(GameEventHandler::onLevelFailed);
+  Step();
+  Run(2.f);
+  EXPECT_EQ(line->StackCount(), 1);
+  EXPECT_EQ(failed.count(), 0);
 }
 
 TEST_F(BallLineTest, ABallBeyondTheFinishLeavesTheLineForTheFinishGoalsOnce) {
