@@ -49,3 +49,25 @@ function(lg_link_whole target)
     target_link_libraries(${target} PRIVATE ${lib})
   endforeach()
 endfunction()
+
+# The libraries with self-registering types (components, data assets, bot policies): whatever loads
+# scenes or lets the bot play links them whole.
+set(LIFEGAME_REGISTERING_LIBS
+  lg_platform_core lg_platform_render lg_platform_ui lg_platform_input lg_platform_physics
+  lg_platform_tween lg_platform_localization lg_platform_services lg_platform_content
+  lg_flow lg_wardrobe lg_runner lg_levels lg_ads lg_sdk lg_settings lg_bot)
+function(lg_link_game target)
+  foreach(lib IN LISTS LIFEGAME_REGISTERING_LIBS)
+    if(TARGET ${lib})
+      lg_link_whole(${target} ${lib})
+    endif()
+  endforeach()
+endfunction()
+
+# lg_add_scene_test(NAME name SOURCES ... [LIBS ...]): a test binary that plays scene files with the
+# bot (tests/support/ScenePlayTest.h); the whole game is linked in.
+function(lg_add_scene_test)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  lg_add_test(NAME ${A_NAME} SOURCES ${A_SOURCES} LIBS lg_test_scene ${A_LIBS})
+  lg_link_game(${A_NAME})
+endfunction()

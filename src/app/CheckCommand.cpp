@@ -1,9 +1,9 @@
 #include "CheckCommand.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <system_error>
+#include <vector>
 
 #include "platform/content/ContentCheck.h"
 #include "platform/localization/LocalizationManager.h"
@@ -12,37 +12,31 @@
 namespace app {
 
 int RunCheck(const std::string& dir) {
-  int code = engine::content::RunCheck(dir, std::cout);
-  const std::filesystem::path root(dir);
+  namespace fs = std::filesystem;
+  const fs::path root(dir);
+  // Whatever lies at these paths is checked, a broken link too; only an absent one is skipped.
+  const auto present = [](const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+  };
 
   // The tables and settings have formats of their own; each gets one verdict line too.
-  const auto localization = root / "localization";
-  if (std::filesystem::is_directory(localization)) {
-    try {
-      engine::LocalizationManager::LoadFolder(localization.string());
-      std::cout << localization.string() << ": ok (" << engine::LocalizationManager::languages().size()
-                << " languages)\n";
-    } catch (const std::exception& e) {
-      std::cout << e.what() << "\n";
-      code = 1;
-    }
+  std::vector<engine::content::ExtraCheck> extra;
+  const std::string localization = (root / "localization").string();
+  if (present(localization)) {
+    extra.push_back({localization, [localization] {
+                       engine::LocalizationManager::LoadFolder(localization);
+                       return " (" + std::to_string(engine::LocalizationManager::languages().size()) + " languages)";
+                     }});
   }
-  const auto settings = root / "settings" / "build.json";
-  if (std::filesystem::exists(settings)) {
-    try {
-      engine::BuildSettings::Parse(
-          [&] {
-            std::ifstream in(settings);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-          }(),
-          settings.string());
-      std::cout << settings.string() << ": ok\n";
-    } catch (const std::exception& e) {
-      std::cout << e.what() << "\n";
-      code = 1;
-    }
+  const std::string settings = (root / "settings" / "build.json").string();
+  if (present(settings)) {
+    extra.push_back({settings, [settings] {
+                       engine::BuildSettings::Load(settings);
+                       return std::string();
+                     }});
   }
-  return code;
+  return engine::content::RunCheck(dir, std::cout, extra);
 }
 
 }  // namespace app

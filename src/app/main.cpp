@@ -1,14 +1,35 @@
-// lifegame: the command-line program around the game (check content, inspect saves).
+// lifegame: the command-line program around the game (autoplay, check content, inspect saves).
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 
+#include "AutoplayCommand.h"
 #include "CheckCommand.h"
 #include "PrefsCommand.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"lifegame: the game logic of a 3D life game, with its tools"};
   cli.require_subcommand(1);
+
+  app::AutoplayRequest autoplay;
+  app::AutoplayOptions& ao = autoplay.options;
+  std::string only;
+  CLI::App* autoplayCmd = cli.add_subcommand("autoplay", "let the bot play the game headless, from the save on");
+  autoplayCmd->add_option("--levels", ao.levels, "levels to play (a level counts when the age screen's next button is pressed)")
+      ->capture_default_str();
+  autoplayCmd->add_option("--seed", ao.seed, "seed of the game, the services and the bot's choices")->capture_default_str();
+  autoplayCmd->add_option("--save", ao.saveDir, "save folder (the life goes on from it)")->capture_default_str();
+  autoplayCmd->add_option("--out", ao.outputFolder, "output folder: analytics.jsonl, log.txt, report.json")->capture_default_str();
+  autoplayCmd->add_option("--content", ao.contentRoot, "content folder")->capture_default_str();
+  autoplayCmd->add_option("--fill-rate", ao.fillRate, "chance that an ad load fills, 0 to 1")->capture_default_str();
+  autoplayCmd->add_flag("--watch-ads", ao.watchAds, "watch ads to the end (else close them early: no reward)");
+  autoplayCmd->add_option("--country", ao.country, "country of the ad revenue table")->capture_default_str();
+  autoplayCmd->add_option("--only", only, "load this scene straight away and play it once");
+  autoplayCmd->add_option("--aim", autoplay.aim, "win, or lose to walk the losing paths")->capture_default_str();
+  autoplayCmd->add_option("--offer-chance", ao.offerChance, "chance that the bot takes an offer, 0 to 1")->capture_default_str();
+  autoplayCmd->add_flag("--stop-at-missing", ao.stopAtMissingScene,
+                        "end cleanly when the game asks for a scene the build list lacks");
+  autoplayCmd->add_flag("--quiet", autoplay.quiet, "no progress bar and no table, only the summary");
 
   std::string checkDir = "content";
   CLI::App* check = cli.add_subcommand("check", "validate every scene, prefab and asset of a content folder");
@@ -31,6 +52,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (*autoplayCmd) {
+    if (!only.empty()) ao.only = only;
+    return app::RunAutoplay(autoplay);
+  }
   if (*check) return app::RunCheck(checkDir);
   if (*prefsCmd) return app::RunPrefs(prefs);
   return 2;

@@ -18,6 +18,11 @@ class AssetDatabase::LoadGuard {
  public:
   LoadGuard(AssetDatabase& db, std::string key, const std::string& file) : db_(db) {
     auto& l = db_.loading_;
+    // Each file needed by another is loaded inside it; a bound keeps a long chain of prefab
+    // instances or asset references from running out of stack.
+    if (l.size() >= kMaxNestedFiles)
+      throw ContentError(file, "", Str("files need each other deeper than the limit of ", kMaxNestedFiles, " (", l.front(),
+                                       " -> ... -> ", key, ")"));
     if (std::find(l.begin(), l.end(), key) != l.end()) {
       std::string chain;
       for (auto it = std::find(l.begin(), l.end(), key); it != l.end(); ++it) chain += *it + " -> ";
@@ -89,7 +94,6 @@ Asset* AssetDatabase::LoadAsset(const std::string& path) {
   if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
   const std::string file = AssetFile(key);
   LoadGuard guard(*this, "asset:" + key, file);
-  if (!FileExists(file)) throw ContentError(file, "", "no such file");
   const Json json = ReadJsonFile(file);
 
   ValueReader reader(file, *this);
@@ -125,7 +129,6 @@ GameObject* AssetDatabase::LoadPrefab(const std::string& path) {
   }
   const std::string file = ContentFile(key);
   LoadGuard guard(*this, "prefab:" + key, file);
-  if (!FileExists(file)) throw ContentError(file, "", "no such file");
   const Json json = ReadJsonFile(file);
 
   Engine& engine = Engine::Current();
@@ -158,7 +161,6 @@ void AssetDatabase::BuildScene(const std::string& path, SceneData* into) {
   const std::string key = Normalize(path, "scene");
   const std::string file = ContentFile(key);
   LoadGuard guard(*this, "scene:" + key, file);
-  if (!FileExists(file)) throw ContentError(file, "", "no such file");
   const Json json = ReadJsonFile(file);
 
   ObjectBuilder builder(file, *this);

@@ -34,6 +34,9 @@ namespace engine::content {
 class AssetDatabase final : public Subsystem {
  public:
   static constexpr int kOrder = 900;
+  // How many files may be loading at once, each needed by the one before (prefab instances in
+  // prefabs, references to prefabs and assets).
+  static constexpr std::size_t kMaxNestedFiles = 32;
 
   // The running engine's database.
   static AssetDatabase& Current();

@@ -13,7 +13,6 @@ namespace engine::content {
 std::vector<BuildListEntry> BuildList::Read(const std::string& root) {
   const std::string file = (std::filesystem::path(root) / "build_list.json").string();
   auto fail = [&](const std::string& ptr, const std::string& reason) { throw ContentError(file, ptr, reason); };
-  if (!AssetDatabase::FileExists(file)) fail("", "no such file");
   const Json json = ReadJsonFile(file);
   if (!json.is_object() || !json.contains("scenes"))
     fail("", Str("expected {\"scenes\": [{\"name\": ..., \"scene\": ...}]}, got ", Describe(json)));
@@ -32,8 +31,15 @@ std::vector<BuildListEntry> BuildList::Read(const std::string& root) {
     for (auto it = e.begin(); it != e.end(); ++it)
       if (it.key() != "index" && it.key() != "name" && it.key() != "scene")
         fail(PointerJoin(at, it.key()), Str("unknown key '", it.key(), "' (keys: index, name, scene)"));
-    if (e.contains("index") && !(e["index"].is_number_integer() && e["index"].get<std::int64_t>() == static_cast<std::int64_t>(i)))
-      fail(PointerJoin(at, "index"), Str("entry ", i, " of the list has build index ", i, ", got ", Describe(e["index"])));
+    // An index may skip ahead: the indices in between are holes, scenes not in this build.
+    if (e.contains("index")) {
+      const Json& index = e["index"];
+      const auto next = static_cast<std::int64_t>(out.size());
+      if (!index.is_number_integer() || index.get<std::int64_t>() < next || index.get<std::int64_t>() > kMaxBuildIndex)
+        fail(PointerJoin(at, "index"),
+             Str("entry ", i, " of the list needs a build index from ", next, " to ", kMaxBuildIndex, ", got ", Describe(index)));
+      out.resize(static_cast<std::size_t>(index.get<std::int64_t>()));
+    }
     if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
       fail(PointerJoin(at, "name"), "a scene needs a \"name\"");
     if (!e.contains("scene") || !e["scene"].is_string())
@@ -46,8 +52,11 @@ std::vector<BuildListEntry> BuildList::Read(const std::string& root) {
     } catch (const ContentError& err) {
       fail(PointerJoin(at, "scene"), err.reason());
     }
-    if (!AssetDatabase::FileExists(sceneFile))
+    if (const std::string fault = FileFault(sceneFile); fault == kNoSuchFile) {
       fail(PointerJoin(at, "scene"), Str("scene file ", sceneFile, " not found"));
+    } else if (!fault.empty()) {
+      fail(PointerJoin(at, "scene"), Str("scene file ", sceneFile, " can't be read: ", fault));
+    }
     out.push_back(std::move(entry));
   }
   return out;
@@ -58,6 +67,10 @@ void BuildList::Install(const std::string& root) {
   AssetDatabase::Current().SetRoot(root);
   std::vector<BuildEntry> list;
   for (BuildListEntry& e : entries) {
+    if (e.isHole()) {
+      list.push_back({});
+      continue;
+    }
     // The root goes with each entry: a restarted engine has a new database that must find the folder.
     // A fault throws; the engine then drops the half-built scene and keeps the running one.
     list.push_back({e.name, [root, scene = e.scene](Scene) {

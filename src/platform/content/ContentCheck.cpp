@@ -3,45 +3,84 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <vector>
+#include <system_error>
+#include <utility>
 
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/BuildList.h"
 #include "platform/content/ContentError.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/text/PrintableText.h"
 
 namespace engine::content {
 namespace fs = std::filesystem;
 
 namespace {
 
-// Content paths ("prefabs/coin") of the .json files below <dir>/<sub>, in name order. `relativeTo`
-// is the folder content paths of this kind start from.
-std::vector<std::string> ContentPaths(const fs::path& dir, const char* sub, const fs::path& relativeTo) {
-  std::vector<std::string> out;
+// What a folder walk found: content paths ("prefabs/coin") in name order, and folders that could
+// not be read, each with its reason.
+struct Listing {
+  std::vector<std::string> paths;
+  std::vector<std::pair<std::string, std::string>> faults;
+};
+
+// Adds the .json files below `folder` to `out` as content paths starting with `prefix`. Linked
+// folders are not followed (a link may loop); a linked file is listed, so its loader reports it.
+void Walk(const fs::path& folder, const std::string& prefix, Listing& out) {
   std::error_code ec;
-  const fs::path base = dir / sub;
-  if (!fs::is_directory(base, ec)) return out;
-  for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-    fs::path rel = fs::relative(it->path(), relativeTo, ec);
-    rel.replace_extension();
-    out.push_back(rel.generic_string());
+  std::vector<fs::directory_entry> entries;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+  if (ec) {
+    out.faults.emplace_back(folder.string(), "can't read the folder: " + ec.message());
+    return;
   }
-  std::sort(out.begin(), out.end());
+  std::sort(entries.begin(), entries.end());
+  for (const fs::directory_entry& e : entries) {
+    const std::string name = e.path().filename().string();
+    const fs::file_status self = e.symlink_status(ec);
+    if (!ec && fs::is_directory(self)) {
+      Walk(e.path(), prefix + name + "/", out);
+    } else if (e.path().extension() == ".json") {
+      out.paths.push_back(prefix + e.path().stem().string());
+    }
+  }
+}
+
+// The .json files below <dir>/<sub>; `prefix` is how content paths of this kind start.
+Listing List(const fs::path& dir, const char* sub, const std::string& prefix) {
+  Listing out;
+  const fs::path base = dir / sub;
+  std::error_code ec;
+  const fs::file_status self = fs::symlink_status(base, ec);
+  if (self.type() == fs::file_type::not_found) return out;  // a folder with no files of this kind
+  const fs::file_status target = fs::status(base, ec);
+  if (ec) {
+    out.faults.emplace_back(base.string(), "can't read the folder: " + ec.message());
+  } else if (!fs::is_directory(target)) {
+    out.faults.emplace_back(base.string(), "not a folder");
+  } else {
+    Walk(base, prefix, out);
+  }
+  std::sort(out.paths.begin(), out.paths.end());
   return out;
 }
 
 }  // namespace
 
-int RunCheck(const std::string& dir, std::ostream& out) {
+int RunCheck(const std::string& dir, std::ostream& out, const std::vector<ExtraCheck>& extra) {
+  const auto line = [&](const std::string& text) { out << PrintableText(text) << "\n"; };
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
-    out << dir << ": no such folder\n";
+  const fs::file_status root = fs::status(dir, ec);
+  if (!fs::is_directory(root)) {
+    if (root.type() == fs::file_type::not_found) {
+      line(dir + ": no such folder");
+    } else if (ec) {
+      line(dir + ": can't read the folder: " + ec.message());
+    } else {
+      line(dir + ": not a folder");
+    }
     return 1;
   }
   std::unique_ptr<Engine> own;
@@ -49,40 +88,56 @@ int RunCheck(const std::string& dir, std::ostream& out) {
   Engine& engine = Engine::Current();
 
   int files = 0, faults = 0;
-  auto check = [&](const std::string& file, const std::function<void()>& load) {
+  const auto fault = [&](const std::string& text) {
+    ++faults;
+    line(text);
+  };
+  const auto check = [&](const std::string& file, const std::function<std::string()>& load) {
     ++files;
     try {
-      load();
-      out << file << ": ok\n";
+      const std::string note = load();
+      line(file + ": ok" + note);
     } catch (const ContentError& e) {
-      ++faults;
-      out << e.what() << "\n";
+      fault(e.what());
     } catch (const std::exception& e) {
-      ++faults;
-      out << file << ": " << e.what() << "\n";
+      fault(file + ": " + e.what());
     }
   };
 
   {
     AssetDatabase db(dir);
-    const fs::path root(dir);
-    const std::string buildList = (root / "build_list.json").string();
-    if (AssetDatabase::FileExists(buildList)) check(buildList, [&] { BuildList::Read(dir); });
-    for (const std::string& p : ContentPaths(root, "assets", root / "assets"))
-      check(db.AssetFile(p), [&] { db.LoadAsset(p); });
-    for (const std::string& p : ContentPaths(root, "prefabs", root))
-      check(db.ContentFile(p), [&] { db.LoadPrefab(p); });
+    const fs::path base(dir);
+    const std::string buildList = (base / "build_list.json").string();
+    if (fs::symlink_status(buildList, ec).type() != fs::file_type::not_found) {
+      check(buildList, [&] { BuildList::Read(dir); return std::string(); });
+    }
+    const auto each = [&](const Listing& listing, const std::function<void(const std::string&)>& run) {
+      for (const auto& [folder, reason] : listing.faults) {
+        ++files;
+        fault(folder + ": " + reason);
+      }
+      for (const std::string& p : listing.paths) run(p);
+    };
+    each(List(base, "assets", ""), [&](const std::string& p) {
+      check(db.AssetFile(p), [&] { db.LoadAsset(p); return std::string(); });
+    });
+    each(List(base, "prefabs", "prefabs/"), [&](const std::string& p) {
+      check(db.ContentFile(p), [&] { db.LoadPrefab(p); return std::string(); });
+    });
     SceneData* scene = nullptr;
-    for (const std::string& p : ContentPaths(root, "scenes", root)) {
+    each(List(base, "scenes", "scenes/"), [&](const std::string& p) {
       if (!scene) scene = engine.CreateDetachedScene("content check");
       check(db.ContentFile(p), [&] {
         db.BuildScene(p, scene);
         while (!scene->roots.empty()) Object::DestroyImmediate(scene->roots.back().get());
+        return std::string();
       });
-    }
+    });
   }
-  out << "checked " << files << (files == 1 ? " file" : " files") << ": "
-      << (faults == 0 ? std::string("all ok") : std::to_string(faults) + (faults == 1 ? " fault" : " faults")) << "\n";
+  for (const ExtraCheck& e : extra) check(e.file, e.load);
+
+  line("checked " + std::to_string(files) + (files == 1 ? " file" : " files") + ": " +
+       (faults == 0 ? std::string("all ok") : std::to_string(faults) + (faults == 1 ? " fault" : " faults")));
   return faults == 0 ? 0 : 1;
 }
 

@@ -1,16 +1,26 @@
 #pragma once
 // `lifegame check [DIR]`: loads every file of a content folder and reports one line per file.
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace engine::content {
 
+// A file of a format of its own (localization tables, build settings) checked with the rest.
+struct ExtraCheck {
+  std::string file;                 // names the line of a success
+  std::function<std::string()> load;  // throws on a fault (a ContentError names the file itself);
+                                      // returns a note for the "ok" line, such as " (3 languages)"
+};
+
 // Checks `dir` (default "content/" in the program): build_list.json, then every .json file under
-// assets/, prefabs/ and scenes/, in name order. Prints "<file>: ok" or the fault, then a summary line,
-// and returns 0 when every file loaded, 1 otherwise. Scenes are built into a detached scene and never
-// woken, so no game code runs. Uses the running engine if there is one (leaving two empty detached
-// scenes in it) or else runs its own for the check. Other folders (localization/, settings/) have
-// formats of their own and are not read here.
-int RunCheck(const std::string& dir, std::ostream& out);
+// assets/, prefabs/ and scenes/, in name order, then `extra`. Prints "<file>: ok" or the fault, one
+// line per file, then a summary line, and returns 0 when every file loaded, 1 otherwise. A file or
+// folder that can't be read (a link loop, no access) is a fault of its own line and the check goes
+// on. Every line is printable text (PrintableText). Scenes are built into a detached scene and
+// never woken, so no game code runs. Uses the running engine if there is one (leaving two empty
+// detached scenes in it) or else runs its own for the check.
+int RunCheck(const std::string& dir, std::ostream& out, const std::vector<ExtraCheck>& extra = {});
 
 }  // namespace engine::content

@@ -1,11 +1,14 @@
 #include "platform/content/ContentError.h"
 
+#include "platform/text/PrintableText.h"
+
 namespace engine::content {
 namespace {
 std::string Compose(const std::string& file, const std::string& pointer, const std::string& reason) {
   std::string s = file + ": ";
   if (!pointer.empty()) s += pointer + ": ";
-  return s + reason;
+  // File names, keys and values come from outside: nothing in them may steer the terminal.
+  return PrintableText(s + reason);
 }
 }  // namespace
 

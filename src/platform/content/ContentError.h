@@ -1,7 +1,8 @@
 #pragma once
 // ContentError: a fault in a content file, with the file, the JSON pointer of the bad value and the
 // reason. what() reads "content/scenes/x.json: /objects/2/components/0/_speed: expected a number,
-// got "fast"" (the pointer part is left out when the fault is the file as a whole).
+// got "fast"" (the pointer part is left out when the fault is the file as a whole). what() escapes
+// whatever is not printable (PrintableText); file(), pointer() and reason() are as given.
 #include <stdexcept>
 #include <string>
 

@@ -1,6 +1,11 @@
 #pragma once
-// JSON reading for the content loader (internal to platform/content): files are parsed with comments
-// allowed and keys kept in the order written, so faults are reported in reading order.
+// JSON reading for content files (scenes, prefabs, assets, the build list, localization tables and
+// build settings): files are parsed with comments allowed and keys kept in the order written, so
+// faults are reported in reading order.
+//
+// Limits, so a broken or hostile file is refused with a clear error rather than exhausting memory
+// or the stack: a file may hold at most kMaxFileBytes, and values may nest at most kMaxDepth deep
+// (a scene's object nested in "children" costs two levels: the list and the object).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,10 +16,24 @@ namespace engine::content {
 
 using Json = nlohmann::ordered_json;
 
-// Parses `text`; a syntax fault throws ContentError naming `file`, the line and the column.
-Json ParseJson(const std::string& text, const std::string& file);
-// Reads and parses a file; a missing or unreadable file throws ContentError.
-Json ReadJsonFile(const std::string& file);
+inline constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;  // 8 MiB
+inline constexpr int kMaxDepth = 128;
+
+// Whether a message may quote the text of the file. Build settings hold secrets: their faults give
+// the position and the kind of fault only.
+enum class JsonEcho { Quote, Never };
+
+// Parses `text`; a syntax fault, a number out of range or nesting past kMaxDepth throws ContentError
+// naming `file` with the line and column (and, for nesting, the JSON pointer).
+Json ParseJson(const std::string& text, const std::string& file, JsonEcho echo = JsonEcho::Quote);
+// Reads and parses a file: a missing, unreadable or oversized file throws ContentError too.
+Json ReadJsonFile(const std::string& file, JsonEcho echo = JsonEcho::Quote);
+// The bytes of a content file, with the same faults for a file that can't be read or is too large.
+std::string ReadContentFile(const std::string& file);
+// Why `file` can't be read as a content file (kNoSuchFile, a link loop, "not a regular file"), or
+// empty when it is a regular file.
+inline constexpr std::string_view kNoSuchFile = "no such file";
+std::string FileFault(const std::string& file);
 
 // JSON pointers (RFC 6901) of a member or an element below `base`.
 std::string PointerJoin(const std::string& base, std::string_view key);

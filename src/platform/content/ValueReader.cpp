@@ -295,7 +295,11 @@ Asset& ValueReader::LoadAsset(const std::string& path, const std::string& ptr) c
   } catch (const ContentError& e) {
     Fail(ptr, e.reason());
   }
-  if (!AssetDatabase::FileExists(file)) Fail(ptr, Str("asset '", path, "' not found (no file ", file, ")"));
+  if (const std::string fault = FileFault(file); fault == kNoSuchFile) {
+    Fail(ptr, Str("asset '", path, "' not found (no file ", file, ")"));
+  } else if (!fault.empty()) {
+    Fail(ptr, Str("asset '", path, "' can't be read (", file, ": ", fault, ")"));
+  }
   try {
     return *db_.LoadAsset(path);
   } catch (const ContentError& e) {
@@ -310,7 +314,11 @@ GameObject& ValueReader::LoadPrefab(const std::string& path, const std::string& 
   } catch (const ContentError& e) {
     Fail(ptr, e.reason());
   }
-  if (!AssetDatabase::FileExists(file)) Fail(ptr, Str("prefab '", path, "' not found (no file ", file, ")"));
+  if (const std::string fault = FileFault(file); fault == kNoSuchFile) {
+    Fail(ptr, Str("prefab '", path, "' not found (no file ", file, ")"));
+  } else if (!fault.empty()) {
+    Fail(ptr, Str("prefab '", path, "' can't be read (", file, ": ", fault, ")"));
+  }
   try {
     return *db_.LoadPrefab(path);
   } catch (const ContentError& e) {

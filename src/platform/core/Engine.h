@@ -137,7 +137,6 @@ class Engine {
 
   EngineOptions options_;
   TimeState time_;
-  double fixedAccumulator_ = 0.0;
   PointerInput pointer_;
   bool rawPressed_ = false;
   bool pressedThisFrame_ = false;

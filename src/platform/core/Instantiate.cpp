@@ -1,5 +1,6 @@
 #include "platform/core/Instantiate.h"
 
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/core/Debug.h"
@@ -117,9 +118,15 @@ Component* CorrespondingComponent(const Component& original, GameObject& copy) {
     if (src[i].get() == &original) {
       // The copy skips unregistered components; match by type among the same index or later.
       const auto& dst = copy.components();
-      if (i < dst.size() && typeid(*dst[i]) == typeid(original)) return dst[i].get();
-      for (auto& c : dst)
-        if (typeid(*c) == typeid(original)) return c.get();
+      const std::type_info& type = typeid(original);
+      if (i < dst.size()) {
+        const Component& same = *dst[i];
+        if (typeid(same) == type) return dst[i].get();
+      }
+      for (auto& c : dst) {
+        const Component& candidate = *c;
+        if (typeid(candidate) == type) return c.get();
+      }
     }
   return nullptr;
 }

@@ -63,13 +63,14 @@ int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Engine::
 const BuildEntry* SceneManager::GetBuildEntry(int buildIndex) {
   auto& list = Engine::Current().buildList();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) return nullptr;
-  return &list[static_cast<std::size_t>(buildIndex)];
+  const BuildEntry& entry = list[static_cast<std::size_t>(buildIndex)];
+  return entry.isHole() ? nullptr : &entry;
 }
 
 int SceneManager::GetBuildIndexByName(const std::string& name) {
   auto& list = Engine::Current().buildList();
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].name == name) return static_cast<int>(i);
+    if (!list[i].isHole() && list[i].name == name) return static_cast<int>(i);
   return -1;
 }
 

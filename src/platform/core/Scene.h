@@ -34,17 +34,19 @@ class Scene {
 
 enum class LoadSceneMode { Single, Additive };
 
-// One entry of the build list: a scene name and the code that builds its objects.
+// One entry of the build list: a scene name and the code that builds its objects. An entry without
+// a name is a hole: that build index holds no scene in this build.
 struct BuildEntry {
   std::string name;
   std::function<void(Scene)> build;
+  bool isHole() const { return name.empty(); }
 };
 
 class SceneManager {
  public:
   static void SetBuildList(std::vector<BuildEntry> entries);
   static int sceneCountInBuildSettings();
-  static const BuildEntry* GetBuildEntry(int buildIndex);
+  static const BuildEntry* GetBuildEntry(int buildIndex);  // null outside the list and for a hole
   static int GetBuildIndexByName(const std::string& name);  // -1 if not in the list
 
   // The load happens at the end of the frame; the last request of a frame wins.

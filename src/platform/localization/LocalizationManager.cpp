@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/content/JsonFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Subsystem.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -17,7 +14,6 @@ namespace engine {
 Event<> LocalizationManager::onLanguageChanged;
 
 namespace {
-using json = nlohmann::json;
 
 struct Table {
   LanguageInfo info;
@@ -95,51 +91,51 @@ const Table* CurrentTable() {
   return FindTable(s.name, s.code);
 }
 
-[[noreturn]] void Fail(const std::string& source, const std::string& what) {
-  throw LocalizationError(source + ": " + what);
+[[noreturn]] void Fail(const std::string& source, const std::string& pointer, const std::string& what) {
+  throw LocalizationError(source, pointer, what);
 }
 
 Table ParseTable(const std::string& text, const std::string& source) {
-  json doc;
+  content::Json doc;
   try {
-    doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    Fail(source, std::string("not valid JSON: ") + e.what());
+    doc = content::ParseJson(text, source);
+  } catch (const content::ContentError& e) {
+    Fail(e.file(), e.pointer(), e.reason());
   }
-  if (!doc.is_object()) Fail(source, "expected an object with \"code\", \"name\" and \"terms\"");
+  if (!doc.is_object()) Fail(source, "", "expected an object with \"code\", \"name\" and \"terms\"");
   for (const auto& [key, value] : doc.items())
     if (key != "code" && key != "name" && key != "terms" && key != "enabled")
-      Fail(source, "/" + key + ": unknown member (expected code, name, enabled, terms)");
+      Fail(source, content::PointerJoin("", key), "unknown member (expected code, name, enabled, terms)");
   Table t;
   t.info.source = source;
   for (const char* key : {"code", "name"}) {
     auto it = doc.find(key);
-    if (it == doc.end()) Fail(source, std::string("missing \"") + key + "\"");
+    if (it == doc.end()) Fail(source, "", std::string("missing \"") + key + "\"");
     if (!it->is_string() || it->get<std::string>().empty())
-      Fail(source, std::string("/") + key + ": expected a non-empty string");
+      Fail(source, content::PointerJoin("", key), "expected a non-empty string");
   }
   t.info.code = doc["code"].get<std::string>();
   t.info.name = doc["name"].get<std::string>();
   if (auto it = doc.find("enabled"); it != doc.end()) {
-    if (!it->is_boolean()) Fail(source, "/enabled: expected true or false");
+    if (!it->is_boolean()) Fail(source, "/enabled", "expected true or false");
     t.info.enabled = it->get<bool>();
   }
   auto terms = doc.find("terms");
-  if (terms == doc.end()) Fail(source, "missing \"terms\"");
-  if (!terms->is_object()) Fail(source, "/terms: expected an object of term to text");
+  if (terms == doc.end()) Fail(source, "", "missing \"terms\"");
+  if (!terms->is_object()) Fail(source, "/terms", "expected an object of term to text");
   for (const auto& [term, value] : terms->items()) {
-    if (!value.is_string()) Fail(source, "/terms/" + term + ": expected a string");
+    if (!value.is_string()) Fail(source, content::PointerJoin("/terms", term), "expected a string");
     t.terms.emplace(term, value.get<std::string>());
   }
   return t;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path.string(), "cannot be read");
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  try {
+    return content::ReadContentFile(path.string());
+  } catch (const content::ContentError& e) {
+    Fail(e.file(), e.pointer(), e.reason());
+  }
 }
 
 // Adds `t` to `tables`, replacing a table of the same code; a second table with the name of another
@@ -153,7 +149,7 @@ void Merge(std::vector<Table>& tables, Table t) {
   }
   for (const Table& existing : tables)
     if (existing.info.name == t.info.name)
-      Fail(t.info.source, "the name \"" + t.info.name + "\" is already used by " + existing.info.source);
+      Fail(t.info.source, "", "the name \"" + t.info.name + "\" is already used by " + existing.info.source);
   tables.push_back(std::move(t));
 }
 
@@ -171,11 +167,17 @@ void Select(Selection& s, std::string name, std::string code, bool remember) {
 void LocalizationManager::LoadFolder(const std::string& directory) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::is_directory(directory, ec)) Fail(directory, "not a folder");
+  const fs::file_status folder = fs::status(directory, ec);
+  if (folder.type() == fs::file_type::not_found) Fail(directory, "", "no such folder");
+  if (ec) Fail(directory, "", "can't read the folder: " + ec.message());
+  if (!fs::is_directory(folder)) Fail(directory, "", "not a folder");
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(directory, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-  if (ec) Fail(directory, "cannot be listed: " + ec.message());
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    // A linked file is taken as it is, so a link to nothing or a loop is a fault of that file.
+    const fs::file_status self = it->symlink_status(ec);
+    if (!ec && !fs::is_directory(self) && it->path().extension() == ".json") files.push_back(it->path());
+  }
+  if (ec) Fail(directory, "", "can't read the folder: " + ec.message());
   std::sort(files.begin(), files.end());
 
   // Everything is read and checked before the tables change.
@@ -184,7 +186,7 @@ void LocalizationManager::LoadFolder(const std::string& directory) {
     Table t = ParseTable(ReadFile(f), f.string());
     for (const Table& other : loaded)
       if (other.info.code == t.info.code)
-        Fail(f.string(), "the code \"" + t.info.code + "\" is already used by " + other.info.source);
+        Fail(f.string(), "", "the code \"" + t.info.code + "\" is already used by " + other.info.source);
     Merge(loaded, std::move(t));
   }
   Tables() = std::move(loaded);

@@ -13,18 +13,19 @@
 // one the language is the first English table, else the first enabled one.
 //
 // Translation: a term the current table lacks reads as the term itself, so gaps show on screen.
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/content/ContentError.h"
 #include "platform/core/Event.h"
 
 namespace engine {
 
-// A table that cannot be read: the message names the file and what is wrong.
-class LocalizationError : public std::runtime_error {
+// A table that cannot be read: a content error naming the file, the JSON pointer (when a member is
+// wrong) and what is wrong; bad JSON gives the line and column.
+class LocalizationError : public content::ContentError {
  public:
-  using std::runtime_error::runtime_error;
+  using content::ContentError::ContentError;
 };
 
 struct LanguageInfo {
@@ -43,7 +44,8 @@ class LocalizationManager {
 
   // --- tables ---
   // Loads every *.json of the folder, replacing the tables. Throws LocalizationError (and keeps the
-  // tables as they were) if the folder or any file is not valid.
+  // tables as they were) if the folder or any file can't be read or is not valid; a table file may
+  // hold at most content::kMaxFileBytes.
   static void LoadFolder(const std::string& directory);
   // Adds one table from JSON text (replacing a table with the same code); `source` names it in errors.
   static void LoadTable(const std::string& jsonText, const std::string& source);

@@ -1,19 +1,17 @@
 #include "platform/services/BuildSettings.h"
 
-#include <fstream>
 #include <cctype>
 #include <functional>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
+#include "platform/content/JsonFile.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
+using Json = content::Json;
 
 std::unique_ptr<BuildSettings>& Current() {
   static std::unique_ptr<BuildSettings> settings;
@@ -69,12 +67,12 @@ class Reader {
   explicit Reader(std::string source) : source_(std::move(source)) {}
 
   [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
-    throw BuildSettingsError(source_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
+    throw BuildSettingsError(source_, pointer.empty() ? "/" : pointer, what);
   }
 
   const Json& Object(const Json& parent, const std::string& pointer, const char* name,
                      std::initializer_list<const char*> members) const {
-    const std::string at = pointer + "/" + name;
+    const std::string at = content::PointerJoin(pointer, name);
     if (!parent.contains(name)) Fail(at, "missing");
     const Json& v = parent[name];
     if (!v.is_object()) Fail(at, "must be an object");
@@ -85,13 +83,13 @@ class Reader {
   void OnlyMembers(const Json& object, const std::string& pointer, std::initializer_list<const char*> members) const {
     const std::set<std::string> known(members.begin(), members.end());
     for (const auto& item : object.items())
-      if (!known.count(item.key())) Fail(pointer + "/" + item.key(), "unknown entry");
+      if (!known.count(item.key())) Fail(content::PointerJoin(pointer, item.key()), "unknown entry");
   }
 
   // The value is never part of the message: some entries are secrets.
   std::string Text(const Json& parent, const std::string& pointer, const std::string& name,
                    bool (*valid)(const std::string&), const char* expected) const {
-    const std::string at = pointer + "/" + name;
+    const std::string at = content::PointerJoin(pointer, name);
     if (!parent.contains(name)) Fail(at, "missing");
     const Json& v = parent[name];
     if (!v.is_string()) Fail(at, "must be a text");
@@ -109,10 +107,11 @@ class Reader {
 BuildSettings BuildSettings::Parse(const std::string& text, const std::string& source) {
   Json doc;
   try {
-    doc = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    // The parser's own message quotes the text it read; only the position is safe to show.
-    throw BuildSettingsError(source + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+    // The parser's own messages quote the text they read; here only the position and the kind of
+    // fault are shown.
+    doc = content::ParseJson(text, source, content::JsonEcho::Never);
+  } catch (const content::ContentError& e) {
+    throw BuildSettingsError(e.file(), e.pointer(), e.reason());
   }
   Reader read(source);
   if (!doc.is_object()) read.Fail("", "must be an object");
@@ -152,11 +151,13 @@ BuildSettings BuildSettings::Parse(const std::string& text, const std::string& s
 }
 
 const BuildSettings& BuildSettings::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw BuildSettingsError(path + ": cannot read the build settings");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto settings = std::make_unique<BuildSettings>(Parse(text.str(), path));
+  std::string text;
+  try {
+    text = content::ReadContentFile(path);
+  } catch (const content::ContentError& e) {
+    throw BuildSettingsError(e.file(), e.pointer(), e.reason());
+  }
+  auto settings = std::make_unique<BuildSettings>(Parse(text, path));
   Current() = std::move(settings);
   return *Current();
 }
@@ -170,7 +171,8 @@ bool BuildSettings::loaded() { return Current() != nullptr; }
 
 const std::string& BuildSettings::EventToken(const std::string& name) const {
   auto it = eventTokens.find(name);
-  if (it == eventTokens.end()) throw BuildSettingsError(source + ": /attribution/event_tokens/" + name + ": missing");
+  if (it == eventTokens.end())
+    throw BuildSettingsError(source, content::PointerJoin("/attribution/event_tokens", name), "missing");
   return it->second;
 }
 

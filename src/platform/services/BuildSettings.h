@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/ServiceError.h"
+#include "platform/content/ContentError.h"
 
 namespace engine {
 
-class BuildSettingsError : public ServiceError {
+// A settings file that can't be read or holds a bad entry: a content error naming the file and the
+// entry's JSON pointer (bad JSON: the line and column), never a value.
+class BuildSettingsError : public content::ContentError {
  public:
-  explicit BuildSettingsError(const std::string& message) : ServiceError(message) {}
+  using content::ContentError::ContentError;
 };
 
 struct AdUnitIdentifiers {
@@ -27,7 +29,8 @@ class BuildSettings {
  public:
   static constexpr const char* kDefaultPath = "content/settings/build.json";
 
-  // Reads and checks the file and keeps it as the build's settings. Throws BuildSettingsError.
+  // Reads and checks the file (at most content::kMaxFileBytes) and keeps it as the build's settings.
+  // Throws BuildSettingsError.
   static const BuildSettings& Load(const std::string& path);
   // The settings loaded last; throws std::logic_error before any Load.
   static const BuildSettings& Get();

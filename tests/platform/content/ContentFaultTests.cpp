@@ -181,9 +181,14 @@ const FaultCase kCases[] = {
     {"BuildListMissingScene",
      {{"build_list.json", R"({"scenes": [{"name": "x", "scene": "scenes/none"}]})"}},
      "build_list", "{dir}/build_list.json: /scenes/0/scene: scene file {dir}/scenes/none.json not found"},
-    {"BuildListWrongIndex",
-     {{"build_list.json", R"({"scenes": [{"index": 1, "name": "x", "scene": "scenes/s"}]})"}, {"scenes/s.json", "{}"}},
-     "build_list", "{dir}/build_list.json: /scenes/0/index: entry 0 of the list has build index 0, got 1"},
+    {"BuildListIndexGoingBack",
+     {{"build_list.json",
+       R"({"scenes": [{"index": 1, "name": "x", "scene": "scenes/s"}, {"index": 1, "name": "y", "scene": "scenes/s"}]})"},
+      {"scenes/s.json", "{}"}},
+     "build_list", "{dir}/build_list.json: /scenes/1/index: entry 1 of the list needs a build index from 2 to 1023, got 1"},
+    {"BuildListIndexNotAnInteger",
+     {{"build_list.json", R"({"scenes": [{"index": "0", "name": "x", "scene": "scenes/s"}]})"}, {"scenes/s.json", "{}"}},
+     "build_list", "{dir}/build_list.json: /scenes/0/index: entry 0 of the list needs a build index from 0 to 1023, got \"0\""},
 };
 
 std::string Expand(std::string text, const std::string& dir) {

@@ -42,6 +42,16 @@ class SceneLoad : public testsupport::EngineTest {
     EngineTest::SetUp();
     WakeCounter::awakes = 0;
   }
+  // The sample scene is no scene of the game: a build list of its own holds it.
+  void InstallSample() {
+    const std::string root = content_test::ShippedContent();
+    AssetDatabase::Current().SetRoot(root);
+    SetBuildList({{"sample", [root](Scene) {
+                     AssetDatabase& db = AssetDatabase::Current();
+                     db.SetRoot(root);
+                     db.BuildScene("scenes/sample");
+                   }}});
+  }
   ContentSample& SampleOn(const char* name) {
     GameObject* go = GameObject::Find(name);
     EXPECT_NE(go, nullptr) << name;
@@ -52,7 +62,7 @@ class SceneLoad : public testsupport::EngineTest {
 };
 
 TEST_F(SceneLoad, TheSampleSceneSetsEveryFieldTypeBeforeTheSceneWakes) {
-  BuildList::Install(content_test::ShippedContent());
+  InstallSample();
   LoadNow("sample");
   ASSERT_EQ(SceneManager::GetActiveScene().name(), "sample") << engine().lastLoadError();
 
@@ -139,7 +149,7 @@ TEST_F(SceneLoad, TheSampleSceneSetsEveryFieldTypeBeforeTheSceneWakes) {
 }
 
 TEST_F(SceneLoad, ASceneEventCallsEachTargetWithItsArgument) {
-  BuildList::Install(content_test::ShippedContent());
+  InstallSample();
   LoadNow("sample");
   ContentSample& s = SampleOn("Sample");
   ContentSample& helper = SampleOn("Helper");
@@ -158,7 +168,7 @@ TEST_F(SceneLoad, ASceneEventCallsEachTargetWithItsArgument) {
 }
 
 TEST_F(SceneLoad, APrefabInstanceTakesItsOverridesAndRefersToItsOwnParts) {
-  BuildList::Install(content_test::ShippedContent());
+  InstallSample();
   LoadNow("sample");
   GameObject& coin = *GameObject::Find("Coin 1");
   ContentSample& c = *coin.GetComponent<ContentSample>();
@@ -247,6 +257,24 @@ TEST_F(SceneLoad, AFailedSceneLoadKeepsTheRunningSceneAndWakesNothingOfTheNewOne
 
   Step(3);
   EXPECT_TRUE(keeper->isActiveAndEnabled()) << "the old scene goes on running";
+}
+
+TEST_F(SceneLoad, IndicesSkippedInTheBuildListAreHolesThatNothingLoads) {
+  ContentFolder folder;
+  folder.Write("build_list.json", R"({"scenes": [{"index": 0, "name": "first", "scene": "scenes/s"},
+                                                 {"index": 3, "name": "third", "scene": "scenes/s"}]})");
+  folder.Write("scenes/s.json", R"({"objects": [{"name": "Thing"}]})");
+  BuildList::Install(folder.dir());
+  EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 4);
+  EXPECT_EQ(SceneManager::GetBuildIndexByName("third"), 3);
+  EXPECT_EQ(SceneManager::GetBuildIndexByName(""), -1) << "a hole has no name to load it by";
+  EXPECT_EQ(SceneManager::GetBuildEntry(2), nullptr);
+
+  LoadNow(3);
+  ASSERT_EQ(SceneManager::GetActiveScene().name(), "third") << engine().lastLoadError();
+  LoadNow(2);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 3) << "the hole loaded nothing";
+  EXPECT_TRUE(log().Contains("Scene with build index 2 couldn't be loaded because it is not in the build list"));
 }
 
 TEST_F(SceneLoad, BuildingIntoASceneThatIsAwakeIsRefused) {

@@ -122,7 +122,7 @@ TEST_F(Localization, ABadTableIsRefusedNamingTheFileAndTheFaultAndNothingChanges
     const char* message;
   };
   const Case cases[] = {
-      {R"({"code": "fr", "name": "French", "terms": {"yes_btn": "Oui",}})", "not valid JSON"},
+      {R"({"code": "fr", "name": "French", "terms": {"yes_btn": "Oui",}})", "bad JSON at line 1, column 61: syntax error while parsing object key"},
       {R"(["fr"])", "expected an object"},
       {R"({"name": "French", "terms": {}})", "missing \"code\""},
       {R"({"code": "", "name": "French", "terms": {}})", "/code: expected a non-empty string"},

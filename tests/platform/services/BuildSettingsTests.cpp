@@ -103,7 +103,7 @@ TEST(BuildSettings, AnUnreadableOrMalformedFileNamesTheFileButQuotesNothing) {
     BuildSettings::Load(folder.File("missing.json"));
     ADD_FAILURE() << "loaded a missing file";
   } catch (const BuildSettingsError& e) {
-    EXPECT_THAT(e.what(), ::testing::HasSubstr(folder.File("missing.json") + ": cannot read"));
+    EXPECT_EQ(std::string(e.what()), folder.File("missing.json") + ": no such file");
   }
   const std::string broken = R"({"mediation": {"sdk_key": "SECRETSECRET_abc" oops}})";
   services_test::WriteText(folder.path() / "broken.json", broken);
@@ -111,7 +111,7 @@ TEST(BuildSettings, AnUnreadableOrMalformedFileNamesTheFileButQuotesNothing) {
     BuildSettings::Load(folder.File("broken.json"));
     ADD_FAILURE() << "loaded broken JSON";
   } catch (const BuildSettingsError& e) {
-    EXPECT_THAT(e.what(), ::testing::HasSubstr(folder.File("broken.json") + ": not valid JSON (byte "));
+    EXPECT_THAT(e.what(), ::testing::StartsWith(folder.File("broken.json") + ": bad JSON at line 1, column 46: syntax error"));
     EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos) << "the parser's quote of the text is dropped";
     EXPECT_EQ(std::string(e.what()).find("oops"), std::string::npos);
   }

@@ -1,0 +1,131 @@
+#include "AutoplayCommand.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <iostream>
+
+#include "app/host/GameHost.h"
+#include "platform/content/BuildList.h"
+#include "platform/content/ContentError.h"
+
+namespace app {
+namespace {
+
+int BadArgument(const std::string& message) {
+  std::cerr << "lifegame autoplay: " << message << "\n";
+  return 2;
+}
+
+// The progress bar: one line on standard error, redrawn in place, only on a terminal.
+class ProgressBar {
+ public:
+  explicit ProgressBar(bool shown) : shown_(shown) {}
+  ~ProgressBar() { Clear(); }
+  void Draw(const AutoplayProgress& p) {
+    if (!shown_) return;
+    constexpr int kWidth = 24;
+    const int wanted = p.levelsWanted > 0 ? p.levelsWanted : 1;
+    const int filled = std::min(kWidth, p.levelsCounted * kWidth / wanted);
+    std::string bar(static_cast<std::size_t>(filled), '#');
+    bar.append(static_cast<std::size_t>(kWidth - filled), '.');
+    std::fprintf(stderr, "\r\033[K[%s] %d/%d levels  %s  %.0f s of game time", bar.c_str(), p.levelsCounted, p.levelsWanted,
+                 p.scene.c_str(), p.gameSeconds);
+    std::fflush(stderr);
+    drawn_ = true;
+  }
+  void Clear() {
+    if (!drawn_) return;
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    drawn_ = false;
+  }
+
+ private:
+  bool shown_;
+  bool drawn_ = false;
+};
+
+void PrintHeader() {
+  std::printf("%6s %4s  %-22s %-6s %-5s %7s %5s %4s %8s\n", "level", "slot", "scene", "aim", "end", "coins", "gift", "ads",
+              "game s");
+}
+
+void PrintRow(const LevelRow& r) {
+  std::printf("%6d %4d  %-22s %-6s %-5s %7d %5.2f %4d %8.1f\n", r.playerLevel, r.slot, r.scene.c_str(), r.aim.c_str(),
+              r.outcome.c_str(), r.coins, r.fill, r.adsShown, r.gameSeconds);
+  std::fflush(stdout);
+}
+
+void PrintSummary(const AutoplayReport& r, const AutoplayOptions& o) {
+  std::printf("%d level%s counted (player level %d -> %d), %zu level scene%s played, coins %d -> %d, %d ad%s shown\n",
+              r.levelsCounted, r.levelsCounted == 1 ? "" : "s", r.playerLevelStart, r.playerLevelEnd, r.rows.size(),
+              r.rows.size() == 1 ? "" : "s", r.coinsStart, r.coinsEnd, r.adsShown, r.adsShown == 1 ? "" : "s");
+  std::printf("%.0f s of game time in %lld frames, %.2f s of wall time (%.0f game seconds per second)\n", r.gameSeconds,
+              static_cast<long long>(r.frames), r.wallSeconds, r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0.0);
+  if (!r.stopped.empty()) std::printf("stopped early: %s\n", r.stopped.c_str());
+  std::printf("files: %s/{analytics.jsonl,log.txt,report.json}\n", o.outputFolder.c_str());
+}
+
+}  // namespace
+
+int RunAutoplay(const AutoplayRequest& request) {
+  AutoplayOptions o = request.options;
+  if (o.levels < 1) return BadArgument("--levels must be at least 1, got " + std::to_string(o.levels));
+  if (!(o.fillRate >= 0.0 && o.fillRate <= 1.0)) return BadArgument("--fill-rate must be from 0 to 1, got " + std::to_string(o.fillRate));
+  if (!(o.offerChance >= 0.0 && o.offerChance <= 1.0))
+    return BadArgument("--offer-chance must be from 0 to 1, got " + std::to_string(o.offerChance));
+  if (o.country.size() != 2 || !std::isupper(static_cast<unsigned char>(o.country[0])) ||
+      !std::isupper(static_cast<unsigned char>(o.country[1])))
+    return BadArgument("--country must be a two-letter country code such as US, got '" + o.country + "'");
+  if (request.aim == "win") {
+    o.aim = bot::Aim::Win;
+  } else if (request.aim == "lose") {
+    o.aim = bot::Aim::Lose;
+  } else {
+    return BadArgument("--aim must be win or lose, got '" + request.aim + "'");
+  }
+  if (o.saveDir.empty()) return BadArgument("--save needs a folder");
+  if (o.outputFolder.empty()) return BadArgument("--out needs a folder");
+  if (o.only) {
+    try {
+      bool known = false;
+      std::string names;
+      for (const auto& e : engine::content::BuildList::Read(o.contentRoot)) {
+        if (e.isHole()) continue;
+        known = known || e.name == *o.only;
+        names += (names.empty() ? "" : ", ") + e.name;
+      }
+      if (!known) return BadArgument("--only: no scene '" + *o.only + "' in the build list (scenes: " + names + ")");
+    } catch (const engine::content::ContentError& e) {
+      std::cerr << "lifegame autoplay: " << e.what() << "\n";
+      return 1;
+    }
+  }
+
+  const bool table = !request.quiet;
+  ProgressBar bar(!request.quiet && isatty(STDERR_FILENO));
+  AutoplayReport report;
+  try {
+    if (table) PrintHeader();
+    Autoplay run(o);
+    report = run.Run(
+        [&](const LevelRow& row) {
+          if (!table) return;
+          bar.Clear();
+          PrintRow(row);
+        },
+        [&](const AutoplayProgress& p) { bar.Draw(p); });
+  } catch (const HostError& e) {
+    bar.Clear();
+    std::cerr << "lifegame autoplay: " << e.what() << "\n";
+    return 1;
+  }
+  bar.Clear();
+  PrintSummary(report, o);
+  if (!report.ok()) std::cerr << "lifegame autoplay: " << report.fault << "\n";
+  return report.ExitCode();
+}
+
+}  // namespace app

@@ -1,0 +1,194 @@
+#include "app/autoplay/Autoplay.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "app/autoplay/BotSession.h"
+#include "flow/ActivityManager.h"
+#include "flow/SceneNames.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsLevelScene(int buildIndex) {
+  return buildIndex != SceneNames::BOOT_INDEX && buildIndex != SceneNames::AGE_INCREASE_INDEX &&
+         buildIndex != SceneNames::FAMILY_INDEX;
+}
+
+int PlayerLevel() { return engine::PlayerPrefs::GetInt(ActivityManager::LEVEL_KEY, 0); }
+
+bool AsAimed(const bot::SceneVisit& v) {
+  if (v.aim == bot::Aim::Win) return v.outcome == bot::Outcome::Won;
+  return v.outcome == bot::Outcome::Lost || (!v.canLose && v.outcome == bot::Outcome::Won);
+}
+
+int CountAds(const engine::ServiceRecorder& recorder, std::size_t from) {
+  int n = 0;
+  const auto& calls = recorder.calls();
+  for (std::size_t i = from; i < calls.size(); ++i)
+    if (calls[i].service == engine::ServiceName::kMediation && calls[i].call == "ad_displayed") ++n;
+  return n;
+}
+
+}  // namespace
+
+std::string AutoplayReport::ToJson() const {
+  nlohmann::ordered_json j;
+  j["ok"] = ok();
+  if (!fault.empty()) j["fault"] = fault;
+  if (!stopped.empty()) j["stopped"] = stopped;
+  j["levels_counted"] = levelsCounted;
+  j["player_level"] = {{"start", playerLevelStart}, {"end", playerLevelEnd}};
+  j["coins"] = {{"start", coinsStart}, {"end", coinsEnd}};
+  j["ads_shown"] = adsShown;
+  j["analytics_calls"] = analyticsCalls;
+  j["frames"] = frames;
+  j["game_seconds"] = gameSeconds;
+  j["real_seconds"] = realSeconds;
+  j["wall_seconds"] = wallSeconds;
+  j["game_seconds_per_wall_second"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0;
+  auto& rows_ = j["levels"] = nlohmann::ordered_json::array();
+  for (const LevelRow& r : rows)
+    rows_.push_back({{"player_level", r.playerLevel},
+                     {"slot", r.slot},
+                     {"scene", r.scene},
+                     {"aim", r.aim},
+                     {"outcome", r.outcome},
+                     {"as_aimed", r.asAimed},
+                     {"coins", r.coins},
+                     {"gift_fill", r.fill},
+                     {"ads_shown", r.adsShown},
+                     {"game_seconds", r.gameSeconds}});
+  return j.dump(2) + "\n";
+}
+
+Autoplay::Autoplay(AutoplayOptions options) : options_(std::move(options)) {}
+
+AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
+                             const std::function<void(const AutoplayProgress&)>& onProgress) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  HostOptions ho;
+  ho.contentRoot = options_.contentRoot;
+  ho.saveDir = options_.saveDir;
+  ho.outputFolder = options_.outputFolder;
+  ho.seed = options_.seed;
+  ho.fillRate = options_.fillRate;
+  ho.watchAds = options_.watchAds;
+  ho.country = options_.country;
+  bot::BotOptions bo;
+  bo.aim = options_.aim;
+  bo.seed = options_.seed;
+  bo.acceptOffers = options_.offerChance;
+  BotSession session(ho, bo);
+  GameHost& host = session.host();
+  bot::Bot& player = session.bot();
+
+  AutoplayReport report;
+  report.playerLevelStart = PlayerLevel();
+  report.coinsStart = engine::PlayerPrefs::GetInt(kCoinsKey, 0);
+  engine::ServiceRecorder& recorder = host.services().recorder();
+  // The record is in analytics.jsonl; memory keeps only the current scene's part, so a long run
+  // stays flat.
+  int adsBefore = 0;
+  std::int64_t callsBefore = 0;
+  auto forgetRecord = [&] {
+    adsBefore += CountAds(recorder, 0);
+    callsBefore += static_cast<std::int64_t>(recorder.calls().size());
+    recorder.Clear();
+  };
+
+  const bool only = options_.only.has_value();
+  if (only ? !host.LoadScene(*options_.only) : !host.LoadScene(SceneNames::BOOT_INDEX))
+    report.fault = only ? "the build list has no scene '" + *options_.only + "'" : "the build list has no boot scene (build index 0)";
+
+  // The player level when the scene being played began.
+  int visitLevel = report.playerLevelStart;
+  int lastLevel = report.playerLevelStart;
+  bool onlyDone = false;
+  std::chrono::steady_clock::time_point lastProgress{};  // the first frame shows the bar at once
+
+  auto endLevel = [&](const bot::SceneVisit& v) {
+    if (!IsLevelScene(v.buildIndex)) return;
+    LevelRow row;
+    row.playerLevel = visitLevel;
+    row.slot = visitLevel % SceneNames::SLOTS_PER_ROUND;
+    row.scene = v.scene;
+    row.aim = bot::AimName(v.aim);
+    row.outcome = v.outcome == bot::Outcome::None ? "left" : bot::OutcomeName(v.outcome);
+    row.asAimed = AsAimed(v);
+    row.coins = engine::PlayerPrefs::GetInt(kCoinsKey, 0);
+    row.fill = engine::PlayerPrefs::GetFloat(kFillKey, 0.f);
+    row.adsShown = CountAds(recorder, 0);
+    row.gameSeconds = host.gameTime() - v.startGameTime;
+    report.rows.push_back(row);
+    if (onRow) onRow(row);
+    if (!row.asAimed && report.fault.empty())
+      report.fault = engine::Str("scene '", v.scene, "', frame ", host.frame(), ": the level ended ", row.outcome, " (aim ",
+                                 row.aim, ")");
+  };
+
+  while (report.fault.empty() && report.stopped.empty() && !onlyDone) {
+    const std::optional<SessionFault> fault = session.Step();
+    const int level = PlayerLevel();
+    const bool enough = !only && report.levelsCounted + (level - lastLevel) >= options_.levels;
+    // The press that counts the last level wanted may ask for a level the build list lacks: the run
+    // has what it wanted, and the next run will meet the gap.
+    if (fault && !(enough && !fault->missingScene.empty())) {
+      if (!fault->missingScene.empty() && options_.stopAtMissingScene)
+        report.stopped = fault->text;
+      else
+        report.fault = fault->text;
+    }
+
+    if (auto ended = player.TakeEndedVisit()) {
+      endLevel(*ended);
+      if (only) onlyDone = true;
+      visitLevel = PlayerLevel();
+      forgetRecord();
+    }
+    // --only with the aim lose: the failed screen is the end.
+    if (only && player.visit().aim == bot::Aim::Lose && player.visit().outcome == bot::Outcome::Lost && !onlyDone) {
+      endLevel(player.visit());
+      onlyDone = true;
+    }
+
+    if (level > lastLevel) {
+      report.levelsCounted += level - lastLevel;
+      lastLevel = level;
+      if (!only && report.levelsCounted >= options_.levels) break;
+    }
+    if (onProgress) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastProgress > std::chrono::milliseconds(100)) {
+        lastProgress = now;
+        onProgress({report.levelsCounted, options_.levels, host.activeSceneName(), host.gameTime(), host.frame()});
+      }
+    }
+  }
+
+  host.Save();
+  report.playerLevelEnd = PlayerLevel();
+  report.coinsEnd = engine::PlayerPrefs::GetInt(kCoinsKey, 0);
+  forgetRecord();
+  report.adsShown = adsBefore;
+  report.analyticsCalls = callsBefore;
+  report.frames = host.frame();
+  report.gameSeconds = host.gameTime();
+  report.realSeconds = host.realTime();
+  report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (!options_.outputFolder.empty()) {
+    const fs::path file = fs::path(options_.outputFolder) / kReportFile;
+    std::ofstream out(file, std::ios::trunc);
+    out << report.ToJson();
+    if (!out && report.fault.empty()) report.fault = "cannot write " + file.string();
+  }
+  return report;
+}
+
+}  // namespace app

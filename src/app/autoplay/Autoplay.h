@@ -1,0 +1,101 @@
+#pragma once
+// Autoplay: one headless run of the game with the bot at the controls. Boots from build index 0 with
+// the save (or loads one scene straight away with `only`), lets the bot play until `levels` levels
+// have been counted (a level counts when the age screen's next button advances the player level),
+// and keeps a row per level scene played. The run's files (analytics.jsonl, log.txt, report.json)
+// go to the output folder.
+//
+// A run stops with a fault, never hangs: a game or content error in the log, a policy that does not
+// see what it needs, a scene that has not ended within the bot's time limit, a level that did not
+// end as the aim wanted, a build index the game asks for that the build list lacks.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bot/Bot.h"
+
+namespace app {
+
+struct AutoplayOptions {
+  int levels = 1;
+  std::uint64_t seed = 1;
+  std::string saveDir = "save";
+  std::string outputFolder = "run";
+  std::string contentRoot = "content";
+  double fillRate = 1.0;
+  bool watchAds = false;
+  std::string country = "US";
+  std::optional<std::string> only;  // play this scene once, straight away
+  bot::Aim aim = bot::Aim::Win;
+  double offerChance = 0.5;
+  // A build index the game asks for that the build list lacks ends the run cleanly (the run then
+  // played what the build list holds) instead of as a fault.
+  bool stopAtMissingScene = false;
+};
+
+struct LevelRow {
+  int playerLevel = 0;
+  int slot = 0;
+  std::string scene;
+  std::string aim;
+  std::string outcome;  // won, lost, or left (the scene was left without an end screen)
+  bool asAimed = false;
+  int coins = 0;      // the balance when the level was left
+  double fill = 0.0;  // the gift progress then
+  int adsShown = 0;   // full-screen ads displayed during the level
+  double gameSeconds = 0.0;
+};
+
+struct AutoplayProgress {
+  int levelsCounted = 0;
+  int levelsWanted = 0;
+  std::string scene;
+  double gameSeconds = 0.0;
+  std::int64_t frame = 0;
+};
+
+struct AutoplayReport {
+  std::vector<LevelRow> rows;
+  int levelsCounted = 0;
+  int playerLevelStart = 0;
+  int playerLevelEnd = 0;
+  int coinsStart = 0;
+  int coinsEnd = 0;
+  int adsShown = 0;
+  std::int64_t frames = 0;
+  std::int64_t analyticsCalls = 0;
+  double gameSeconds = 0.0;
+  double realSeconds = 0.0;  // unscaled game clock (the announcer and ads freeze game time)
+  double wallSeconds = 0.0;  // what the run took on this machine
+  std::string fault;         // "scene 'x', frame 12: ..." when the run failed
+  std::string stopped;       // why the run ended early without a fault (a missing scene)
+
+  bool ok() const { return fault.empty(); }
+  int ExitCode() const { return ok() ? 0 : 1; }
+  std::string ToJson() const;
+};
+
+class Autoplay {
+ public:
+  static constexpr const char* kReportFile = "report.json";
+  // Save keys the report reads.
+  static constexpr const char* kCoinsKey = "coins";
+  static constexpr const char* kFillKey = "fill";
+
+  explicit Autoplay(AutoplayOptions options);
+
+  // Plays the run. `onRow` hears each level as it ends, `onProgress` a few times a second of wall
+  // time. A run that cannot start (bad save, unwritable output folder, broken content) throws
+  // HostError before anything is written to the save.
+  AutoplayReport Run(const std::function<void(const LevelRow&)>& onRow = {},
+                     const std::function<void(const AutoplayProgress&)>& onProgress = {});
+
+  const AutoplayOptions& options() const { return options_; }
+
+ private:
+  AutoplayOptions options_;
+};
+
+}  // namespace app

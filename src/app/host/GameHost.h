@@ -1,0 +1,119 @@
+#pragma once
+// GameHost: runs the game without a phone. It owns the engine (a save folder's preference store, a
+// seed, a fixed frame time), the content (build list, localization tables, build settings), the
+// outside services as the player's device would answer them (ad fill, watching or closing ads,
+// the network, the country) and the run's files (analytics.jsonl, log.txt). It knows nothing of who
+// plays: autoplay puts the bot in front of it, the browser player a person, a test its own steps.
+//
+//   app::HostOptions o;
+//   o.saveDir = "save"; o.outputFolder = "run"; o.seed = 7;
+//   app::GameHost host(o);   // throws HostError with one clear line
+//   host.LoadScene(0);
+//   while (...) host.Tick();
+//
+// Every error line of the engine's log is a fault of the game or its content: the host keeps each one
+// with the frame and the scene it happened in.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Core.h"
+#include "platform/services/ServiceHost.h"
+
+namespace app {
+
+// A run that cannot start: a save that is not a store, an output folder that cannot be written,
+// content that does not load. The message is one line naming the file and what is wrong.
+class HostError : public std::runtime_error {
+ public:
+  explicit HostError(const std::string& message) : std::runtime_error(message) {}
+};
+
+struct HostOptions {
+  std::string contentRoot = "content";
+  // The save: prefs.db (the preference store), notifications.json and clock.json in this folder.
+  // Empty: an in-memory store and nothing kept.
+  std::string saveDir;
+  // analytics.jsonl and log.txt go here. Empty: the record stays in memory and the log is not kept.
+  std::string outputFolder;
+  std::uint64_t seed = 1;
+  float frameSeconds = 1.f / 60.f;
+  // What the device and the ad network do.
+  double fillRate = 1.0;
+  bool watchAds = false;
+  std::string country = "US";
+  bool online = true;
+  // The engine's log on standard error too (a person watching); autoplay keeps it in log.txt only.
+  bool logToStderr = false;
+};
+
+// An error line of the engine's log, with where it happened.
+struct HostFault {
+  std::int64_t frame = 0;
+  std::string scene;
+  std::string text;
+  // "scene 'x', frame 12: text"
+  std::string Describe() const;
+};
+
+class GameHost {
+ public:
+  static constexpr const char* kPrefsFile = "prefs.db";
+  static constexpr const char* kNotificationsFile = "notifications.json";
+  static constexpr const char* kClockFile = "clock.json";
+  static constexpr const char* kLogFile = "log.txt";
+  // The calendar of a fresh save: every fresh run starts on the same day.
+  static constexpr std::int64_t kFreshSaveUnixSeconds = 1767610800;  // 2026-01-05 11:00 UTC
+
+  explicit GameHost(HostOptions options);
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  const HostOptions& options() const { return options_; }
+  engine::Engine& engine() { return *engine_; }
+  engine::ServiceHost& services() { return *services_; }
+
+  // Asks for a scene; it loads at the end of the next frame. False (and nothing asked) when the build
+  // list has no such scene.
+  bool LoadScene(int buildIndex);
+  bool LoadScene(const std::string& name);
+
+  // One frame of the fixed frame time.
+  void Tick();
+  std::int64_t frame() const;
+  double gameTime() const;  // game seconds (stops while the time scale is 0)
+  double realTime() const;  // unscaled seconds
+
+  // The device, changed while the game runs.
+  void SetOnline(bool online);
+  void SetWatchAds(bool watch);
+  bool watchAds() const { return watchAds_; }
+
+  // The error lines of the log so far, oldest first (lines may come from any thread).
+  std::size_t faultCount() const { return faultCount_.load(); }
+  std::vector<HostFault> faults() const;
+  // The name of the active scene ("" before the first load).
+  std::string activeSceneName() const;
+
+  // Writes the preference store and the calendar now (also done when the host closes).
+  void Save();
+
+ private:
+  void SaveClock() const;
+
+  HostOptions options_;
+  bool watchAds_ = false;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::ServiceHost* services_ = nullptr;
+  std::vector<HostFault> faults_;
+  std::atomic<std::size_t> faultCount_{0};
+  int faultSink_ = 0;
+  int fileSink_ = 0;
+};
+
+}  // namespace app

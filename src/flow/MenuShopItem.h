@@ -1,0 +1,12 @@
+#pragma once
+// MenuShopItem: the picture of one wardrobe item in the finish menu's gift.
+#include "platform/core/Core.h"
+#include "wardrobe/ItemType.h"
+
+class MenuShopItem : public engine::Component {
+ public:
+  // Configuration (scene data).
+  ::ItemType _itemType = ::ItemType::Empty;
+
+  ::ItemType ItemType() const { return _itemType; }
+};

@@ -1,0 +1,119 @@
+// The program itself: bad arguments and unusable folders end with one clear line and leave no save;
+// the progress bar shows on a terminal and not in a pipe.
+#include <gtest/gtest.h>
+
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+#include "TempFolder.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Ran {
+  int exitCode = -1;
+  std::string output;  // standard output and error together
+};
+
+// Runs the program with its output in a pipe.
+Ran RunInPipe(const std::string& args) {
+  Ran r;
+  const std::string command = std::string(LIFEGAME_PROGRAM) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buf{};
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// Runs the program on a pseudo-terminal (standard output and error both go to it).
+Ran RunOnTerminal(const std::vector<std::string>& args) {
+  Ran r;
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid < 0) return r;
+  if (pid == 0) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(LIFEGAME_PROGRAM));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(LIFEGAME_PROGRAM, argv.data());
+    _exit(127);
+  }
+  std::array<char, 4096> buf{};
+  for (;;) {
+    const ssize_t n = read(master, buf.data(), buf.size());
+    if (n <= 0) break;  // EIO once the child has closed the terminal
+    r.output.append(buf.data(), static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::size_t Lines(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+class AutoplayCommand : public ::testing::Test {
+ protected:
+  std::string SaveArgs() const { return "--save " + save_ + " --out " + folder_.File("run"); }
+  testsupport::TempFolder folder_;
+  std::string save_ = folder_.File("save");
+};
+
+TEST_F(AutoplayCommand, BadArgumentsEndWithOneLineAndExitTwoTouchingNoSave) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--levels 0", "lifegame autoplay: --levels must be at least 1, got 0"},
+      {"--levels -3", "lifegame autoplay: --levels must be at least 1, got -3"},
+      {"--only no_such_scene", "lifegame autoplay: --only: no scene 'no_such_scene' in the build list (scenes: "},
+      {"--aim sideways", "lifegame autoplay: --aim must be win or lose, got 'sideways'"},
+      {"--fill-rate 1.5", "lifegame autoplay: --fill-rate must be from 0 to 1"},
+      {"--country usa", "lifegame autoplay: --country must be a two-letter country code"},
+  };
+  for (const Case& c : cases) {
+    const Ran r = RunInPipe(std::string("autoplay ") + c.args + " " + SaveArgs());
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_THAT(r.output, ::testing::StartsWith(c.says)) << c.args;
+    EXPECT_EQ(Lines(r.output), 1u) << c.args << ":\n" << r.output;
+    EXPECT_FALSE(fs::exists(save_)) << c.args;
+  }
+}
+
+TEST_F(AutoplayCommand, AnUnwritableOutputFolderEndsWithOneLineAndExitOneTouchingNoSave) {
+  testsupport::WriteFile(folder_.File("file"), "not a folder");
+  const Ran r = RunInPipe("autoplay --quiet --save " + save_ + " --out " + folder_.File("file") + "/run");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_THAT(r.output, ::testing::StartsWith("lifegame autoplay: cannot create the output folder " + folder_.File("file") + "/run"));
+  EXPECT_EQ(Lines(r.output), 1u) << r.output;
+  EXPECT_FALSE(fs::exists(save_));
+}
+
+TEST_F(AutoplayCommand, ShowsTheProgressBarOnATerminalOnly) {
+  const std::string bar = "\r\033[K[";
+  const Ran terminal = RunOnTerminal({"autoplay", "--levels", "1", "--save", save_, "--out", folder_.File("tty")});
+  EXPECT_NE(terminal.output.find(bar), std::string::npos) << terminal.output;
+  EXPECT_NE(terminal.output.find("levels counted"), std::string::npos) << terminal.output;
+
+  const Ran pipe = RunInPipe("autoplay --levels 1 --save " + folder_.File("save2") + " --out " + folder_.File("pipe"));
+  EXPECT_EQ(pipe.output.find(bar), std::string::npos) << pipe.output;
+  EXPECT_NE(pipe.output.find("levels counted"), std::string::npos) << pipe.output;
+  EXPECT_EQ(terminal.exitCode, pipe.exitCode);
+}
+
+}  // namespace

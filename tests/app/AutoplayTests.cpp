@@ -1,0 +1,110 @@
+// Whole autoplay runs on the bot's test game: the same run twice is the same record, a second run
+// goes on with the first one's life, a missing level stops the run by name, the aim lose walks the
+// losing paths.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BotFixture.h"
+#include "TempFolder.h"
+#include "app/autoplay/Autoplay.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class AutoplayRun : public ::testing::Test {
+ protected:
+  app::AutoplayOptions Options(const std::string& name, int levels, std::uint64_t seed = 7) {
+    app::AutoplayOptions o;
+    o.contentRoot = bot_test::FixtureContent();
+    o.saveDir = folder_.File(name + "/save");
+    o.outputFolder = folder_.File(name + "/run");
+    o.levels = levels;
+    o.seed = seed;
+    return o;
+  }
+  static app::AutoplayReport Play(const app::AutoplayOptions& o) { return app::Autoplay(o).Run(); }
+  static std::string Record(const app::AutoplayOptions& o) {
+    return testsupport::ReadFile(fs::path(o.outputFolder) / "analytics.jsonl");
+  }
+  testsupport::TempFolder folder_;
+};
+
+TEST_F(AutoplayRun, TheSameSeedAndSaveGiveTheSameRecordByteForByteAndAnotherSeedDiffers) {
+  const auto a = Options("a", 3, 7), b = Options("b", 3, 7), c = Options("c", 3, 8);
+  for (const auto& o : {a, b, c}) {
+    const auto report = Play(o);
+    ASSERT_TRUE(report.ok()) << report.fault;
+    EXPECT_EQ(report.levelsCounted, 3);
+  }
+  const std::string record = Record(a);
+  EXPECT_FALSE(record.empty());
+  EXPECT_EQ(record, Record(b));
+  EXPECT_NE(record, Record(c)) << "the bot's seeded choices (take the multiplier or not) differ";
+}
+
+TEST_F(AutoplayRun, ASecondRunGoesOnWithTheFirstRunsLife) {
+  auto first = Options("life", 2);
+  const auto one = Play(first);
+  ASSERT_TRUE(one.ok()) << one.fault;
+  EXPECT_EQ(one.playerLevelStart, 0);
+  EXPECT_EQ(one.playerLevelEnd, 2);
+  ASSERT_EQ(one.rows.size(), 2u);
+  EXPECT_EQ(one.rows[0].scene, "walk_short");
+  EXPECT_EQ(one.rows[1].scene, "walk_timed");
+  EXPECT_GT(one.coinsEnd, 0);
+
+  auto second = first;
+  second.levels = 1;
+  const auto two = Play(second);
+  ASSERT_TRUE(two.ok()) << two.fault;
+  EXPECT_EQ(two.playerLevelStart, 2);
+  EXPECT_EQ(two.coinsStart, one.coinsEnd);
+  ASSERT_EQ(two.rows.size(), 1u);
+  EXPECT_EQ(two.rows[0].playerLevel, 2);
+  EXPECT_EQ(two.rows[0].slot, 2);
+  EXPECT_EQ(two.rows[0].scene, "walk_long");
+  EXPECT_GE(two.rows[0].coins, one.coinsEnd + 20);
+}
+
+TEST_F(AutoplayRun, ALevelTheBuildListLacksIsAFaultNamingItsIndexOrACleanStopWhenAsked) {
+  auto o = Options("missing", 5);
+  const auto fault = Play(o);
+  EXPECT_FALSE(fault.ok());
+  EXPECT_THAT(fault.fault, ::testing::MatchesRegex("scene 'age_increase', frame [0-9]+: the game asked for build index 5, "
+                                                   "which the build list lacks"));
+  EXPECT_EQ(fault.levelsCounted, 3) << "player levels 0 to 2 were played";
+  EXPECT_EQ(fault.ExitCode(), 1);
+
+  auto again = Options("missing-stop", 5);
+  again.stopAtMissingScene = true;
+  const auto stopped = Play(again);
+  EXPECT_TRUE(stopped.ok()) << stopped.fault;
+  EXPECT_EQ(stopped.levelsCounted, 3);
+  EXPECT_THAT(stopped.stopped, ::testing::HasSubstr("build index 5"));
+  EXPECT_THAT(testsupport::ReadFile(fs::path(again.outputFolder) / "report.json"), ::testing::HasSubstr("\"stopped\""));
+}
+
+TEST_F(AutoplayRun, AimLoseLosesTheLevelThatCanBeLostThenWinsItOnTheRetry) {
+  auto o = Options("lose", 2);
+  o.aim = bot::Aim::Lose;
+  const auto report = Play(o);
+  ASSERT_TRUE(report.ok()) << report.fault;
+  std::vector<std::string> seen;
+  for (const auto& r : report.rows) seen.push_back(r.scene + " " + r.aim + " " + r.outcome);
+  EXPECT_EQ(seen, (std::vector<std::string>{"walk_short lose won", "walk_timed lose lost", "walk_timed win won"}));
+  for (const auto& r : report.rows) EXPECT_TRUE(r.asAimed) << r.scene;
+}
+
+TEST_F(AutoplayRun, OnlyPlaysOneSceneOnce) {
+  auto o = Options("only", 1);
+  o.only = "walk_long";
+  const auto report = Play(o);
+  ASSERT_TRUE(report.ok()) << report.fault;
+  ASSERT_EQ(report.rows.size(), 1u);
+  EXPECT_EQ(report.rows[0].scene, "walk_long");
+  EXPECT_EQ(report.rows[0].outcome, "won");
+  EXPECT_EQ(report.playerLevelEnd, 0) << "the age screen was not played";
+}
+
+}  // namespace

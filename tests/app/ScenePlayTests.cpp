@@ -1,0 +1,99 @@
+// The bot plays scene files to their end, with the aims win and lose, and reports what it could not
+// see by the scene and the name it looked for.
+#include <gtest/gtest.h>
+
+#include "BotFixture.h"
+#include "ScenePlayTest.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+using bot::Aim;
+using bot::Outcome;
+
+class BotScenePlay : public testsupport::ScenePlayTest {
+ protected:
+  void StartFixture(double offerChance = 0.5) {
+    testsupport::ScenePlayOptions o;
+    o.content = bot_test::FixtureContent();
+    o.offerChance = offerChance;
+    Start(o);
+  }
+};
+
+TEST_F(BotScenePlay, WinsATapToMoveLevelAndLeavesThroughTheFinishMenu) {
+  StartFixture(/*offerChance=*/1.0);
+  const auto play = PlayScene("walk_short");
+  ASSERT_TRUE(play.ok()) << play.fault;
+  EXPECT_EQ(play.outcome, Outcome::Won);
+  EXPECT_FALSE(play.canLose) << "no timer in this level";
+  EXPECT_EQ(play.leftFor, "age_increase");
+  EXPECT_GE(play.gameSeconds, 2.0) << "8 units at 4 units per second";
+  // The bot took the multiplier (offer chance 1): the frame paid 100 and the level was reported complete.
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("coins", 0), 100);
+  const auto design = Analytics("progression", "design");
+  ASSERT_EQ(design.size(), 1u);
+  EXPECT_EQ(design[0].Field("event_id")->AsText(), "fixture_multiply");
+  const auto progression = Analytics("progression", "progression");
+  ASSERT_FALSE(progression.empty());
+  EXPECT_EQ(progression.back().Field("status")->AsText(), "complete");
+}
+
+TEST_F(BotScenePlay, AimLoseWaitsOutTheTimerAndAimWinBeatsIt) {
+  StartFixture(/*offerChance=*/0.0);
+  const auto lost = PlayScene("walk_timed", Aim::Lose);
+  ASSERT_TRUE(lost.ok()) << lost.fault;
+  EXPECT_EQ(lost.outcome, Outcome::Lost);
+  EXPECT_TRUE(lost.canLose);
+  EXPECT_GE(lost.gameSeconds, 10.0) << "lost only when the 10 s timer ran out";
+  EXPECT_EQ(Analytics("progression", "progression").back().Field("status")->AsText(), "fail");
+
+  const auto won = PlayScene("walk_timed", Aim::Win);
+  ASSERT_TRUE(won.ok()) << won.fault;
+  EXPECT_EQ(won.outcome, Outcome::Won);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("coins", 0), 20) << "declined the multiplier: the skip pays 20";
+}
+
+TEST_F(BotScenePlay, AimLoseWinsALevelThatCannotBeLost) {
+  StartFixture();
+  const auto play = PlayScene("walk_short", Aim::Lose);
+  ASSERT_TRUE(play.ok()) << play.fault;
+  EXPECT_EQ(play.outcome, Outcome::Won);
+  EXPECT_FALSE(play.canLose);
+  EXPECT_TRUE(log().Contains("no timer on the screen: this level cannot be lost"));
+}
+
+TEST_F(BotScenePlay, APolicyThatCannotFindItsButtonFailsNamingTheSceneAndTheButton) {
+  testsupport::TempFolder folder;
+  const std::string content = bot_test::CopyFixture(folder);
+  // An age screen whose next button is called something else.
+  const std::string age = content + "/scenes/age_increase.json";
+  std::string text = testsupport::ReadFile(age);
+  text.replace(text.find("\"name\": \"NextButton\""), 20, "\"name\": \"OnwardButton\"");
+  text.replace(text.find("@canvas/NextButton"), 18, "@canvas/OnwardButton");
+  testsupport::WriteFile(age, text);
+  testsupport::ScenePlayOptions o;
+  o.content = content;
+  Start(o);
+
+  const auto play = PlayScene("age_increase");
+  EXPECT_THAT(play.fault, ::testing::StartsWith("scene 'age_increase', frame "));
+  EXPECT_THAT(play.fault, ::testing::HasSubstr("looked for the button 'NextButton' for 40 s and it did not come "
+                                               "(buttons on the screen: OnwardButton)"));
+}
+
+TEST_F(BotScenePlay, ASceneWithoutAPolicyIsAFaultNamingIt) {
+  testsupport::TempFolder folder;
+  const std::string content = bot_test::CopyFixture(folder);
+  const std::string list = content + "/build_list.json";
+  std::string text = testsupport::ReadFile(list);
+  text.replace(text.find("\"name\": \"walk_long\""), 19, "\"name\": \"walk_new\"");
+  testsupport::WriteFile(list, text);
+  testsupport::ScenePlayOptions o;
+  o.content = content;
+  Start(o);
+  const auto play = PlayScene("walk_new");
+  EXPECT_THAT(play.fault, ::testing::HasSubstr("scene 'walk_new', frame "));
+  EXPECT_THAT(play.fault, ::testing::HasSubstr("no bot policy plays this scene"));
+}
+
+}  // namespace
