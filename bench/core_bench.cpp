@@ -1,5 +1,6 @@
-// Engine core costs: raising a hub event against a plain loop of std::function (the floor), and one
-// frame of the player loop with 1,000 components whose Update does nothing.
+// Engine core costs: raising a hub event against a plain loop of std::function (the floor), hub
+// subscriptions in bulk, and one frame of the player loop with 1,000 components whose Update does
+// nothing.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -15,12 +16,17 @@ struct Sink {
   void OnEvent() { ++hits; }
 };
 
+// Both lists live at namespace scope, as every hub of the game is static: neither loop may keep the
+// list in registers across the calls it makes.
+engine::Event<> g_hub;
+std::vector<std::function<void()>> g_functions;
+
 void BM_HubRaise(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<Sink> sinks(static_cast<std::size_t>(n));
-  engine::Event<> hub;
-  for (Sink& s : sinks) hub.Subscribe(&s, &Sink::OnEvent);
-  for (auto _ : state) hub.Raise();
+  for (Sink& s : sinks) g_hub.Subscribe(&s, &Sink::OnEvent);
+  for (auto _ : state) g_hub.Raise();
+  g_hub.Clear();
   benchmark::DoNotOptimize(sinks.data());
   state.SetItemsProcessed(state.iterations() * n);
 }
@@ -28,16 +34,51 @@ void BM_HubRaise(benchmark::State& state) {
 void BM_FunctionVector(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<Sink> sinks(static_cast<std::size_t>(n));
-  std::vector<std::function<void()>> list;
-  for (Sink& s : sinks) list.emplace_back([&s] { s.OnEvent(); });
+  for (Sink& s : sinks) g_functions.emplace_back([&s] { s.OnEvent(); });
   for (auto _ : state)
-    for (auto& f : list) f();
+    for (auto& f : g_functions) f();
+  g_functions.clear();
   benchmark::DoNotOptimize(sinks.data());
   state.SetItemsProcessed(state.iterations() * n);
 }
 
 BENCHMARK(BM_HubRaise)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_FunctionVector)->Arg(1)->Arg(10)->Arg(100);
+
+// Subscribers that are components: each callback also checks that its target still exists.
+struct Listener : engine::Component {
+  int hits = 0;
+  void OnEvent() { ++hits; }
+  void OnEnable() override { g_hub.Subscribe(this, &Listener::OnEvent); }
+  void OnDisable() override { g_hub.Unsubscribe(this, &Listener::OnEvent); }
+};
+
+void BM_HubRaiseComponents(benchmark::State& state) {
+  engine::Debug::SetStderrEnabled(false);
+  engine::Engine e;
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) engine::GameObject::Create("listener")->AddComponent<Listener>();
+  for (auto _ : state) g_hub.Raise();
+  g_hub.Clear();
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_HubRaiseComponents)->Arg(1)->Arg(10)->Arg(100);
+
+// Every list change replaces the whole list: n components subscribing in OnEnable, then leaving.
+void BM_HubSubscribeInOnEnable(benchmark::State& state) {
+  engine::Debug::SetStderrEnabled(false);
+  engine::Engine e;
+  const int n = static_cast<int>(state.range(0));
+  engine::GameObject* root = engine::GameObject::Create("listeners");
+  root->SetActive(false);
+  for (int i = 0; i < n; ++i) root->AddComponent<Listener>();
+  for (auto _ : state) {
+    root->SetActive(true);  // n subscriptions
+    root->SetActive(false);  // n removals
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_HubSubscribeInOnEnable)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 struct Idle : engine::Component {
   void Update() override {}

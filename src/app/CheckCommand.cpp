@@ -8,6 +8,8 @@
 #include "platform/content/ContentCheck.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/services/BuildSettings.h"
+#include "platform/services/RevenueTable.h"
+#include "sdk/attribution/ConfRevenues.h"
 
 namespace app {
 
@@ -33,6 +35,21 @@ int RunCheck(const std::string& dir) {
   if (present(settings)) {
     extra.push_back({settings, [settings] {
                        engine::BuildSettings::Load(settings);
+                       return std::string();
+                     }});
+  }
+  const std::string revenues = (root / Korvel::Internal::Attribution::ConfRevenues::kFile).string();
+  if (present(revenues)) {
+    extra.push_back({revenues, [revenues] {
+                       const auto tables = Korvel::Internal::Attribution::ConfRevenues::Load(revenues);
+                       return " (" + std::to_string(tables.hc.size()) + " hypercasual and " +
+                              std::to_string(tables.idle.size()) + " idle rows)";
+                     }});
+  }
+  const std::string payouts = (root / "settings" / "ad_revenue.json").string();
+  if (present(payouts)) {
+    extra.push_back({payouts, [payouts] {
+                       engine::RevenueTable::Load(payouts);
                        return std::string();
                      }});
   }

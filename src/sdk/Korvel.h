@@ -2,6 +2,7 @@
 // Korvel: the publisher's in-house SDK. Its parts live in the Korvel::Internal namespaces, one folder
 // each: scripts (start-up, settings, milestones), analytics, attribution, tracking_authorization and
 // notifications.
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,11 @@ inline constexpr const char* LogPrefix = "[Korvel SDK] ";
 inline void Log(std::string_view text) { engine::Debug::Log(std::string(LogPrefix).append(text)); }
 inline void LogWarning(std::string_view text) { engine::Debug::LogWarning(std::string(LogPrefix).append(text)); }
 inline void LogError(std::string_view text) { engine::Debug::LogError(std::string(LogPrefix).append(text)); }
+
+// ASCII lower case, for the SDK's case-blind comparisons of settings and format names.
+inline std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 }  // namespace Korvel

@@ -10,6 +10,7 @@
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/BuildList.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/ContentRules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/text/PrintableText.h"
@@ -67,6 +68,18 @@ Listing List(const fs::path& dir, const char* sub, const std::string& prefix) {
   return out;
 }
 
+// The content rules' faults of one file as one ContentError (several joined by "; ").
+void ThrowFaults(const std::string& file, const std::vector<std::string>& faults) {
+  if (faults.empty()) return;
+  std::string reason;
+  for (const std::string& f : faults) reason += (reason.empty() ? "" : "; ") + f;
+  throw ContentError(file, "", reason);
+}
+
+void ThrowRuleFaults(const std::string& file, const std::vector<GameObject*>& roots) {
+  ThrowFaults(file, CheckContentRules(roots));
+}
+
 }  // namespace
 
 int RunCheck(const std::string& dir, std::ostream& out, const std::vector<ExtraCheck>& extra) {
@@ -122,14 +135,23 @@ int RunCheck(const std::string& dir, std::ostream& out, const std::vector<ExtraC
       check(db.AssetFile(p), [&] { db.LoadAsset(p); return std::string(); });
     });
     each(List(base, "prefabs", "prefabs/"), [&](const std::string& p) {
-      check(db.ContentFile(p), [&] { db.LoadPrefab(p); return std::string(); });
+      check(db.ContentFile(p), [&] {
+        GameObject* prefab = db.LoadPrefab(p);
+        ThrowRuleFaults(db.ContentFile(p), {prefab});
+        return std::string();
+      });
     });
     SceneData* scene = nullptr;
     each(List(base, "scenes", "scenes/"), [&](const std::string& p) {
       if (!scene) scene = engine.CreateDetachedScene("content check");
       check(db.ContentFile(p), [&] {
         db.BuildScene(p, scene);
+        std::vector<GameObject*> roots;
+        for (const auto& r : scene->roots) roots.push_back(r.get());
+        // Clear the scene before reporting, so that the next file starts from an empty one.
+        std::vector<std::string> ruleFaults = CheckContentRules(roots);
         while (!scene->roots.empty()) Object::DestroyImmediate(scene->roots.back().get());
+        ThrowFaults(db.ContentFile(p), ruleFaults);
         return std::string();
       });
     });

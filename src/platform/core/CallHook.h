@@ -14,6 +14,8 @@ void CallHook(const Component& c, const char* hook, F&& fn) {
     fn();
   } catch (const std::exception& e) {
     Debug::LogError(Str("exception in ", hook, " of '", c.name(), "': ", e.what()));
+  } catch (...) {
+    Debug::LogError(Str("exception in ", hook, " of '", c.name(), "'"));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/CallHook.h"
 #include "platform/core/CoroutineScheduler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -28,12 +29,12 @@ void Component::SetEnabled(bool value) {
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !gameObject_->InLiveScene() || !awoken_) return;
   if (value && !live_) {
     live_ = true;
-    OnEnable();
+    CallHook(*this, "OnEnable", [this] { OnEnable(); });
     if (!started_)
       if (Engine* e = Engine::TryCurrent()) e->QueueStart(this);
   } else if (!value && live_) {
     live_ = false;
-    OnDisable();
+    CallHook(*this, "OnDisable", [this] { OnDisable(); });
   }
 }
 

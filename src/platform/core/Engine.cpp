@@ -27,6 +27,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   PlayerPrefs::SetStore(prefs_.get());
   Random::InitState(options_.seed);
   Application::Reset();
+  detail::SetEventThread();
   coroutines_ = std::make_unique<CoroutineScheduler>();
 
   auto first = std::make_unique<SceneData>();
@@ -53,6 +54,7 @@ Engine::~Engine() {
   }
   PlayerPrefs::SetStore(nullptr);
   g_current = nullptr;
+  detail::FreeRetiredEventMemory();
 }
 
 Engine& Engine::Current() {
@@ -114,22 +116,25 @@ void Engine::SamplePointer() {
 
 void Engine::RunStarts() {
   const std::size_t n = startQueue_.size();
-  std::vector<Component*> keep;
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = startQueue_[i];
     if (!c) continue;
-    if (c->started_) continue;
-    if (!c->live_) {
-      keep.push_back(c);
-      continue;
-    }
+    startQueue_[i] = nullptr;
+    c->startQueueIndex_ = Component::kNotQueued;
+    // One switched off again before its Start leaves the queue; its next OnEnable queues it again.
+    if (c->started_ || !c->live_) continue;
     c->started_ = true;
     CallHook(*c, "Start", [c] { c->Start(); });
   }
   // Components queued by a Start wait for the next frame.
-  for (std::size_t i = n; i < startQueue_.size(); ++i)
-    if (startQueue_[i]) keep.push_back(startQueue_[i]);
-  startQueue_ = std::move(keep);
+  std::size_t w = 0;
+  for (std::size_t i = n; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    c->startQueueIndex_ = w;
+    startQueue_[w++] = c;
+  }
+  startQueue_.resize(w);
 }
 
 void Engine::RunFixedSteps() {
@@ -171,6 +176,8 @@ void Engine::EndOfFrame() {
   } catch (const std::exception& e) {
     Debug::LogError(e.what());
   }
+  // No raise runs between frames: hub lists replaced during this one can go.
+  detail::FreeRetiredEventMemory();
 }
 
 // --- components ---
@@ -185,7 +192,9 @@ void Engine::UnregisterComponent(Component* c) {
     components_[c->engineIndex_] = nullptr;
     ++holes_;
   }
-  std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+  if (c->startQueueIndex_ < startQueue_.size() && startQueue_[c->startQueueIndex_] == c)
+    startQueue_[c->startQueueIndex_] = nullptr;
+  c->startQueueIndex_ = Component::kNotQueued;
   c->engineIndex_ = static_cast<std::size_t>(-1);
 }
 
@@ -201,7 +210,11 @@ void Engine::CompactComponents() {
   holes_ = 0;
 }
 
-void Engine::QueueStart(Component* c) { startQueue_.push_back(c); }
+void Engine::QueueStart(Component* c) {
+  if (c->started_ || c->startQueueIndex_ != Component::kNotQueued) return;
+  c->startQueueIndex_ = startQueue_.size();
+  startQueue_.push_back(c);
+}
 
 void Engine::DispatchApplicationPause(bool paused) {
   ForEachLive([paused](Component* c) { CallHook(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
@@ -262,9 +275,10 @@ void Engine::DestroyNow(Object* obj) {
     go->activeInHierarchy_ = false;
     // Free it from its owner.
     if (GameObject* p = go->parent_) {
+      // From the back, as TakeRoot: the last child and the newest go first and cost nothing.
       auto& list = p->children_;
-      auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == go; });
-      if (it != list.end()) list.erase(it);  // frees go
+      auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& u) { return u.get() == go; });
+      if (it != list.rend()) list.erase(std::next(it).base());  // frees go
     } else if (SceneData* s = go->scene_) {
       auto owned = s->TakeRoot(go);
     } else {

@@ -86,6 +86,8 @@ class Engine {
   void RegisterComponent(Component* c);
   void UnregisterComponent(Component* c);
   void QueueStart(Component* c);
+  // Components waiting for their Start (holes of removed ones included).
+  std::size_t pendingStarts() const { return startQueue_.size(); }
   CoroutineScheduler& coroutines() { return *coroutines_; }
 
   // Scenes.

@@ -1,27 +1,67 @@
 #pragma once
 // Event<Args...>: the static event hub pattern. A callback is a (target, handler) pair; subscribe
 // appends, unsubscribe removes the most recently added equal pair, raise calls the list as it was when
-// the raise began. The list is an immutable vector replaced by compare-and-swap, so a raise never sees
-// a half-changed list and no lock is taken.
+// the raise began, in order.
+//
+// The list is immutable and replaced whole by compare-and-swap of a plain pointer, so a raise never
+// sees a half-changed list and no lock is taken (a few subscriptions may come from another thread).
+// Raises run on the main thread only. A replaced list is freed at once when nothing can be reading it
+// (no raise of this hub running, no other subscription in flight), else at the end of the frame.
+// Entries are plain bytes, so replacing a list is one copy, and a raise makes one indirect call per
+// callback: a non-virtual member function is called directly (see MemberCall), a callable through a
+// function made for its type. A callback whose target is an engine object never runs once
+// that object is destroyed, even within the raise that destroyed it, and leaves the list at the next
+// raise.
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <functional>
-#include <memory>
-#include <vector>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "platform/core/Object.h"
 
 namespace engine {
+
+// Where the C++ ABI is the Itanium one (GCC and Clang on x86-64 and AArch64), a pointer to a
+// non-virtual member function holds the function's address and the adjustment of `this`, and the
+// function takes `this` as its first argument: the hub calls it as a plain function of
+// (adjusted object, arguments). Virtual members, and other ABIs, go through a small held callable.
+#if defined(__GNUC__) && !defined(_WIN32) && (defined(__x86_64__) || defined(__aarch64__))
+#define ENGINE_EVENT_DIRECT_MEMBER_CALLS 1
+#else
+#define ENGINE_EVENT_DIRECT_MEMBER_CALLS 0
+#endif
+
+namespace detail {
+// Frees `p` with `dispose` once no raise or subscription can still read it (see the top of this file).
+void RetireEventMemory(void* p, void (*dispose)(void*));
+// Whether the calling thread runs the raises (the engine's thread); an engine sets it when it starts.
+bool OnEventThread();
+void SetEventThread();
+// Subscriptions in flight on every thread; a replaced list is freed at once only when it is the one.
+extern std::atomic<int> g_eventWriters;
+// Frees what was retired when no subscription is in flight. The engine calls it at the end of each
+// frame, when no raise runs.
+void FreeRetiredEventMemory();
+}  // namespace detail
 
 template <class... Args>
 class Event {
  public:
   using Function = void (*)(Args...);
 
+  Event() = default;
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+  ~Event() { Clear(); }
+
   // A member function of an object: equal to another callback with the same object and member.
   template <class T>
   void Subscribe(T* target, void (T::*method)(Args...)) {
-    Add(Make(target, method));
+    Add(Callable(target, method));
   }
   template <class T>
   void Unsubscribe(T* target, void (T::*method)(Args...)) {
@@ -31,99 +71,271 @@ class Event {
   void Subscribe(Function fn) { Add(Make(fn)); }
   void Unsubscribe(Function fn) { Remove(Make(fn)); }
   // Any callable, named by its target and a key of the caller's choice so that it can be removed.
-  void Subscribe(const void* target, const void* key, std::function<void(Args...)> fn) {
-    Add(Make(target, key, std::move(fn)));
+  template <class T, class F>
+  void Subscribe(T* target, const void* key, F&& fn) {
+    Entry e = Keyed(target, key);
+    Hold(e, std::forward<F>(fn));
+    if constexpr (std::is_base_of_v<Object, T>) Track(e, target);
+    Add(e);
   }
-  void Unsubscribe(const void* target, const void* key) { Remove(Make(target, key, nullptr)); }
+  void Unsubscribe(const void* target, const void* key) { Remove(Keyed(target, key)); }
 
   void Raise(Args... args) const {
-    std::shared_ptr<const List> snapshot = list_.load(std::memory_order_acquire);
-    if (!snapshot) return;
-    for (const Callback& cb : *snapshot) cb.call(args...);
+    const List* list = list_.load(std::memory_order_acquire);
+    if (!list) return;
+    RaiseScope scope(raising_);
+    for (const Entry *e = list->entries(), *end = list->end; e != end; ++e) {
+      if (e->slot && !Object::Resolve(e->slot, e->generation)) {
+        // Destroyed without unsubscribing, or earlier in this raise: off the list (this raise keeps
+        // walking the list it began with).
+        const_cast<Event*>(this)->RemoveGone();
+        continue;
+      }
+      e->invoke(e->self, args...);
+    }
   }
 
   std::size_t Count() const {
-    auto l = list_.load(std::memory_order_acquire);
-    return l ? l->size() : 0;
+    const List* l = list_.load(std::memory_order_acquire);
+    return l ? l->size : 0;
   }
   bool Contains(const void* target) const {
-    auto l = list_.load(std::memory_order_acquire);
+    const List* l = list_.load(std::memory_order_acquire);
     if (!l) return false;
-    for (const Callback& cb : *l)
-      if (cb.target == target) return true;
+    for (std::size_t i = 0; i < l->size; ++i)
+      if (l->entries()[i].target == target) return true;
     return false;
   }
-  void Clear() { list_.store(nullptr, std::memory_order_release); }
+  void Clear() {
+    WriterScope writing;
+    const List* old = list_.exchange(nullptr, std::memory_order_seq_cst);
+    if (!old) return;
+    for (std::size_t i = 0; i < old->size; ++i) DisposeHeld(old->entries()[i]);
+    Dispose(old);
+  }
 
  private:
   using Identity = std::array<unsigned char, 2 * sizeof(void*)>;
-  struct Callback {
-    const void* target = nullptr;
+  using Invoker = void (*)(void* self, Args...);
+  // Plain bytes: a list is copied with memcpy.
+  struct Entry {
+    Invoker invoke = nullptr;
+    void* self = nullptr;          // first argument of invoke: the object, the function or the held callable
+    const void* target = nullptr;  // with `handler`, what names the callback for unsubscribe
     Identity handler{};
-    std::function<void(Args...)> call;
-    bool SameAs(const Callback& o) const { return target == o.target && handler == o.handler; }
+    std::uint32_t slot = 0, generation = 0;  // the engine object whose loss silences it; 0: none
+    bool owns = false;                       // `self` is a held callable freed with the entry
+    bool SameAs(const Entry& o) const { return target == o.target && handler == o.handler; }
   };
-  using List = std::vector<Callback>;
+  static_assert(std::is_trivially_copyable_v<Entry>);
+
+  // One allocation: a count and the entries after it.
+  struct List {
+    std::size_t size;
+    const Entry* end;
+    Entry* entries() { return reinterpret_cast<Entry*>(this + 1); }
+    const Entry* entries() const { return reinterpret_cast<const Entry*>(this + 1); }
+    static List* New(std::size_t n) {
+      static_assert(alignof(Entry) <= alignof(List));
+      auto* l = static_cast<List*>(::operator new(sizeof(List) + n * sizeof(Entry)));
+      l->size = n;
+      l->end = l->entries() + n;
+      return l;
+    }
+    static void Free(void* p) { ::operator delete(p); }
+  };
+
+  struct HeldBase {
+    virtual ~HeldBase() = default;
+  };
+  template <class F>
+  struct Holder final : HeldBase {
+    template <class G>
+    explicit Holder(G&& g) : fn(std::forward<G>(g)) {}
+    F fn;
+  };
+  static void FreeHeld(void* p) { delete static_cast<HeldBase*>(p); }
+
+  struct RaiseScope {
+    int& depth;
+    explicit RaiseScope(int& d) : depth(d) { ++depth; }
+    ~RaiseScope() { --depth; }
+  };
+  struct WriterScope {
+    WriterScope() { detail::g_eventWriters.fetch_add(1, std::memory_order_seq_cst); }
+    ~WriterScope() { detail::g_eventWriters.fetch_sub(1, std::memory_order_seq_cst); }
+  };
+
+  static void CallFunction(void* self, Args... a) { reinterpret_cast<Function>(self)(static_cast<Args&&>(a)...); }
+  template <class F>
+  static void CallHeld(void* self, Args... a) {
+    static_cast<Holder<F>*>(static_cast<HeldBase*>(self))->fn(static_cast<Args&&>(a)...);
+  }
+  template <class F>
+  static void Hold(Entry& e, F&& fn) {
+    using Held = std::decay_t<F>;
+    static_assert(std::is_invocable_v<Held&, Args...>, "the callable must take the event's arguments");
+    e.self = new Holder<Held>(std::forward<F>(fn));
+    e.invoke = &CallHeld<Held>;
+    e.owns = true;
+  }
+
+  // The member function as a plain function of (adjusted object, arguments), when the ABI allows it.
+  template <class T>
+  static bool MemberCall(T* target, void (T::*method)(Args...), Entry& e) {
+#if ENGINE_EVENT_DIRECT_MEMBER_CALLS
+    struct Parts {
+      std::uintptr_t ptr;
+      std::ptrdiff_t adj;
+    } p;
+    static_assert(sizeof(method) == sizeof(Parts));
+    std::memcpy(&p, &method, sizeof(p));
+#if defined(__aarch64__)
+    const bool isVirtual = (p.adj & 1) != 0;
+    const std::ptrdiff_t adj = p.adj >> 1;
+#else
+    const bool isVirtual = (p.ptr & 1) != 0;
+    const std::ptrdiff_t adj = p.adj;
+#endif
+    if (isVirtual) return false;
+    auto* object = const_cast<std::remove_cv_t<T>*>(target);
+    e.self = reinterpret_cast<char*>(object) + adj;
+    e.invoke = reinterpret_cast<Invoker>(p.ptr);
+    return true;
+#else
+    (void)target, (void)method, (void)e;
+    return false;
+#endif
+  }
 
   template <class T>
-  static Callback Make(T* target, void (T::*method)(Args...)) {
+  static void Track(Entry& e, const T* target) {
+    if (!target) return;
+    e.slot = static_cast<const Object*>(target)->GetInstanceID();
+    e.generation = static_cast<const Object*>(target)->generation();
+  }
+  template <class T>
+  static Entry Make(T* target, void (T::*method)(Args...)) {
     static_assert(sizeof(method) <= sizeof(Identity), "member pointer too large");
-    Callback cb;
-    cb.target = target;
-    std::memcpy(cb.handler.data(), &method, sizeof(method));
-    cb.call = [target, method](Args... a) { (target->*method)(a...); };
-    return cb;
+    Entry e;
+    e.target = target;
+    std::memcpy(e.handler.data(), &method, sizeof(method));
+    if constexpr (std::is_base_of_v<Object, T>) Track(e, target);
+    return e;
   }
-  static Callback Make(Function fn) {
-    Callback cb;
-    std::memcpy(cb.handler.data(), &fn, sizeof(fn));
-    cb.call = fn;
-    return cb;
+  // What Subscribe adds: the identity above with the means to call it.
+  template <class T>
+  static Entry Callable(T* target, void (T::*method)(Args...)) {
+    Entry e = Make(target, method);
+    if (!MemberCall(target, method, e))
+      Hold(e, [target, method](Args... a) { (target->*method)(static_cast<Args&&>(a)...); });
+    return e;
   }
-  static Callback Make(const void* target, const void* key, std::function<void(Args...)> fn) {
-    Callback cb;
-    cb.target = target;
-    std::memcpy(cb.handler.data(), &key, sizeof(key));
-    cb.handler.back() = 1;  // never equal to a member or free function with the same bytes
-    cb.call = std::move(fn);
-    return cb;
+  static Entry Make(Function fn) {
+    Entry e;
+    std::memcpy(e.handler.data(), &fn, sizeof(fn));
+    e.self = reinterpret_cast<void*>(fn);
+    e.invoke = &CallFunction;
+    return e;
+  }
+  static Entry Keyed(const void* target, const void* key) {
+    Entry e;
+    e.target = target;
+    std::memcpy(e.handler.data(), &key, sizeof(key));
+    e.handler.back() = 1;  // never equal to a member or free function with the same bytes
+    return e;
   }
 
-  void Add(Callback cb) {
-    auto current = list_.load(std::memory_order_acquire);
+  void Add(const Entry& e) {
+    WriterScope writing;
+    const List* current = list_.load(std::memory_order_seq_cst);
     for (;;) {
-      auto next = std::make_shared<List>(current ? *current : List{});
-      next->push_back(cb);
-      std::shared_ptr<const List> desired = std::move(next);
-      if (list_.compare_exchange_weak(current, desired, std::memory_order_acq_rel)) return;
+      const std::size_t n = current ? current->size : 0;
+      List* next = List::New(n + 1);
+      if (n) std::memcpy(static_cast<void*>(next->entries()), current->entries(), n * sizeof(Entry));
+      next->entries()[n] = e;
+      if (list_.compare_exchange_weak(current, next, std::memory_order_seq_cst)) {
+        if (current) Dispose(current);
+        return;
+      }
+      List::Free(next);
     }
   }
-  void Remove(const Callback& cb) {
-    auto current = list_.load(std::memory_order_acquire);
+  void Remove(const Entry& e) {
+    WriterScope writing;
+    const List* current = list_.load(std::memory_order_seq_cst);
     for (;;) {
       if (!current) return;
-      auto it = current->end();
-      for (auto i = current->end(); i != current->begin();) {
-        --i;
-        if (i->SameAs(cb)) {
-          it = i;
+      std::size_t at = current->size;
+      for (std::size_t i = current->size; i-- > 0;)
+        if (current->entries()[i].SameAs(e)) {
+          at = i;
           break;
         }
+      if (at == current->size) return;  // not subscribed: nothing changes
+      const Entry removed = current->entries()[at];
+      List* next = nullptr;
+      if (current->size > 1) {
+        next = List::New(current->size - 1);
+        const Entry* from = current->entries();
+        std::memcpy(static_cast<void*>(next->entries()), from, at * sizeof(Entry));
+        std::memcpy(static_cast<void*>(next->entries() + at), from + at + 1, (current->size - at - 1) * sizeof(Entry));
       }
-      if (it == current->end()) return;  // not subscribed: nothing changes
-      std::shared_ptr<const List> desired;
-      if (current->size() > 1) {
-        auto next = std::make_shared<List>();
-        next->reserve(current->size() - 1);
-        for (auto i = current->begin(); i != current->end(); ++i)
-          if (i != it) next->push_back(*i);
-        desired = std::move(next);
+      if (list_.compare_exchange_weak(current, next, std::memory_order_seq_cst)) {
+        DisposeHeld(removed);
+        Dispose(current);
+        return;
       }
-      if (list_.compare_exchange_weak(current, desired, std::memory_order_acq_rel)) return;
+      if (next) List::Free(next);
     }
   }
+  // Drops the callbacks whose engine object is gone.
+  [[gnu::noinline, gnu::cold]] void RemoveGone() {
+    WriterScope writing;
+    auto gone = [](std::size_t, const Entry& x) { return x.slot && !Object::Resolve(x.slot, x.generation); };
+    const List* current = list_.load(std::memory_order_seq_cst);
+    for (;;) {
+      if (!current) return;
+      bool any = false;
+      for (std::size_t i = 0; i < current->size && !any; ++i) any = gone(i, current->entries()[i]);
+      if (!any) return;  // an earlier call of this raise already dropped them
+      List* next = Without(*current, gone);
+      if (list_.compare_exchange_weak(current, next, std::memory_order_seq_cst)) {
+        for (std::size_t i = 0; i < current->size; ++i)
+          if (gone(i, current->entries()[i])) DisposeHeld(current->entries()[i]);
+        Dispose(current);
+        return;
+      }
+      if (next) List::Free(next);
+    }
+  }
+  // A copy of `from` without the entries `drop` picks; null when nothing is left.
+  template <class Drop>
+  static List* Without(const List& from, Drop&& drop) {
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < from.size; ++i) keep += drop(i, from.entries()[i]) ? 0 : 1;
+    if (keep == 0) return nullptr;
+    List* next = List::New(keep);
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < from.size; ++i)
+      if (!drop(i, from.entries()[i])) next->entries()[w++] = from.entries()[i];
+    return next;
+  }
 
-  mutable std::atomic<std::shared_ptr<const List>> list_{};
+  // Frees what the last compare-and-swap replaced, now if nothing can be reading it.
+  void Dispose(const List* old) const { DisposeRaw(const_cast<List*>(old), &List::Free); }
+  void DisposeHeld(const Entry& e) const {
+    if (e.owns) DisposeRaw(e.self, &FreeHeld);
+  }
+  void DisposeRaw(void* p, void (*dispose)(void*)) const {
+    if (detail::OnEventThread() && raising_ == 0 && detail::g_eventWriters.load(std::memory_order_seq_cst) == 1)
+      dispose(p);
+    else
+      detail::RetireEventMemory(p, dispose);
+  }
+
+  std::atomic<const List*> list_{nullptr};
+  mutable int raising_ = 0;  // raises of this hub running now (main thread only)
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/CallHook.h"
 #include "platform/core/CoroutineScheduler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -69,10 +70,11 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   if (e) e->RegisterComponent(raw);
   if (!activeInHierarchy_ || !InLiveScene()) return;
   raw->awoken_ = true;
-  raw->Awake();
-  if (raw->enabled_ && !raw->live_ && activeInHierarchy_) {
+  CallHook(*raw, "Awake", [raw] { raw->Awake(); });
+  // Awake may have deactivated the object, disabled or destroyed the component.
+  if (raw->enabled_ && !raw->live_ && activeInHierarchy_ && !raw->destroyedHookCalled_) {
     raw->live_ = true;
-    raw->OnEnable();
+    CallHook(*raw, "OnEnable", [raw] { raw->OnEnable(); });
     if (e && !raw->started_) e->QueueStart(raw);
   }
 }
@@ -93,20 +95,22 @@ void GameObject::RefreshActivation() {
       // Index loops: a hook may add components or children.
       for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
+        // Every hook is guarded: one that throws is logged and the rest of the object and its
+        // children still change state.
         if (now) {
           if (!c->awoken_) {
             c->awoken_ = true;
-            c->Awake();
+            CallHook(*c, "Awake", [c] { c->Awake(); });
           }
           if (c->enabled_ && !c->live_ && activeInHierarchy_) {
             c->live_ = true;
-            c->OnEnable();
+            CallHook(*c, "OnEnable", [c] { c->OnEnable(); });
             if (e && !c->started_) e->QueueStart(c);
           }
         } else {
           if (c->live_) {
             c->live_ = false;
-            c->OnDisable();
+            CallHook(*c, "OnDisable", [c] { c->OnDisable(); });
           }
           if (e) e->coroutines().StopAll(*c);
         }

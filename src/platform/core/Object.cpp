@@ -7,10 +7,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 // Slot 0 stays empty so that a zero slot always means "no object". The table is never freed:
 // static Refs may be read during shutdown.
@@ -19,12 +16,26 @@ struct SlotTable {
   std::vector<std::uint32_t> free;
 };
 
+void Publish(const SlotTable& t);
+
 SlotTable& Table() {
-  static SlotTable* table = new SlotTable();
+  static SlotTable* table = [] {
+    auto* t = new SlotTable();
+    Publish(*t);
+    return t;
+  }();
   return *table;
 }
 
+void Publish(const SlotTable& t) {
+  detail::g_objectSlots = {t.slots.data(), static_cast<std::uint32_t>(t.slots.size())};
+}
+
 }  // namespace
+
+namespace detail {
+ObjectSlotView g_objectSlots;
+}  // namespace detail
 
 Object::Object() { Register(); }
 Object::Object(const Object&) { Register(); }
@@ -37,6 +48,7 @@ void Object::Register() {
   } else {
     slot_ = static_cast<std::uint32_t>(t.slots.size());
     t.slots.push_back({});
+    Publish(t);
   }
   t.slots[slot_].object = this;
   generation_ = t.slots[slot_].generation;
@@ -48,13 +60,6 @@ Object::~Object() {
   s.object = nullptr;
   ++s.generation;
   t.free.push_back(slot_);
-}
-
-Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
-  SlotTable& t = Table();
-  if (slot >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[slot];
-  return s.generation == generation ? s.object : nullptr;
 }
 
 const std::string& Object::GetName() const {

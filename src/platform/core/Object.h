@@ -6,6 +6,22 @@
 
 namespace engine {
 
+class Object;
+
+namespace detail {
+// The identity table as Object::Resolve reads it: kept current by Object.cpp whenever the table grows,
+// so that the check every Ref and hub callback makes is a few loads, not a call.
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+struct ObjectSlotView {
+  const ObjectSlot* slots = nullptr;
+  std::uint32_t count = 0;
+};
+extern ObjectSlotView g_objectSlots;
+}  // namespace detail
+
 class Object {
  public:
   Object();
@@ -27,7 +43,12 @@ class Object {
   static void DestroyImmediate(Object* obj);
 
   // Slot table look-up used by Ref<T>: the object, or null if that identity is gone.
-  static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
+  static Object* Resolve(std::uint32_t slot, std::uint32_t generation) {
+    const detail::ObjectSlotView& t = detail::g_objectSlots;
+    if (slot >= t.count) return nullptr;
+    const detail::ObjectSlot& s = t.slots[slot];
+    return s.generation == generation ? s.object : nullptr;
+  }
 
  protected:
   friend class Engine;

@@ -1,20 +1,11 @@
 #include "sdk/attribution/AdjustConversions.h"
 
-#include <cctype>
 #include <stdexcept>
 
 #include "platform/core/Debug.h"
+#include "sdk/Korvel.h"
 
 namespace Korvel::Internal::Attribution {
-namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-}  // namespace
-
 std::string AdjustConversions::GetKeyByAdFormat(const std::string& adFormat) {
   engine::Debug::Log("AdjustConversions:GetKeyByAdFormat:" + adFormat);
   const std::string format = Lower(adFormat);

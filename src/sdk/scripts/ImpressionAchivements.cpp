@@ -230,23 +230,21 @@ void ImpressionAchivements::CheckAchivement(ImpressionAchivement& a, float reven
   a.Achived = true;
 }
 
-void MaxImpressionHandler::Awake() {
-  if (instance && instance.get() != this) {
-    Destroy(&gameObject());
+namespace {
+// The first of its kind registers and keeps its object for the run; a later copy removes its object.
+template <class T>
+void RegisterForTheRun(engine::Ref<T>& instance, T& self) {
+  if (instance && instance.get() != &self) {
+    engine::Object::Destroy(&self.gameObject());
     return;
   }
-  instance = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  instance = &self;
+  engine::DontDestroyOnLoad(&self.gameObject());
 }
+}  // namespace
 
-void MopubImpressionHandler::Awake() {
-  if (instance && instance.get() != this) {
-    Destroy(&gameObject());
-    return;
-  }
-  instance = this;
-  engine::DontDestroyOnLoad(&gameObject());
-}
+void MaxImpressionHandler::Awake() { RegisterForTheRun(instance, *this); }
+void MopubImpressionHandler::Awake() { RegisterForTheRun(instance, *this); }
 
 ENGINE_COMPONENT(ImpressionAchivements) {}
 ENGINE_COMPONENT(MaxImpressionHandler) {}

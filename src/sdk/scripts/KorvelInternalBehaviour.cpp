@@ -1,6 +1,5 @@
 #include "sdk/scripts/KorvelInternalBehaviour.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -17,15 +16,6 @@
 #include "sdk/tracking_authorization/IDFATracking.h"
 
 namespace Korvel::Internal::Scripts {
-namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-}  // namespace
-
 std::string KorvelInternalBehaviour::GreenLine(const std::string& text) {
   const engine::Color green = engine::Color::green();
   auto channel = [](float v) { return static_cast<unsigned>(static_cast<unsigned char>(v * 255.f)); };

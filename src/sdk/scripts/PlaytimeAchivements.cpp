@@ -28,7 +28,11 @@ void PlaytimeAchivements::Awake() {
   using engine::PlayerPrefs;
   if (!instance) {
     instance = this;
-    oneMin = 0.f;  // the seconds of an unfinished minute do not outlive a launch
+    // Nothing of an earlier launch in this process carries over: the seconds of an unfinished
+    // minute are lost, and the stored values are read afresh.
+    oneMin = 0.f;
+    playTime.ResetCache();
+    startTime.ResetCache();
   }
   if (!startTime.IsSetted()) startTime.Save(DateTimeExtensions::TotalSeconds(DateTimeExtensions::Now()));
   if (PlayerPrefs::HasKey(std::string(kAchivementKeyPrefix) + "0")) {

@@ -56,6 +56,8 @@ class Saveable {
     engine::PlayerPrefs::SetString(name, saveable_detail::Write(v));
   }
   operator T() { return value(); }  // NOLINT: reads as the number it holds
+  // Back to the default as the cached value (a new launch in the same process).
+  void ResetCache() { _value = default_; }
 
   const std::string name;
 

@@ -114,7 +114,7 @@ TEST_F(ContentLimits, ANumberOutOfRangeIsAFaultWithLineAndColumn) {
   ContentFolder folder;
   folder.Write("scenes/s.json", "{\"objects\": [\n  {\"layer\": 1e400}\n]}");
   EXPECT_EQ(LoadFault(folder.dir(), "scenes/s"),
-            folder.File("scenes/s.json") + ": bad JSON at line 2, column 17: number out of range: 1e400");
+            folder.File("scenes/s.json") + ": bad JSON at line 2, column 13: number out of range: 1e400");
 }
 
 TEST_F(ContentLimits, TextThatWouldSteerATerminalIsEscapedInTheMessage) {

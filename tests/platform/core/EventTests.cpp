@@ -2,7 +2,8 @@
 
 #include <thread>
 
-#include "platform/core/Event.h"
+#include "EngineTest.h"
+#include "platform/core/Core.h"
 
 using engine::Event;
 
@@ -89,6 +90,36 @@ TEST(EventHub, FreeFunctionsAndKeyedCallables) {
   EXPECT_EQ(keyed, 1);
 }
 
+// Members reached through a base part of the object or a virtual call land on the right object.
+struct Counter {
+  int base = 0;
+};
+struct Hearing {
+  std::vector<int> heard;
+  void On(int v) { heard.push_back(v); }
+  virtual void Virtual(int v) { heard.push_back(-v); }
+  virtual ~Hearing() = default;
+};
+struct Both : Counter, Hearing {
+  void Virtual(int v) override { heard.push_back(100 + v); }
+};
+
+TEST(EventHub, InheritedAndVirtualMembersCallTheRightObjectAndOverride) {
+  Event<int> e;
+  Both b;
+  void (Both::*inherited)(int) = &Hearing::On;  // needs `this` moved to the Hearing part
+  e.Subscribe(&b, inherited);
+  Hearing* asBase = &b;
+  e.Subscribe(asBase, &Hearing::Virtual);
+  e.Raise(1);
+  e.Unsubscribe(&b, inherited);
+  e.Raise(2);
+  e.Unsubscribe(asBase, &Hearing::Virtual);
+  e.Raise(3);
+  EXPECT_EQ(b.heard, (std::vector<int>{1, 101, 102}));
+  EXPECT_EQ(e.Count(), 0u);
+}
+
 TEST(EventHub, ConcurrentSubscriptionsAreNeverLost) {
   // The list is swapped whole by compare-and-swap: concurrent adds all land.
   Event<int> e;
@@ -101,6 +132,86 @@ TEST(EventHub, ConcurrentSubscriptionsAreNeverLost) {
     });
   for (auto& th : threads) th.join();
   EXPECT_EQ(e.Count(), static_cast<std::size_t>(kThreads * kPerThread));
+}
+
+// --- callbacks whose target is an engine object ---
+
+Event<int> g_hub;
+
+struct Hearer : engine::Component {
+  std::vector<std::string>* calls = nullptr;
+  std::string label;
+  engine::Ref<engine::GameObject> victim;  // destroyed at once when this one hears the event
+  void OnValue(int v) {
+    calls->push_back(label + std::to_string(v));
+    if (victim) engine::Object::DestroyImmediate(victim.get());
+  }
+};
+
+class EventHubObjects : public testsupport::EngineTest {
+ protected:
+  Hearer* MakeHearer(const std::string& label) {
+    auto* h = Make(label)->AddComponent<Hearer>();
+    h->calls = &calls;
+    h->label = label;
+    return h;
+  }
+  void TearDown() override {
+    g_hub.Clear();
+    testsupport::EngineTest::TearDown();
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(EventHubObjects, ASubscriberDestroyedEarlierInTheSameRaiseIsNotCalled) {
+  Hearer* a = MakeHearer("a");
+  Hearer* b = MakeHearer("b");
+  Hearer* c = MakeHearer("c");
+  a->victim = &b->gameObject();  // a destroys b before b's turn
+  for (Hearer* h : {a, b, c}) g_hub.Subscribe(h, &Hearer::OnValue);
+  g_hub.Raise(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "c1"}));
+}
+
+TEST_F(EventHubObjects, ASubscriberDestroyedWithoutUnsubscribingIsNeverCalledAndLeavesTheList) {
+  Hearer* a = MakeHearer("a");
+  Hearer* b = MakeHearer("b");
+  g_hub.Subscribe(a, &Hearer::OnValue);
+  g_hub.Subscribe(b, &Hearer::OnValue);
+  // A callable named by a component is silenced with it too.
+  int keyed = 0;
+  g_hub.Subscribe(b, &keyed, [&keyed](int) { ++keyed; });
+  engine::Object::Destroy(&b->gameObject());
+  g_hub.Raise(1);  // b is still there until the end of the frame
+  Step();
+  g_hub.Raise(2);
+  g_hub.Raise(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a2", "a3"}));
+  EXPECT_EQ(keyed, 1);
+  EXPECT_EQ(g_hub.Count(), 1u) << "the dead callbacks leave the list";
+}
+
+TEST_F(EventHubObjects, ListsReplacedDuringARaiseStayReadableUntilItEnds) {
+  // Subscribing and unsubscribing from inside a raise replaces the list the raise is walking.
+  struct Churn : engine::Component {
+    int heard = 0;
+    void OnValue(int) {
+      ++heard;
+      for (int i = 0; i < 50; ++i) g_hub.Subscribe(this, &Churn::Other);
+      for (int i = 0; i < 50; ++i) g_hub.Unsubscribe(this, &Churn::Other);
+    }
+    void Other(int) {}
+  };
+  auto* first = Make("first")->AddComponent<Churn>();
+  auto* second = Make("second")->AddComponent<Churn>();
+  g_hub.Subscribe(first, &Churn::OnValue);
+  g_hub.Subscribe(second, &Churn::OnValue);
+  g_hub.Raise(1);
+  Step();
+  g_hub.Raise(2);
+  EXPECT_EQ(first->heard, 2);
+  EXPECT_EQ(second->heard, 2);
+  EXPECT_EQ(g_hub.Count(), 2u);
 }
 
 }  // namespace

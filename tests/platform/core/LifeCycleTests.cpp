@@ -248,4 +248,101 @@ TEST_F(LifeCycle, ApplicationPauseReachesLiveComponents) {
   EXPECT_EQ(p->seen, (std::vector<bool>{true, false}));
 }
 
+// --- hooks that throw ---
+
+// A probe whose chosen hook throws.
+class Thrower : public Probe {
+ public:
+  std::string throwIn;
+  void Awake() override {
+    Probe::Awake();
+    Maybe("Awake");
+  }
+  void OnEnable() override {
+    Probe::OnEnable();
+    Maybe("OnEnable");
+  }
+  void OnDisable() override {
+    Probe::OnDisable();
+    Maybe("OnDisable");
+  }
+
+ private:
+  void Maybe(const char* hook) {
+    if (throwIn == hook) throw std::runtime_error(std::string("broken ") + hook);
+  }
+};
+
+TEST_F(LifeCycle, AThrowingOnDisableStillDeactivatesItsSiblingsAndChildren) {
+  GameObject* parent = Make("p");
+  parent->SetActive(false);
+  auto* bad = parent->AddComponent<Thrower>();
+  bad->journal = &journal;
+  bad->label = "bad";
+  bad->throwIn = "OnDisable";
+  auto* sibling = parent->AddComponent<Probe>();
+  sibling->journal = &journal;
+  sibling->label = "sibling";
+  parent->SetActive(true);
+  MakeProbe("child", &parent->transform());
+  Step();
+  journal.Clear();
+
+  EXPECT_NO_THROW(parent->SetActive(false));
+  EXPECT_THAT(journal.Take(), ElementsAre("bad:OnDisable", "sibling:OnDisable", "child:OnDisable"));
+  EXPECT_FALSE(sibling->isActiveAndEnabled());
+  EXPECT_TRUE(log().Contains("broken OnDisable"));
+  Step();
+  EXPECT_TRUE(journal.Take().empty()) << "nothing of the inactive object updates";
+}
+
+TEST_F(LifeCycle, AThrowingAwakeOrOnEnableStaysInsideTheCallThatWokeIt) {
+  // Table: the hook that throws, and how the component is woken.
+  for (const char* hook : {"Awake", "OnEnable"}) {
+    SCOPED_TRACE(hook);
+    GameObject* go = Make(std::string("t-") + hook);
+    Thrower* t = nullptr;
+    EXPECT_NO_THROW(t = go->AddComponent<Thrower>());  // an active object wakes it inside AddComponent
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isActiveAndEnabled());
+    t->journal = &journal;
+    t->label = "t";
+    t->throwIn = hook;
+    EXPECT_NO_THROW(t->SetEnabled(false));
+    EXPECT_NO_THROW(t->SetEnabled(true));
+    EXPECT_NO_THROW(go->SetActive(false));
+    EXPECT_NO_THROW(go->SetActive(true));
+    EXPECT_TRUE(t->isActiveAndEnabled());
+    journal.Clear();
+    Step();
+    EXPECT_THAT(journal.Take(), ElementsAre("t:Start", "t:Update", "t:LateUpdate")) << "it runs on";
+    t->journal = nullptr;
+    Object::DestroyImmediate(go);
+  }
+  // A component whose own Awake throws on an active object.
+  struct BadAwake : Component {
+    void Awake() override { throw std::runtime_error("broken Awake at attach"); }
+  };
+  EXPECT_NO_THROW(Make("b")->AddComponent<BadAwake>());
+  EXPECT_TRUE(log().Contains("broken Awake at attach"));
+}
+
+TEST_F(LifeCycle, ANeverStartedComponentSwitchedOnAndOffEveryFrameQueuesOneStartAtMost) {
+  Probe* p = MakeProbe("p");
+  p->SetEnabled(false);
+  for (int i = 0; i < 100; ++i) {
+    p->SetEnabled(true);
+    p->SetEnabled(false);
+    p->SetEnabled(true);
+    p->SetEnabled(false);
+    ASSERT_LE(engine().pendingStarts(), 1u) << "frame " << i;
+    Step();
+    ASSERT_EQ(engine().pendingStarts(), 0u) << "frame " << i << ": a switched-off component waits outside the queue";
+  }
+  journal.Clear();
+  p->SetEnabled(true);
+  Step(2);
+  EXPECT_THAT(journal.Take(), ElementsAre("p:OnEnable", "p:Start", "p:Update", "p:LateUpdate", "p:Update", "p:LateUpdate"));
+}
+
 }  // namespace
