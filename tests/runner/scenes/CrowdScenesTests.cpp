@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "ScenePlayTest.h"
+#include "flow/GameEventHandler.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "runner/CrowdMaker.h"
 
 namespace {
 
@@ -11,6 +13,25 @@ using bot::Outcome;
 
 class CrowdScenes : public testsupport::ScenePlayTest {
  protected:
+  // The crowd as it stood when the level was won.
+  void SetUp() override {
+    GameEventHandler::onLevelFinished.Subscribe(this, &atFinish, [this] {
+      const CrowdMaker* crowd = engine::FindObjectOfType<CrowdMaker>();
+      atFinish.push_back(crowd ? crowd->Count() : -1);
+      int onPan = 0;
+      if (crowd)
+        for (const auto& f : crowd->PlayersInCrowd())
+          onPan += f && f->transform().parent() && f->transform().parent()->gameObject().name() == "MyPan";
+      followersOnPan.push_back(onPan);
+    });
+  }
+  void TearDown() override {
+    GameEventHandler::onLevelFinished.Unsubscribe(this, &atFinish);
+    testsupport::ScenePlayTest::TearDown();
+  }
+  std::vector<int> atFinish;
+  std::vector<int> followersOnPan;
+
   std::string LastProgressionStatus() const {
     const auto p = Analytics("progression", "progression");
     return p.empty() ? std::string() : p.back().Field("status")->AsText();
@@ -30,6 +51,8 @@ TEST_F(CrowdScenes, CrowdFriendsIsWonGatheringGreenFriendsAndCannotBeLost) {
   EXPECT_EQ(LastProgressionStatus(), "complete");
   EXPECT_TRUE(log().Contains("Collect")) << "the groups joined";
   EXPECT_FALSE(log().Contains("Hit")) << "no red person was run into";
+  ASSERT_EQ(atFinish.size(), 1u);
+  EXPECT_GE(atFinish[0], 18) << "of 21: 2 at the start, 3 green people, 7 in groups, +6 and +3 at the gates";
   // The Friends and number gates save nothing; the frame copies the (absent) looks to the parents.
   for (const char* key : {"sex", "eye", "skin", "hair"}) EXPECT_FALSE(engine::PlayerPrefs::HasKey(key)) << key;
   EXPECT_EQ(engine::PlayerPrefs::GetInt("parent_sex", -1), 0);
@@ -48,6 +71,9 @@ TEST_F(CrowdScenes, WeighingEndsOnTheScalesFourSecondsAfterTheLine) {
   EXPECT_EQ(won.leftFor, "age_increase");
   EXPECT_GE(won.gameSeconds, 70.0 / 5.0 + 4.0) << "the run to the line, then four seconds on the scales";
   EXPECT_TRUE(log().Contains("Jump"));
+  ASSERT_EQ(atFinish.size(), 1u) << "the scales finish the level once";
+  EXPECT_GE(atFinish[0], 18) << "3 at the start, 15 in groups, the better sides of the gates";
+  EXPECT_EQ(followersOnPan[0], atFinish[0]) << "the whole crowd stands on the player's pan";
   EXPECT_EQ(LastProgressionStatus(), "complete");
 }
 

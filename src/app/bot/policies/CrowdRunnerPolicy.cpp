@@ -19,6 +19,7 @@ class CrowdRunnerPolicy final : public Policy {
   static constexpr float kSlice = 1.5f;  // things this close behind the nearest one are seen together
   static constexpr float kClearance = 0.7f;
   static constexpr float kTrackEdge = 2.3f;
+  static constexpr float kRoadEdge = 2.5f;
 
   void Act(BotContext& bot) override {
     const auto player = bot.ExpectObject("Player");
@@ -66,6 +67,14 @@ class CrowdRunnerPolicy final : public Policy {
         if (ahead(s)) out.push_back({s.world.z - z, s.world.x, HalfWidth(s, 1.5f), false});
   }
 
+  // How far the crowd spreads sideways from the character: what must clear an obstacle.
+  static float CrowdHalfWidth(BotContext& bot, const SeenObject& player) {
+    float half = 0.f;
+    for (const SeenObject& f : bot.screen().FindObjects("Follower"))
+      if (std::fabs(f.world.z - player.world.z) < 4.f) half = std::max(half, std::fabs(f.world.x - player.world.x));
+    return half;
+  }
+
   float Target(BotContext& bot, const SeenObject& player) {
     std::vector<Thing> things;
     Look(bot, player.world.z, things);
@@ -82,14 +91,21 @@ class CrowdRunnerPolicy final : public Policy {
         target = t.x;
       }
     float x = target.value_or(player.world.x);
+    const float crowd = CrowdHalfWidth(bot, player);
+    bool avoiding = false;
     for (const Thing& t : things) {
       if (t.attract || t.dz > nearest + kSlice) continue;
-      if (std::fabs(x - t.x) >= t.halfWidth + kClearance) continue;
+      // A person of the wrong colour meets only the character; an obstacle meets the whole crowd.
+      const float clearance = t.halfWidth + (t.halfWidth > 0.5f ? std::max(kClearance, crowd + 0.35f) : kClearance);
+      if (std::fabs(x - t.x) >= clearance) continue;
       // Go round on the side with more room.
-      const float leftOf = t.x - t.halfWidth - kClearance, rightOf = t.x + t.halfWidth + kClearance;
-      x = (leftOf >= -kTrackEdge && (rightOf > kTrackEdge || std::fabs(leftOf - x) < std::fabs(rightOf - x))) ? leftOf : rightOf;
+      const float leftOf = t.x - clearance, rightOf = t.x + clearance;
+      x = (leftOf >= -kRoadEdge && (rightOf > kRoadEdge || std::fabs(leftOf - x) < std::fabs(rightOf - x))) ? leftOf : rightOf;
+      avoiding = true;
     }
-    return std::clamp(x, -kTrackEdge, kTrackEdge);
+    // Round an obstacle the character may go to the road's edge; otherwise it stays a little inside.
+    const float edge = avoiding ? kRoadEdge : kTrackEdge;
+    return std::clamp(x, -edge, edge);
   }
 
   RunnerSteering steering_;
