@@ -19,15 +19,33 @@ constexpr float kPullRate = 5.f;  // fraction of the way to the slot per second
 Effects::EffectsContainer* CrowdMaker::EffectsContainer() const { return _effectsContainer.get(); }
 ::GateCrosser* CrowdMaker::GateCrosser() const { return _gateCrosser.get(); }
 
-void CrowdMaker::BuildCircle(float initRadius, std::vector<engine::Vector3>& out) {
+void CrowdMaker::BuildRings(int rings, float firstRadius, float step, std::vector<engine::Vector3>& out) {
   out.clear();
-  for (int k = 0; k < kCircleRings; ++k) {
+  for (int k = 0; k < rings; ++k) {
     const int points = 2 * k + 4;
-    const float r = initRadius * static_cast<float>(k + 1);
+    const float r = firstRadius + step * static_cast<float>(k);
     for (int j = 0; j < points; ++j) {
       const float a = 2.f * engine::Mathf::PI * static_cast<float>(j) / static_cast<float>(points);
       out.push_back({std::cos(a) * r, 0.f, std::sin(a) * r});
     }
+  }
+}
+
+void CrowdMaker::BuildCircle(float initRadius, std::vector<engine::Vector3>& out) {
+  BuildRings(kCircleRings, initRadius, initRadius, out);
+}
+
+void CrowdMaker::PullIntoFormation(const engine::Vector3& leader, const std::vector<engine::Ref<engine::GameObject>>& followers,
+                                   const std::vector<engine::Vector3>& slots, float dt) {
+  const float t = engine::Mathf::Clamp(dt * kPullRate, 0.f, 1.f);
+  // Followers beyond the last slot stay where they are.
+  const std::size_t n = std::min(followers.size(), slots.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    engine::GameObject* follower = followers[i].get();
+    if (!follower) continue;
+    engine::Transform& ft = follower->transform();
+    const engine::Vector3 p = ft.position();
+    ft.SetPosition(p + (leader + slots[i] - p) * t);
   }
 }
 
@@ -63,17 +81,7 @@ void CrowdMaker::OnDisable() { GameEventHandler::onLevelFinished.Unsubscribe(thi
 
 void CrowdMaker::LateUpdate() {
   if (_isFinished) return;
-  const engine::Vector3 leader = transform().position();
-  const float t = engine::Mathf::Clamp(engine::Time::deltaTime() * kPullRate, 0.f, 1.f);
-  // Followers beyond the last slot stay where they are.
-  const std::size_t n = std::min(_playersInCrowd.size(), _playerInCrowdPositions.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    engine::GameObject* follower = _playersInCrowd[i].get();
-    if (!follower) continue;
-    engine::Transform& ft = follower->transform();
-    const engine::Vector3 p = ft.position();
-    ft.SetPosition(p + (leader + _playerInCrowdPositions[i] - p) * t);
-  }
+  PullIntoFormation(transform().position(), _playersInCrowd, _playerInCrowdPositions, engine::Time::deltaTime());
 }
 
 bool CrowdMaker::IsFollower(const engine::GameObject* go) const {

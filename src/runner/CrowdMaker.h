@@ -68,6 +68,12 @@ class CrowdMaker : public engine::Component {
 
   // The formations, as offsets from the leader (x to the right, z forward).
   static void BuildCircle(float initRadius, std::vector<engine::Vector3>& out);
+  // Rings k = 0 .. rings-1 of 2k + 4 points at firstRadius + k * step, inner ring first, each ring
+  // from straight right of the leader in increasing angle.
+  static void BuildRings(int rings, float firstRadius, float step, std::vector<engine::Vector3>& out);
+  // Moves each follower that has a slot a fraction of the way to it (5 per second of `dt`).
+  static void PullIntoFormation(const engine::Vector3& leader, const std::vector<engine::Ref<engine::GameObject>>& followers,
+                                const std::vector<engine::Vector3>& slots, float dt);
   static void BuildConus(float xOffset, float zOffset, std::vector<engine::Vector3>& out);
 
   void Start() override;

@@ -12,30 +12,13 @@ Effects::EffectsContainer* CrowdManager::EffectsContainer() const { return _effe
 
 void CrowdManager::Start() {
   _effectsContainer = engine::FindObjectOfType<Effects::EffectsContainer>();
-  _playerPos.clear();
-  for (int k = 0; k < kRings; ++k) {
-    const int points = 2 * k + 4;
-    // Each further ring adds a fixed step, whatever the first radius.
-    const float r = radius + kRingStep * static_cast<float>(k);
-    for (int j = 0; j < points; ++j) {
-      const float a = 2.f * engine::Mathf::PI * static_cast<float>(j) / static_cast<float>(points);
-      _playerPos.push_back({std::cos(a) * r, 0.f, std::sin(a) * r});
-    }
-  }
+  // Each further ring adds a fixed step, whatever the first radius.
+  CrowdMaker::BuildRings(kRings, radius, kRingStep, _playerPos);
   UpdateCount(_startCrowdCount);
 }
 
 void CrowdManager::LateUpdate() {
-  const engine::Vector3 leader = transform().position();
-  const float t = engine::Mathf::Clamp(engine::Time::deltaTime() * 5.f, 0.f, 1.f);
-  const std::size_t n = std::min(_spematozList.size(), _playerPos.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    engine::GameObject* follower = _spematozList[i].get();
-    if (!follower) continue;
-    engine::Transform& ft = follower->transform();
-    const engine::Vector3 p = ft.position();
-    ft.SetPosition(p + (leader + _playerPos[i] - p) * t);
-  }
+  CrowdMaker::PullIntoFormation(transform().position(), _spematozList, _playerPos, engine::Time::deltaTime());
 }
 
 void CrowdManager::UpdateCount(int countToUpdate) {

@@ -36,10 +36,10 @@ engine::Transform* DoubleGate::PanelOf(GateSide side) const {
 
 void DoubleGate::Update() {
   if (_isActivated || !_player) return;
-  const engine::Vector3 watched = _player->transform().position();
-  if (!GateRule::Passed(transform().position().z, watched.z)) return;
+  const auto watched = GateRule::Crossing(transform(), &_player->transform());
+  if (!watched) return;
   _isActivated = true;
-  const GateSide side = GateRule::PetSideOf(watched.x);
+  const GateSide side = GateRule::PetSideOf(watched->x);
   if (engine::Transform* panel = PanelOf(side)) engine::tween::DOMoveY(*panel, -1.f, 0.5f);
   GateEventHandler::RaiseOnGateCross(gateType, side);
   engine::Object::Destroy(this);

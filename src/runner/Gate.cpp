@@ -40,11 +40,11 @@ void Gate::Start() {
 
 void Gate::Update() {
   if (_isActivated || !_player) return;
-  const engine::Vector3 watched = _player->transform().position();
-  if (!GateRule::Passed(transform().position().z, watched.z)) return;
+  const auto watched = GateRule::Crossing(transform(), &_player->transform());
+  if (!watched) return;
   if (VibrationManager::I) VibrationManager::MediumHaptic();
   _isActivated = true;
-  const GATE_SIDE side = GateRule::SideOf(watched.x);
+  const GATE_SIDE side = GateRule::SideOf(watched->x);
   OnCrossGate.Raise(_gateType, side);
   if (const std::string* key = ProfileKey(_gateType)) PlayerSaver::SetProperty(*key, static_cast<int>(side));
   if (_useSprites) SinkPanel(side);

@@ -1,6 +1,14 @@
 #include "runner/GateTypes.h"
 
 #include "platform/core/Reflection.h"
+#include "platform/core/Transform.h"
+
+std::optional<engine::Vector3> GateRule::Crossing(const engine::Transform& gate, const engine::Transform* watched) {
+  if (!watched) return std::nullopt;
+  const engine::Vector3 at = watched->position();
+  if (!Passed(gate.position().z, at.z)) return std::nullopt;
+  return at;
+}
 
 ENGINE_ENUM(GATE_TYPE) {
   Value("Sex", GATE_TYPE::Sex);

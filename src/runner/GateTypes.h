@@ -1,6 +1,10 @@
 #pragma once
 // The enumerations of the gates, and the one rule every gate uses to decide that it has been passed and
 // on which side.
+#include <optional>
+
+#include "platform/math/Math.h"
+
 enum class GATE_TYPE {
   Sex = 0,
   Eyes = 1,
@@ -32,10 +36,20 @@ enum class CarGateType { Car = 0, Glass = 1, ColorType = 2, Color = 3 };
 enum class PetType { Dog = 0, Cat = 1, Dragon = 2 };
 
 namespace GateRule {
+
 // A gate fires in the first frame in which the watched object is less than one unit in front of the
 // gate's plane, or already beyond it: a character that starts beside a gate fires it at once.
 inline bool Passed(float gateZ, float watchedZ) { return gateZ - watchedZ < 1.f; }
 // x = 0 exactly is the right half.
 inline GATE_SIDE SideOf(float x) { return x < 0.f ? GATE_SIDE::Left : GATE_SIDE::Right; }
 inline GateSide PetSideOf(float x) { return x < 0.f ? GateSide::Left : GateSide::Right; }
+}  // namespace GateRule
+
+namespace engine {
+class Transform;
+}
+namespace GateRule {
+// Where the watched object stands in the frame it passes the gate at `gate`; none before that, or
+// without a watched object.
+std::optional<engine::Vector3> Crossing(const engine::Transform& gate, const engine::Transform* watched);
 }  // namespace GateRule

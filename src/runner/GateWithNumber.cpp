@@ -30,11 +30,11 @@ void GateWithNumber::Start() {
 
 void GateWithNumber::Update() {
   if (_isActivated || !_crowdMaker) return;
-  const engine::Vector3 watched = _crowdMaker->transform().position();
-  if (!GateRule::Passed(transform().position().z, watched.z)) return;
+  const auto watched = GateRule::Crossing(transform(), &_crowdMaker->transform());
+  if (!watched) return;
   if (VibrationManager::I) VibrationManager::MediumHaptic();
   _isActivated = true;
-  const GATE_SIDE side = GateRule::SideOf(watched.x);
+  const GATE_SIDE side = GateRule::SideOf(watched->x);
   SinkPanel(side);
   if (_gateType != GATE_TYPE::Count) return;
   const engine::Text* label = side == GATE_SIDE::Left ? LeftValue() : RightValue();

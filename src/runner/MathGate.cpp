@@ -16,11 +16,11 @@ void MathGate::Start() { _player = engine::FindObjectOfType<BaseTypeController>(
 
 void MathGate::Update() {
   if (_isActivated || !_player) return;
-  const engine::Vector3 watched = _player->transform().position();
-  if (!GateRule::Passed(transform().position().z, watched.z)) return;
+  const auto watched = GateRule::Crossing(transform(), &_player->transform());
+  if (!watched) return;
   if (VibrationManager::I) VibrationManager::MediumHaptic();
   _isActivated = true;
-  const GATE_SIDE side = GateRule::SideOf(watched.x);
+  const GATE_SIDE side = GateRule::SideOf(watched->x);
   const std::size_t index = side == GATE_SIDE::Left ? 0 : 1;
   // The anchored position is the label's local x and y.
   if (index < _texts.size() && _texts[index]) engine::tween::DOLocalMoveY(_texts[index]->transform(), -5.f, 1.f);

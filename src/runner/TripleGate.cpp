@@ -18,10 +18,10 @@ void TripleGate::Start() { _player = engine::FindObjectOfType<BaseTypeController
 
 void TripleGate::Update() {
   if (_isActivated || !_player) return;
-  const engine::Vector3 watched = _player->transform().position();
-  if (!GateRule::Passed(transform().position().z, watched.z)) return;
+  const auto watched = GateRule::Crossing(transform(), &_player->transform());
+  if (!watched) return;
   _isActivated = true;
-  const Choice choice = ChoiceAt(watched.x);
+  const Choice choice = ChoiceAt(watched->x);
   GateEventHandler::RaiseOnGateCross(choice.lane);
   AnimalConfig::SaveAnimalType(choice.petKind);
   engine::Object::Destroy(this);
