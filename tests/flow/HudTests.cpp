@@ -6,11 +6,14 @@
 #include "EngineTest.h"
 #include "UiTest.h"
 #include "flow/ActivityManager.h"
+#include "flow/AgeLEvelAnimatios.h"
 #include "flow/CharacterNamePanel.h"
 #include "flow/Coin.h"
 #include "flow/CoinCounter.h"
 #include "flow/CoinEventHandler.h"
+#include "flow/FinishEffects.h"
 #include "flow/FinishGameSAver.h"
+#include "flow/FinishManager.h"
 #include "flow/FinishLevel.h"
 #include "flow/GameEventHandler.h"
 #include "flow/GiftFillImage.h"
@@ -20,9 +23,13 @@
 #include "flow/PlayerSaver.h"
 #include "flow/SceneLoader.h"
 #include "flow/SettingInstaller.h"
+#include "flow/TestFinish.h"
 #include "flow/UIController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Animator.h"
+#include "platform/render/AnimatorController.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/ui/CanvasGroup.h"
 #include "runner/BaseTypeController.h"
@@ -290,6 +297,64 @@ TEST_F(Hud, TheParentsTakeTheLooksAtAWin) {
   EXPECT_EQ(PlayerSaver::GetProperty(PlayerSaver::PARENT_PAIR_EYE), 1);
   EXPECT_TRUE(PlayerPrefs::HasKey(PlayerSaver::PARENT_SKIN)) << "absent sources copy as 0";
   EXPECT_EQ(PlayerSaver::GetProperty(PlayerSaver::PARENT_SKIN), 0);
+}
+
+TEST_F(Hud, ThePathEndJumpsOntoTheFinishAndWins) {
+  AnimatorController controller;
+  controller._parameters = {{"Run", AnimatorControllerParameterType::Bool}, {"Win", AnimatorControllerParameterType::Trigger}};
+  GameObject* runner = Make("runner");
+  auto* animator = Add<Animator>(runner);
+  animator->SetRuntimeAnimatorController(&controller);
+  animator->SetBool("Run", true);
+  auto* finish = Add<TestFinish>(runner);
+  GameObject* point = Make("finish point", nullptr, {0, 0, 30});
+  point->transform().SetEulerAngles({0, 180, 0});
+  finish->_finishPoint = &point->transform();
+  int finishes = 0;
+  GameEventHandler::onLevelFinished.Subscribe(this, &finishes, [&finishes] { ++finishes; });
+  Step();
+  runner->SetActive(false);
+  finish->FinishLevel();
+  EXPECT_EQ(finishes, 0) << "an inactive finisher does nothing";
+  runner->SetActive(true);
+  finish->FinishLevel();
+  GameEventHandler::onLevelFinished.Unsubscribe(this, &finishes);
+  EXPECT_EQ(finishes, 1);
+  EXPECT_FALSE(animator->GetBool("Run"));
+  EXPECT_TRUE(animator->GetBool("Win"));
+  AdvanceGameTime(1.05f);
+  EXPECT_NEAR(glm::length(runner->transform().position() - Vector3(0, 0, 30)), 0.f, 1e-3f);
+  EXPECT_NEAR(runner->transform().eulerAngles().y, 180.f, 0.1f);
+}
+
+TEST_F(Hud, AnAgeScreenCharacterStandsStill) {
+  AnimatorController controller;
+  controller._parameters = {{"Run", AnimatorControllerParameterType::Bool}};
+  GameObject* character = Make("character");
+  auto* animator = Add<Animator>(character);
+  animator->SetRuntimeAnimatorController(&controller);
+  animator->SetBool("Run", true);
+  Add<AgeLEvelAnimatios>(character);
+  Step();
+  EXPECT_FALSE(animator->GetBool("Run"));
+}
+
+TEST_F(Hud, AWinRunsTheSceneActionsAndEffects) {
+  GameObject* go = Make("finish");
+  auto* manager = Add<FinishManager>(go);
+  GameObject* a = Make("a");
+  GameObject* b = Make("b");
+  manager->_finishEvents.resize(3);
+  manager->_finishEvents[0].calls.push_back({a, "SetActive", false});
+  manager->_finishEvents[2].calls.push_back({b, "SetActive", false});
+  auto* effects = Add<FinishEffects>(go);
+  auto* confetti = Add<ParticleSystem>(Make("confetti"));
+  confetti->_playOnAwake = false;
+  effects->_finishEffects = {confetti, nullptr};
+  GameEventHandler::RaiseOnLevelFinish();
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_FALSE(b->activeSelf()) << "an empty entry is skipped, the next still runs";
+  EXPECT_TRUE(confetti->isPlaying());
 }
 
 class Coins : public testsupport::EngineTest {

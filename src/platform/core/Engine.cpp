@@ -97,7 +97,10 @@ void Engine::Tick(float dt) {
 }
 
 void Engine::SetPointer(bool pressed, Vector2 position) {
-  if (pressed && !rawPressed_) pressedThisFrame_ = true;
+  if (pressed && !rawPressed_) {
+    pressedThisFrame_ = true;
+    rawPressPosition_ = position;
+  }
   if (!pressed && rawPressed_) releasedThisFrame_ = true;
   rawPressed_ = pressed;
   rawPosition_ = position;
@@ -110,6 +113,11 @@ void Engine::SamplePointer() {
   pointer_.delta = (pointer_.held && !pointer_.down) ? rawPosition_ - lastPosition_ : Vector2{0, 0};
   pointer_.position = rawPosition_;
   pointer_.touchCount = (rawPressed_ || pointer_.up) ? 1 : 0;
+  if (pointer_.down) {
+    pointer_.pressPosition = rawPressPosition_;
+    pointer_.pressFrame = time_.frameCount;
+    pointer_.pressOverUi = -1;
+  }
   lastPosition_ = rawPosition_;
   pressedThisFrame_ = releasedThisFrame_ = false;
 }

@@ -44,6 +44,12 @@ struct PointerInput {
   Vector2 position{0, 0};
   Vector2 delta{0, 0};  // movement since the last frame while held
   int touchCount = 0;
+  // Where and in which frame the current (or last) press began.
+  Vector2 pressPosition{0, 0};
+  std::int64_t pressFrame = -1;
+  // Whether that press began over a UI element that takes the pointer: -1 until the UI layer is first
+  // asked during the press, then 0 or 1 for the rest of it.
+  mutable int pressOverUi = -1;
 };
 
 class Engine {
@@ -144,6 +150,7 @@ class Engine {
   bool pressedThisFrame_ = false;
   bool releasedThisFrame_ = false;
   Vector2 rawPosition_{0, 0};
+  Vector2 rawPressPosition_{0, 0};
   Vector2 lastPosition_{0, 0};
 
   std::unique_ptr<PrefsStore> prefs_;
