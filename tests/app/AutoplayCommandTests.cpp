@@ -97,7 +97,7 @@ TEST_F(AutoplayCommand, BadArgumentsEndWithOneLineAndExitTwoTouchingNoSave) {
 
 TEST_F(AutoplayCommand, AnUnwritableOutputFolderEndsWithOneLineAndExitOneTouchingNoSave) {
   testsupport::WriteFile(folder_.File("file"), "not a folder");
-  const Ran r = RunInPipe("autoplay --quiet --save " + save_ + " --out " + folder_.File("file") + "/run");
+  const Ran r = RunInPipe("autoplay --save " + save_ + " --out " + folder_.File("file") + "/run");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_THAT(r.output, ::testing::StartsWith("lifegame autoplay: cannot create the output folder " + folder_.File("file") + "/run"));
   EXPECT_EQ(Lines(r.output), 1u) << r.output;

@@ -83,10 +83,21 @@ std::vector<SeenObject> Perception::FindObjects(std::string_view prefix) const {
   return out;
 }
 
+bool Perception::Matches(const GameObject& go, std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string_view::npos) return go.name() == name;
+  if (go.name() != name.substr(slash + 1)) return false;
+  // "Window/Button": the window is any drawn ancestor of that name.
+  const std::string_view within = name.substr(0, slash);
+  for (const GameObject* up = go.parentObject(); up; up = up->parentObject())
+    if (Matches(*up, within)) return IsDrawn(*up);
+  return false;
+}
+
 std::optional<SeenWidget> Perception::FindWidget(std::string_view name) const {
   Take();
   for (const Entry& e : entries_) {
-    if (!e.ui || e.object->name() != name || !IsDrawn(*e.object)) continue;
+    if (!e.ui || !Matches(*e.object, name) || !IsDrawn(*e.object)) continue;
     SeenWidget w;
     w.object = e.object;
     w.button = e.object->GetComponent<engine::Button>();
@@ -100,7 +111,7 @@ engine::Button* Perception::FindButton(std::string_view name) const {
   Take();
   // Another drawn element of the same name must not hide the button.
   for (const Entry& e : entries_) {
-    if (!e.ui || e.object->name() != name) continue;
+    if (!e.ui || !Matches(*e.object, name)) continue;
     auto* button = e.object->GetComponent<engine::Button>();
     if (button && button->CanBeTapped() && IsDrawn(*e.object)) return button;
   }

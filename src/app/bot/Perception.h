@@ -55,6 +55,7 @@ class Perception {
   std::vector<SeenObject> FindObjects(std::string_view prefix) const;
 
   // --- the UI ---
+  // Names may say where: "RateUsPopup/Close" is a "Close" below a drawn "RateUsPopup" (any depth).
   // A drawn UI element by name (the first in hierarchy order).
   std::optional<SeenWidget> FindWidget(std::string_view name) const;
   bool IsShown(std::string_view name) const { return FindWidget(name).has_value(); }
@@ -74,6 +75,7 @@ class Perception {
   static bool IsDrawn(const engine::GameObject& go);
 
  private:
+  static bool Matches(const engine::GameObject& go, std::string_view name);
   struct Entry {
     engine::GameObject* object;
     bool ui;
