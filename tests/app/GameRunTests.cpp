@@ -44,7 +44,13 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
                                             "4 crowd_friends won", "4 mobile_watch won", "5 stand_in_7 won"}))
       << "the age screen after player level 4 offers the bonus level";
   EXPECT_EQ(one.playerLevelEnd, 6);
-  EXPECT_GT(one.adsShown, 0);
+  // Every level was left through the coin multiplier's rewarded ad, counted in the level's row.
+  int rowAds = 0;
+  for (const auto& r : one.rows) {
+    EXPECT_GE(r.adsShown, 1) << r.scene;
+    rowAds += r.adsShown;
+  }
+  EXPECT_GE(one.adsShown, rowAds);
   const std::string record = Record(o);
   EXPECT_NE(record.find("\"placement\":\"bonus_level_mobile_watch\""), std::string::npos);
   EXPECT_NE(record.find("\"placement\":\"get_gift_on_finish\""), std::string::npos) << "the fourth level opens the gift";
