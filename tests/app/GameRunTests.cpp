@@ -41,7 +41,7 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
   std::vector<std::string> rows;
   for (const auto& r : one.rows) rows.push_back(std::to_string(r.playerLevel) + " " + r.scene + " " + r.outcome);
   EXPECT_EQ(rows, (std::vector<std::string>{"0 stand_in_2 won", "1 stand_in_3 won", "2 stand_in_4 won", "3 stand_in_5 won",
-                                            "4 stand_in_6 won", "4 mobile_watch won", "5 stand_in_7 won"}))
+                                            "4 crowd_friends won", "4 mobile_watch won", "5 stand_in_7 won"}))
       << "the age screen after player level 4 offers the bonus level";
   EXPECT_EQ(one.playerLevelEnd, 6);
   // Every level was left through the coin multiplier's rewarded ad, counted in the level's row.
