@@ -63,7 +63,11 @@ double PlayLevel(app::BotSession& session, const std::string& scene) {
   for (;;) {
     if (session.Step()) return -1;
     const auto ended = session.bot().TakeEndedVisit();
-    if (entered && ended && ended->scene == scene) return host.gameTime() - start;
+    if (entered && ended && ended->scene == scene) {
+      // As autoplay does: the record is in its file; memory keeps only the current level's part.
+      host.services().recorder().Clear();
+      return host.gameTime() - start;
+    }
     entered = entered || session.bot().visit().scene == scene;
   }
 }
@@ -132,16 +136,18 @@ void BM_LongRunResidentMemory(benchmark::State& state) {
     app::HostOptions h;
     h.contentRoot = LIFEGAME_CONTENT;
     app::BotSession session(h, bot::BotOptions{});
-    long afterWarmUp = 0;
+    long afterWarmUp = 0, middle = 0;
     for (int i = 0; i < kPlays; ++i) {
       if (PlayLevel(session, scenes[static_cast<std::size_t>(i) % scenes.size()]) < 0) {
         state.SkipWithError("a level failed");
         return;
       }
       if (i == std::max<int>(20, static_cast<int>(scenes.size())) - 1) afterWarmUp = ResidentKb();
+      if (i == kPlays / 2) middle = ResidentKb();
     }
     const long end = ResidentKb();
     state.counters["rss_after_warm_up_kb"] = static_cast<double>(afterWarmUp);
+    state.counters["rss_middle_kb"] = static_cast<double>(middle);
     state.counters["rss_end_kb"] = static_cast<double>(end);
     state.counters["rss_growth_kb"] = static_cast<double>(end - afterWarmUp);
     state.counters["plays"] = kPlays;

@@ -57,7 +57,13 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
   EXPECT_EQ(rows, expected)
       << "the age screen after player level 4 offers the bonus level";
   EXPECT_EQ(one.playerLevelEnd, 6);
-  EXPECT_GT(one.adsShown, 0);
+  // Every level was left through the coin multiplier's rewarded ad, counted in the level's row.
+  int rowAds = 0;
+  for (const auto& r : one.rows) {
+    EXPECT_GE(r.adsShown, 1) << r.scene;
+    rowAds += r.adsShown;
+  }
+  EXPECT_GE(one.adsShown, rowAds);
   const std::string record = Record(o);
   EXPECT_NE(record.find("\"placement\":\"bonus_level_mobile_watch\""), std::string::npos);
   EXPECT_NE(record.find("\"placement\":\"get_gift_on_finish\""), std::string::npos) << "the fourth level opens the gift";
@@ -81,6 +87,19 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
   EXPECT_EQ(two.rows[0].playerLevel, 6);
   auto store = engine::PrefsStore::OpenFile(o.saveDir + "/prefs.db");
   EXPECT_EQ(store->GetInt(ShopActivity::WEAR_ON_KEY, 0), wear);
+}
+
+TEST_F(GameRun, AimLoseLosesEachLevelOnceAgainstItsTimerThenRetriesThroughTheFailedScreenAndWins) {
+  auto o = Options("lose", 2);
+  o.aim = bot::Aim::Lose;
+  const auto report = app::Autoplay(o).Run();
+  ASSERT_TRUE(report.ok()) << report.fault;
+  std::vector<std::string> rows;
+  for (const auto& r : report.rows) rows.push_back(r.scene + " " + r.aim + " " + r.outcome);
+  EXPECT_EQ(rows, (std::vector<std::string>{"stand_in_2 lose lost", "stand_in_2 win won", "stand_in_3 lose lost",
+                                            "stand_in_3 win won"}));
+  const std::string record = Record(o);
+  EXPECT_NE(record.find("\"status\":\"fail\",\"progression1\":\"0\""), std::string::npos) << "the loss was reported";
 }
 
 TEST_F(GameRun, TheSameSeedSaveAndArgumentsGiveTheSameRecordAndAnotherSeedDoesNot) {

@@ -29,12 +29,9 @@ bool AsAimed(const bot::SceneVisit& v) {
   return v.outcome == bot::Outcome::Lost || (!v.canLose && v.outcome == bot::Outcome::Won);
 }
 
-int CountAds(const engine::ServiceRecorder& recorder, std::size_t from) {
-  int n = 0;
-  const auto& calls = recorder.calls();
-  for (std::size_t i = from; i < calls.size(); ++i)
-    if (calls[i].service == engine::ServiceName::kMediation && calls[i].call == "ad_displayed") ++n;
-  return n;
+// Full-screen ads displayed in the record (the simulator's notice, delivered in the frame of the show).
+int CountAds(const engine::ServiceRecorder& recorder) {
+  return static_cast<int>(recorder.Calls(engine::ServiceName::kMediation, "ad_displayed").size());
 }
 
 }  // namespace
@@ -99,7 +96,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   int adsBefore = 0;
   std::int64_t callsBefore = 0;
   auto forgetRecord = [&] {
-    adsBefore += CountAds(recorder, 0);
+    adsBefore += CountAds(recorder);
     callsBefore += static_cast<std::int64_t>(recorder.calls().size());
     recorder.Clear();
   };
@@ -126,7 +123,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
     row.asAimed = AsAimed(v);
     row.coins = engine::PlayerPrefs::GetInt(ShopActivity::COINS_KEY, 0);
     row.fill = engine::PlayerPrefs::GetFloat(ShopActivity::FILL_KEY, 0.f);
-    row.adsShown = CountAds(recorder, 0);
+    row.adsShown = CountAds(recorder);
     row.gameSeconds = host.gameTime() - v.startGameTime;
     // The same level again and again without the life going on (a bot that keeps losing as it
     // aims) would never end the run.
