@@ -94,10 +94,25 @@ TEST_F(GameRun, AimLoseLosesEachLevelOnceAgainstItsTimerThenRetriesThroughTheFai
   o.aim = bot::Aim::Lose;
   const auto report = app::Autoplay(o).Run();
   ASSERT_TRUE(report.ok()) << report.fault;
-  std::vector<std::string> rows;
-  for (const auto& r : report.rows) rows.push_back(r.scene + " " + r.aim + " " + r.outcome);
-  EXPECT_EQ(rows, (std::vector<std::string>{"stand_in_2 lose lost", "stand_in_2 win won", "stand_in_3 lose lost",
-                                            "stand_in_3 win won"}));
+  // The rows of each level in turn: a stand-in is lost against its timer and won on the retry; a built
+  // level walks its own policy's losing path and ends won (at once when it cannot be lost).
+  std::vector<std::vector<std::string>> levels;
+  for (const auto& r : report.rows) {
+    if (levels.empty() || levels.back().front().rfind(r.scene + " ", 0) != 0) levels.emplace_back();
+    levels.back().push_back(r.scene + " " + r.aim + " " + r.outcome);
+  }
+  ASSERT_EQ(levels.size(), 2u);
+  for (int slot = 0; slot < 2; ++slot) {
+    const std::string scene = SceneAt(slot + 2);
+    const auto& rows = levels[static_cast<std::size_t>(slot)];
+    SCOPED_TRACE(scene);
+    if (scene.starts_with("stand_in_")) {
+      EXPECT_EQ(rows, (std::vector<std::string>{scene + " lose lost", scene + " win won"}));
+    } else {
+      EXPECT_EQ(rows.front().substr(0, scene.size() + 5), scene + " lose");
+      EXPECT_TRUE(rows.back().ends_with(" won"));
+    }
+  }
   const std::string record = Record(o);
   EXPECT_NE(record.find("\"status\":\"fail\",\"progression1\":\"0\""), std::string::npos) << "the loss was reported";
 }
