@@ -76,6 +76,19 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
   EXPECT_EQ(store->GetInt(ShopActivity::WEAR_ON_KEY, 0), wear);
 }
 
+TEST_F(GameRun, AimLoseLosesEachLevelOnceAgainstItsTimerThenRetriesThroughTheFailedScreenAndWins) {
+  auto o = Options("lose", 2);
+  o.aim = bot::Aim::Lose;
+  const auto report = app::Autoplay(o).Run();
+  ASSERT_TRUE(report.ok()) << report.fault;
+  std::vector<std::string> rows;
+  for (const auto& r : report.rows) rows.push_back(r.scene + " " + r.aim + " " + r.outcome);
+  EXPECT_EQ(rows, (std::vector<std::string>{"stand_in_2 lose lost", "stand_in_2 win won", "stand_in_3 lose lost",
+                                            "stand_in_3 win won"}));
+  const std::string record = Record(o);
+  EXPECT_NE(record.find("\"status\":\"fail\",\"progression1\":\"0\""), std::string::npos) << "the loss was reported";
+}
+
 TEST_F(GameRun, TheSameSeedSaveAndArgumentsGiveTheSameRecordAndAnotherSeedDoesNot) {
   const auto a = Options("a", 3, 11), b = Options("b", 3, 11), c = Options("c", 3, 12);
   for (const auto& o : {a, b, c}) {
