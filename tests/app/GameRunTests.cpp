@@ -67,6 +67,9 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
   const std::string record = Record(o);
   EXPECT_NE(record.find("\"placement\":\"bonus_level_mobile_watch\""), std::string::npos);
   EXPECT_NE(record.find("\"placement\":\"get_gift_on_finish\""), std::string::npos) << "the fourth level opens the gift";
+  // The age screen at player level 5 shows rate-us; the bot answered it before going on.
+  const std::string log = testsupport::ReadFile(fs::path(o.outputFolder) / "log.txt");
+  EXPECT_THAT(log, ::testing::ContainsRegex("\\[bot\\] age_increase: tap RateUsPopup/(Rate|Close)"));
 
   int wear = 0;
   {
