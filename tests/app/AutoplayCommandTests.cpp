@@ -104,6 +104,17 @@ TEST_F(AutoplayCommand, AnUnwritableOutputFolderEndsWithOneLineAndExitOneTouchin
   EXPECT_FALSE(fs::exists(save_));
 }
 
+TEST_F(AutoplayCommand, OnlyMobileWatchIsWonAndWithTheAimLoseLost) {
+  const Ran won = RunInPipe("autoplay --only mobile_watch " + SaveArgs());
+  EXPECT_EQ(won.exitCode, 0) << won.output;
+  EXPECT_THAT(won.output, ::testing::ContainsRegex("0 +0  mobile_watch +win +won "));
+  const Ran lost = RunInPipe("autoplay --only mobile_watch --aim lose --save " + folder_.File("save2") + " --out " +
+                             folder_.File("run2"));
+  EXPECT_EQ(lost.exitCode, 0) << lost.output;
+  EXPECT_THAT(lost.output, ::testing::ContainsRegex("0 +0  mobile_watch +lose +lost "));
+  EXPECT_THAT(testsupport::ReadFile(folder_.File("run2/report.json")), ::testing::HasSubstr("\"outcome\": \"lost\""));
+}
+
 TEST_F(AutoplayCommand, ShowsTheProgressBarOnATerminalOnly) {
   const std::string bar = "\r\033[K[";
   const Ran terminal = RunOnTerminal({"autoplay", "--levels", "1", "--save", save_, "--out", folder_.File("tty")});

@@ -41,7 +41,7 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
   std::vector<std::string> rows;
   for (const auto& r : one.rows) rows.push_back(std::to_string(r.playerLevel) + " " + r.scene + " " + r.outcome);
   EXPECT_EQ(rows, (std::vector<std::string>{"0 stand_in_2 won", "1 stand_in_3 won", "2 stand_in_4 won", "3 stand_in_5 won",
-                                            "4 stand_in_6 won", "4 mobile_watch won", "5 stand_in_7 won"}))
+                                            "4 crowd_friends won", "4 mobile_watch won", "5 stand_in_7 won"}))
       << "the age screen after player level 4 offers the bonus level";
   EXPECT_EQ(one.playerLevelEnd, 6);
   // Every level was left through the coin multiplier's rewarded ad, counted in the level's row.
@@ -74,6 +74,19 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
   EXPECT_EQ(two.rows[0].playerLevel, 6);
   auto store = engine::PrefsStore::OpenFile(o.saveDir + "/prefs.db");
   EXPECT_EQ(store->GetInt(ShopActivity::WEAR_ON_KEY, 0), wear);
+}
+
+TEST_F(GameRun, AimLoseLosesEachLevelOnceAgainstItsTimerThenRetriesThroughTheFailedScreenAndWins) {
+  auto o = Options("lose", 2);
+  o.aim = bot::Aim::Lose;
+  const auto report = app::Autoplay(o).Run();
+  ASSERT_TRUE(report.ok()) << report.fault;
+  std::vector<std::string> rows;
+  for (const auto& r : report.rows) rows.push_back(r.scene + " " + r.aim + " " + r.outcome);
+  EXPECT_EQ(rows, (std::vector<std::string>{"stand_in_2 lose lost", "stand_in_2 win won", "stand_in_3 lose lost",
+                                            "stand_in_3 win won"}));
+  const std::string record = Record(o);
+  EXPECT_NE(record.find("\"status\":\"fail\",\"progression1\":\"0\""), std::string::npos) << "the loss was reported";
 }
 
 TEST_F(GameRun, TheSameSeedSaveAndArgumentsGiveTheSameRecordAndAnotherSeedDoesNot) {

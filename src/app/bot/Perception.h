@@ -75,16 +75,19 @@ class Perception {
   static bool IsDrawn(const engine::GameObject& go);
 
  private:
-  static bool Matches(const engine::GameObject& go, std::string_view name);
-  struct Entry {
-    engine::GameObject* object;
-    bool ui;
+  // A name as asked: "Leaf" or "Within/Leaf" (a leaf below a drawn ancestor "Within").
+  struct Query {
+    explicit Query(std::string_view name);
+    bool Matches(const engine::GameObject& go) const;
+    std::string_view leaf;
+    std::string_view within;
   };
+  static bool IsUi(const engine::GameObject& go);
   void Take() const;
   SeenObject See(engine::GameObject& go) const;
 
   mutable bool taken_ = false;
-  mutable std::vector<Entry> entries_;
+  mutable std::vector<engine::GameObject*> entries_;  // every active object, in hierarchy order
 };
 
 }  // namespace bot
