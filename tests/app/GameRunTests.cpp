@@ -120,6 +120,31 @@ TEST_F(GameRun, AimLoseLosesEachLevelOnceAgainstItsTimerThenRetriesThroughTheFai
   EXPECT_NE(record.find("\"status\":\"fail\",\"progression1\":\"0\""), std::string::npos) << "the loss was reported";
 }
 
+TEST_F(GameRun, TheRoundsLastAgeScreenOffersTheNextRoundAndEitherAnswerOpensTheNextRound) {
+  for (const double offers : {0.0, 1.0}) {
+    auto o = Options(offers > 0 ? "round-now" : "round-not-now", 1);
+    o.offerChance = offers;
+    o.watchAds = true;
+    fs::create_directories(o.saveDir);
+    {
+      auto store = engine::PrefsStore::OpenFile(o.saveDir + "/prefs.db");
+      store->SetInt("Levelnew_", 23);  // the last slot of the first round
+      store->SetInt("firstplay", 0);
+      store->Commit();
+    }
+    const auto report = app::Autoplay(o).Run();
+    ASSERT_TRUE(report.ok()) << report.fault;
+    EXPECT_EQ(report.playerLevelEnd, 24);
+    const std::string log = testsupport::ReadFile(fs::path(o.outputFolder) / "log.txt");
+    EXPECT_THAT(log, ::testing::HasSubstr(offers > 0 ? "tap NextRoundPopup/PlayNextRoundBtn" : "tap NextRoundPopup/NotNowBtn"));
+    const std::string record = Record(o);
+    if (offers > 0)
+      EXPECT_NE(record.find("\"placement\":\"next_play_round_reward\""), std::string::npos);
+    else
+      EXPECT_EQ(record.find("next_play_round_reward"), std::string::npos);
+  }
+}
+
 TEST_F(GameRun, TheSameSeedSaveAndArgumentsGiveTheSameRecordAndAnotherSeedDoesNot) {
   const auto a = Options("a", 3, 11), b = Options("b", 3, 11), c = Options("c", 3, 12);
   for (const auto& o : {a, b, c}) {
