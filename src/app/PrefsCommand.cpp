@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "platform/prefs/PrefsStore.h"
+#include "platform/text/PrintableText.h"
 
 namespace app {
 namespace {
@@ -36,7 +37,7 @@ std::string ValueText(const engine::PrefsStore::Entry& e) {
 }
 
 int Usage(const std::string& message) {
-  std::cerr << "lifegame prefs: " << message << "\n"
+  std::cerr << "lifegame prefs: " << engine::PrintableText(message) << "\n"
             << "usage: lifegame prefs [--save DIR] list | get KEY | set KEY int|float|string VALUE | delete KEY | reset\n";
   return 2;
 }
@@ -50,28 +51,34 @@ int RunPrefs(const PrefsRequest& r) {
   if (r.action != "list" && r.action != "get" && !writes) return Usage("unknown action '" + r.action + "'");
   if (r.args.size() != wanted) return Usage("'" + r.action + "' takes " + std::to_string(wanted) + " argument(s)");
 
-  // Reading a save that does not exist shows nothing rather than creating one.
-  if (!writes && !std::filesystem::exists(path)) {
-    if (r.action == "get") {
-      std::cerr << "no save at " << path << "\n";
-      return 1;
-    }
-    return 0;
-  }
+  // Keys and values come from a file that may hold anything: what is printed stays printable.
+  using engine::PrintableText;
   try {
-    if (writes) std::filesystem::create_directories(r.saveDir);
-    auto store = engine::PrefsStore::OpenFile(path);
-    if (r.action == "list") {
-      for (const auto& e : store->Entries()) std::cout << e.key << "\t" << TypeName(e.type) << "\t" << ValueText(e) << "\n";
-    } else if (r.action == "get") {
-      for (const auto& e : store->Entries())
+    if (!writes) {
+      // Reading never changes a byte on disk nor creates a file, not even a store for a missing one.
+      const std::vector<engine::PrefsStore::Entry> entries = engine::PrefsStore::ReadFile(path);
+      if (r.action == "list") {
+        for (const auto& e : entries)
+          std::cout << PrintableText(e.key) << "\t" << TypeName(e.type) << "\t" << PrintableText(ValueText(e)) << "\n";
+        return 0;
+      }
+      for (const auto& e : entries)
         if (e.key == r.args[0]) {
-          std::cout << ValueText(e) << "\n";
+          std::cout << PrintableText(ValueText(e)) << "\n";
           return 0;
         }
-      std::cerr << "no key '" << r.args[0] << "' in " << path << "\n";
+      std::error_code ec;
+      if (!std::filesystem::exists(path, ec)) {
+        std::cerr << "no save at " << PrintableText(path) << "\n";
+      } else {
+        std::cerr << "no key '" << PrintableText(r.args[0]) << "' in " << PrintableText(path) << "\n";
+      }
       return 1;
-    } else if (r.action == "set") {
+    }
+
+    std::filesystem::create_directories(r.saveDir);
+    auto store = engine::PrefsStore::OpenFile(path, r.store);
+    if (r.action == "set") {
       const std::string& key = r.args[0];
       const std::string& type = r.args[1];
       const std::string& text = r.args[2];
@@ -95,9 +102,10 @@ int RunPrefs(const PrefsRequest& r) {
     } else if (r.action == "reset") {
       store->DeleteAll();
     }
+    // One attempt: a failed commit is reported here, and the store does not try again on closing.
     store->Commit();
   } catch (const std::exception& e) {
-    std::cerr << "lifegame prefs: " << e.what() << "\n";
+    std::cerr << "lifegame prefs: " << PrintableText(e.what()) << "\n";
     return 1;
   }
   return 0;

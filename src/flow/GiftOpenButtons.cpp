@@ -1,22 +1,18 @@
 #include "flow/GiftOpenButtons.h"
 
 #include "flow/IRewardedAds.h"
+#include "flow/WindowButtons.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiTweens.h"
 #include "wardrobe/ShopActivity.h"
 
 using namespace engine;
 
-namespace {
-CanvasGroup* GroupOf(const Ref<Button>& button) { return button ? button->GetComponent<CanvasGroup>() : nullptr; }
-}  // namespace
-
 void GiftOpenButtons::OnEnable() {
-  for (const Ref<Button>* b : {&_getGiftBtn, &_skipGiftBtn})
-    if (CanvasGroup* group = GroupOf(*b)) group->SetAlpha(0.f);
+  WindowButtons::SetAlpha(_getGiftBtn, 0.f);
+  WindowButtons::SetAlpha(_skipGiftBtn, 0.f);
   _sceneLoader = FindObjectOfType<SceneLoader>();
 }
 
@@ -45,19 +41,13 @@ void GiftOpenButtons::ShowGift() {
 void GiftOpenButtons::Show() {
   gameObject().SetActive(true);
   // Both react at once, while still fading in; a second Show must not wire them twice.
-  if (_getGiftBtn) {
-    _getGiftBtn->onClick.RemoveListener(this, &GiftOpenButtons::OnGet);
-    _getGiftBtn->onClick.AddListener(this, &GiftOpenButtons::OnGet);
-  }
-  if (_skipGiftBtn) {
-    _skipGiftBtn->onClick.RemoveListener(this, &GiftOpenButtons::OnSkip);
-    _skipGiftBtn->onClick.AddListener(this, &GiftOpenButtons::OnSkip);
-  }
+  WindowButtons::ListenOnce(_getGiftBtn, this, &GiftOpenButtons::OnGet);
+  WindowButtons::ListenOnce(_skipGiftBtn, this, &GiftOpenButtons::OnSkip);
   tween::Sequence seq = tween::Sequence::Create();
   seq.SetTarget(this);
-  if (CanvasGroup* group = GroupOf(_getGiftBtn)) seq.Append(tween::DOFade(*group, 1.f, _animationTime));
+  WindowButtons::AppendFadeIn(seq, _getGiftBtn, _animationTime);
   seq.AppendInterval(kSkipDelay);
-  if (CanvasGroup* group = GroupOf(_skipGiftBtn)) seq.Append(tween::DOFade(*group, 1.f, _animationTime));
+  WindowButtons::AppendFadeIn(seq, _skipGiftBtn, _animationTime);
 }
 
 void GiftOpenButtons::Hide() {

@@ -23,9 +23,9 @@ int LevelSequence::CurrentLevelScene() {
 void LevelSequence::RouteFromBoot() {
   const int level = ActivityManager::GetPlayerLevel();
   engine::SceneManager::LoadScene(CurrentLevelScene());
-  // On real time: the level's announcer freezes game time until the first tap.
-  engine::tween::DelayedCall(
-      kBootStartEventDelay, [level] { ReportProgression(engine::ProgressionStatus::Start, level); }, true);
+  // On game time: the level's announcer freezes the game, so the player's first tap starts the count.
+  engine::tween::DelayedCall(kBootStartEventDelay,
+                             [level] { ReportProgression(engine::ProgressionStatus::Start, level); });
 }
 
 void LevelSequence::AdvanceToNextLevel() {

@@ -10,7 +10,7 @@ class LevelSequence {
 
   // The build index of the level scene for the current player level and "firstplay".
   static int CurrentLevelScene();
-  // Boot: load the level of L; three seconds later report its start.
+  // Boot: load the level of L; three seconds of game time later report its start.
   static void RouteFromBoot();
   // The age screen's next button: L + 1, clear "firstplay", load that level, report its start.
   static void AdvanceToNextLevel();

@@ -7,22 +7,13 @@
 #include "flow/CoinEventHandler.h"
 #include "flow/IInterstitialAds.h"
 #include "flow/IRewardedAds.h"
+#include "flow/WindowButtons.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Reflection.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/UiTweens.h"
 
 using namespace engine;
-
-namespace {
-CanvasGroup* GroupOf(const Ref<Button>& button) { return button ? button->GetComponent<CanvasGroup>() : nullptr; }
-
-void SetAlpha(const Ref<Button>& button, float alpha) {
-  if (CanvasGroup* group = GroupOf(button)) group->SetAlpha(alpha);
-}
-}  // namespace
 
 int NextLevelButtons::LevelAdsThreshold(const std::string& value) {
   std::string_view text = value;
@@ -39,8 +30,8 @@ int NextLevelButtons::LevelAdsThreshold(const std::string& value) {
 }
 
 void NextLevelButtons::OnEnable() {
-  SetAlpha(_multiplyCoinsOnFinish, 0.f);
-  SetAlpha(_skipMultiPlyOnFinish, 0.f);
+  WindowButtons::SetAlpha(_multiplyCoinsOnFinish, 0.f);
+  WindowButtons::SetAlpha(_skipMultiPlyOnFinish, 0.f);
   _sceneLoader = FindObjectOfType<SceneLoader>();
   levelValue = Services::ProgressionAnalytics().GetRemoteConfigsValueAsString(LEVEL_ADS_KEY, LEVEL_ADS_DEFAULT);
   // Parsed once here: a bad remote value must not stop the player at the finish.
@@ -50,18 +41,12 @@ void NextLevelButtons::OnEnable() {
 void NextLevelButtons::Show() {
   gameObject().SetActive(true);
   // They react at once, while still fading in; a second Show must not wire them twice.
-  if (_multiplyCoinsOnFinish) {
-    _multiplyCoinsOnFinish->onClick.RemoveListener(this, &NextLevelButtons::OnMultiply);
-    _multiplyCoinsOnFinish->onClick.AddListener(this, &NextLevelButtons::OnMultiply);
-  }
-  if (_skipMultiPlyOnFinish) {
-    _skipMultiPlyOnFinish->onClick.RemoveListener(this, &NextLevelButtons::OnSkip);
-    _skipMultiPlyOnFinish->onClick.AddListener(this, &NextLevelButtons::OnSkip);
-  }
+  WindowButtons::ListenOnce(_multiplyCoinsOnFinish, this, &NextLevelButtons::OnMultiply);
+  WindowButtons::ListenOnce(_skipMultiPlyOnFinish, this, &NextLevelButtons::OnSkip);
   tween::Sequence seq = tween::Sequence::Create();
   seq.SetTarget(this);
   seq.AppendInterval(kButtonDelay);
-  if (CanvasGroup* group = GroupOf(_multiplyCoinsOnFinish)) seq.Append(tween::DOFade(*group, 1.f, _animationTime));
+  WindowButtons::AppendFadeIn(seq, _multiplyCoinsOnFinish, _animationTime);
   Ref<Button> multiply = _multiplyCoinsOnFinish;
   const float pulse = _animationTime;
   seq.AppendCallback([multiply, pulse] {
@@ -69,7 +54,7 @@ void NextLevelButtons::Show() {
       tween::DOScale(multiply->transform(), kPulseScale, pulse).SetLoops(-1, tween::LoopType::Yoyo);
   });
   seq.AppendInterval(kButtonDelay);
-  if (CanvasGroup* group = GroupOf(_skipMultiPlyOnFinish)) seq.Append(tween::DOFade(*group, 1.f, _animationTime));
+  WindowButtons::AppendFadeIn(seq, _skipMultiPlyOnFinish, _animationTime);
 }
 
 void NextLevelButtons::Hide() {

@@ -1,17 +1,13 @@
 #include "flow/PremiumPanel.h"
 
 #include "flow/IRewardedAds.h"
+#include "flow/WindowButtons.h"
 #include "platform/core/Reflection.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiTweens.h"
 
 using namespace engine;
-
-namespace {
-CanvasGroup* GroupOf(const Ref<Button>& button) { return button ? button->GetComponent<CanvasGroup>() : nullptr; }
-}  // namespace
 
 PremiumPanel::PremiumPanel(const PremiumPanel& other)
     : Component(other),
@@ -33,32 +29,26 @@ void PremiumPanel::LoadBonusLevel(const std::string& levelName) {
 
 void PremiumPanel::Show() {
   gameObject().SetActive(true);
-  for (const Ref<Button>* b : {&_playNowBtn, &_skipPremiumBtn})
-    if (CanvasGroup* group = GroupOf(*b)) group->SetAlpha(0.f);
+  WindowButtons::SetAlpha(_playNowBtn, 0.f);
+  WindowButtons::SetAlpha(_skipPremiumBtn, 0.f);
   const ::PremiumLevel* level = Current();
   tween::Sequence seq = tween::Sequence::Create();
   seq.SetTarget(this);
   if (_premiumImg) {
     _premiumImg->transform().SetLocalScale({0, 0, 0});
     if (level) _premiumImg->SetSprite(level->LevelPreview);
-    seq.Append(tween::DOScale(_premiumImg->transform(), 1.f, 0.5f));
+    seq.Append(tween::DOScale(_premiumImg->transform(), 1.f, kFadeSeconds));
   }
-  if (CanvasGroup* group = GroupOf(_playNowBtn)) seq.Append(tween::DOFade(*group, 1.f, 0.5f));
+  WindowButtons::AppendFadeIn(seq, _playNowBtn, kFadeSeconds);
   seq.AppendInterval(kSkipDelay);
-  if (CanvasGroup* group = GroupOf(_skipPremiumBtn)) seq.Append(tween::DOFade(*group, 1.f, 0.5f));
+  WindowButtons::AppendFadeIn(seq, _skipPremiumBtn, kFadeSeconds);
 
   const std::string name = level ? level->LevelName : std::string();
   onLoadBonusLevel = [name] {
     if (!name.empty()) LoadBonusLevel(name);
   };
-  if (_playNowBtn) {
-    _playNowBtn->onClick.RemoveListener(this, &PremiumPanel::OnPlayNow);
-    _playNowBtn->onClick.AddListener(this, &PremiumPanel::OnPlayNow);
-  }
-  if (_skipPremiumBtn) {
-    _skipPremiumBtn->onClick.RemoveListener(this, &PremiumPanel::OnSkip);
-    _skipPremiumBtn->onClick.AddListener(this, &PremiumPanel::OnSkip);
-  }
+  WindowButtons::ListenOnce(_playNowBtn, this, &PremiumPanel::OnPlayNow);
+  WindowButtons::ListenOnce(_skipPremiumBtn, this, &PremiumPanel::OnSkip);
 }
 
 void PremiumPanel::Hide() {

@@ -24,6 +24,7 @@ class PremiumPanel : public engine::Component, public IWindow {
   static constexpr int kAccepted = 1;
   static constexpr int kDeclined = -1;
   static constexpr float kSkipDelay = 2.f;
+  static constexpr float kFadeSeconds = 0.5f;
 
   // Configuration (scene data).
   engine::Ref<engine::Button> _playNowBtn;

@@ -77,8 +77,9 @@ void SettingInstaller::Update() {
 }
 
 void SettingInstaller::OnDestroy() {
-  // Leaving a scene while frozen must not freeze the next one.
-  Time::SetTimeScale(1.f);
+  // Leaving a scene while frozen must not freeze the next one. Only the registered installer
+  // restores it: a second one removing itself must not unfreeze the first one's announcer.
+  if (I.get() == this) Time::SetTimeScale(1.f);
 }
 
 ENGINE_COMPONENT(SettingInstaller) {

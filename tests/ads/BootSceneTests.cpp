@@ -8,6 +8,7 @@
 
 #include "AdsTest.h"
 #include "ads/NoInternet.h"
+#include "ads/RateUsPopup.h"
 #include "flow/ActivityManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -50,6 +51,35 @@ TEST_F(BootScene, AFreshSaveReachesTheFirstLevelAndReportsItsStartThreeSecondsLa
     std::string trimmed = secret.substr(0, secret.find_last_not_of(' ') + 1);
     for (const std::string& line : log().texts()) EXPECT_EQ(line.find(trimmed), std::string::npos) << line;
   }
+}
+
+// The age screen of the build asks the boot scene's manager for the banner, and at level 5 shows the
+// rate-us window, whose store button opens the game's store page.
+TEST_F(BootScene, TheAgeScreenReachesTheManagerForTheBannerAndShowsTheRateUsWindow) {
+  InstallShippedBoot();
+  const std::string root = adstest::ShippedContent();
+  const auto shipped = content::BuildList::Read(root);
+  ASSERT_GE(shipped.size(), 2u);
+  engine().buildList()[1] = {shipped[1].name, [root, scene = shipped[1].scene](Scene) {
+                               auto& db = content::AssetDatabase::Current();
+                               db.SetRoot(root);
+                               db.BuildScene(scene);
+                             }};
+  PlayerPrefs::SetInt(ActivityManager::LEVEL_KEY, 5);
+  LoadNow(0);
+  ASSERT_TRUE(StepUntil([&] { return MaxAdsManager::instance && Manager().AdsInit(); }));
+  ASSERT_EQ(Count(ServiceName::kMediation, "create_banner"), 1);
+
+  LoadNow(1);
+  ASSERT_EQ(SceneManager::GetActiveScene().name(), "age_increase") << engine().lastLoadError();
+  ASSERT_TRUE(StepUntil([&] { return Count(ServiceName::kMediation, "create_banner") == 2; }, 2000));
+  EXPECT_EQ(AdEvents().back(), "banner:MainScreen");
+  auto* rateUs = FindObjectOfType<RateUsPopup>();
+  ASSERT_NE(rateUs, nullptr) << "shown at level 5";
+  AdvanceGameTime(1.f);
+  ASSERT_TRUE(rateUs->_storeBtn && rateUs->_storeBtn->Click());
+  EXPECT_EQ(Application::openedURLs().back(), "market://details?id=" + Build().storePackageId);
+  EXPECT_EQ(FindObjectOfType<RateUsPopup>(), nullptr) << "the store button closes the window";
 }
 
 TEST_F(BootScene, BootFollowsTheSavedLevel) {

@@ -68,8 +68,8 @@ TEST_F(BotScenePlay, APolicyThatCannotFindItsButtonFailsNamingTheSceneAndTheButt
   // An age screen whose next button is called something else.
   const std::string age = content + "/scenes/age_increase.json";
   std::string text = testsupport::ReadFile(age);
-  text.replace(text.find("\"name\": \"NextButton\""), 20, "\"name\": \"OnwardButton\"");
-  text.replace(text.find("@canvas/NextButton"), 18, "@canvas/OnwardButton");
+  text.replace(text.find("\"name\": \"NextBtn\""), 17, "\"name\": \"OnwardBtn\"");
+  text.replace(text.find("@canvas/NextBtn"), 15, "@canvas/OnwardBtn");
   testsupport::WriteFile(age, text);
   testsupport::ScenePlayOptions o;
   o.content = content;
@@ -77,8 +77,24 @@ TEST_F(BotScenePlay, APolicyThatCannotFindItsButtonFailsNamingTheSceneAndTheButt
 
   const auto play = PlayScene("age_increase");
   EXPECT_THAT(play.fault, ::testing::StartsWith("scene 'age_increase', frame "));
-  EXPECT_THAT(play.fault, ::testing::HasSubstr("looked for the button 'NextButton' for 40 s and it did not come "
-                                               "(buttons on the screen: OnwardButton)"));
+  EXPECT_THAT(play.fault, ::testing::HasSubstr("looked for the button 'AgeScreen/NextBtn' for 40 s and it did not come "
+                                               "(buttons on the screen: OnwardBtn)"));
+}
+
+TEST_F(BotScenePlay, ALevelThatCannotEndIsAFaultAfter300SecondsOfGameTimeNotAHang) {
+  testsupport::TempFolder folder;
+  const std::string content = bot_test::CopyFixture(folder);
+  const std::string scene = content + "/scenes/walk_long.json";
+  std::string text = testsupport::ReadFile(scene);
+  text.replace(text.find("\"_playerSpeed\": 4"), 17, "\"_playerSpeed\": 0");
+  testsupport::WriteFile(scene, text);
+  testsupport::ScenePlayOptions o;
+  o.content = content;
+  Start(o);
+  const auto play = PlayScene("walk_long");
+  EXPECT_THAT(play.fault, ::testing::MatchesRegex("scene 'walk_long', frame [0-9]+: the scene did not end within 300 s "
+                                                  "of game time \\(300 s of game time, [0-9]+ s of real time\\)"));
+  EXPECT_LT(play.gameSeconds, 301.0);
 }
 
 TEST_F(BotScenePlay, ASceneWithoutAPolicyIsAFaultNamingIt) {

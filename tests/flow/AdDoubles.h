@@ -13,9 +13,11 @@ struct FakeRewardedAds : IRewardedAds {
   bool ready = true;
   bool grant = false;  // run the reward at once when shown
   std::vector<std::string> placements;
+  std::function<void()> pendingReward;  // the last reward offered, for the test to grant later
   void ShowRewardVideo(const std::string& placement, std::function<void()> reward) override {
     if (!ready) return;
     placements.push_back(placement);
+    pendingReward = reward;
     if (grant && reward) reward();
   }
 };

@@ -9,6 +9,7 @@
 #include "flow/ActivityManager.h"
 #include "flow/AgeLevelController.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/tween/Tween.h"
 #include "platform/render/Animator.h"
 #include "platform/services/Services.h"
 #include "platform/ui/CanvasGroup.h"
@@ -182,11 +183,16 @@ TEST_F(AgeScreen, PlayingTheBonusNeedsTheRewardedAd) {
   AdvanceGameTime(1.1f);
   EXPECT_EQ(age_->animationStep(), 1) << "the normal screen runs";
 
+  // The reward comes while the age animation runs: it stops with the screen it belongs to.
   ads_.rewarded.ready = true;
-  ads_.rewarded.grant = true;
   Open(8);
   ASSERT_TRUE(ClickButton("PlayBonusBtn"));
   EXPECT_EQ(ads_.rewarded.placements.back(), "bonus_level_run_with_pet");
+  AdvanceGameTime(1.5f);
+  ASSERT_TRUE(age_->sequence().IsActive());
+  ASSERT_TRUE(ads_.rewarded.pendingReward);
+  ads_.rewarded.pendingReward();
+  EXPECT_EQ(tween::ActiveTweenCount(), 0);
   Step();
   EXPECT_EQ(SceneName(), "run_with_pet");
   EXPECT_EQ(PlayerPrefs::GetInt("run_with_pet"), 1);

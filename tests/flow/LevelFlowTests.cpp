@@ -16,6 +16,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenPath.h"
+#include "platform/render/Camera.h"
+#include "sdk/GadsmeInit.h"
 
 using namespace engine;
 
@@ -71,7 +74,7 @@ class LevelFlow : public testsupport::PersistentEngineTest {
   }
 
   // A level scene: the frame the flow needs (installer with its announcer, loader).
-  void BuildLevelScene() {
+  GameObject* BuildLevelScene() {
     GameObject* installer = GameObject::Create("installer");
     auto* si = installer->AddComponent<SettingInstaller>();
     GameObject* bg = GameObject::Create("announcer", &installer->transform());
@@ -80,6 +83,7 @@ class LevelFlow : public testsupport::PersistentEngineTest {
     si->_progressSlider = GameObject::Create("progress", &bg->transform())->AddComponent<Image>();
     si->_levelSettingsSO = &settings_;
     GameObject::Create("loader")->AddComponent<SceneLoader>();
+    return installer;
   }
 
   void InstallBuildList() {
@@ -132,11 +136,15 @@ TEST_F(LevelFlow, AFreshInstallPlaysTheFirstLevelAndAdvancesToTheSecond) {
   Boot();
   EXPECT_EQ(ActiveIndex(), 2);
   EXPECT_EQ(starts_, 1);
-  EXPECT_TRUE(ProgressionEvents().empty()) << "start is reported three seconds after boot";
+  EXPECT_TRUE(ProgressionEvents().empty()) << "start is reported three seconds of game time after boot";
   AdvanceRealTime(3.1f);
+  EXPECT_TRUE(ProgressionEvents().empty()) << "game time stands still behind the announcer";
+  Tap();  // the first tap after two seconds ends the freeze
+  AdvanceGameTime(2.9f);
+  EXPECT_TRUE(ProgressionEvents().empty());
+  AdvanceGameTime(0.2f);
   EXPECT_EQ(ProgressionEvents(), (std::vector<Progression>{{"start", "0"}}));
 
-  PassAnnouncer();
   Loader()->LoadNextScene();
   EXPECT_EQ(ProgressionEvents().back(), (Progression{"complete", "0"}));
   Step();
@@ -317,7 +325,9 @@ TEST_F(LevelFlow, ASecondInstallerInTheSceneRemovesItself) {
                                                                  GameObject::Create("extra")->AddComponent<SettingInstaller>();
                                                                }}});
   LoadNow(2);
+  EXPECT_EQ(Time::timeScale(), 0.f) << "the extra one's removal must not unfreeze the announcer";
   Step();
+  EXPECT_EQ(Time::timeScale(), 0.f);
   EXPECT_EQ(FindObjectsOfType<SettingInstaller>().size(), 1u);
   EXPECT_EQ(SettingInstaller::I->gameObject().name(), "installer");
   EXPECT_NE(GameObject::Find("extra"), nullptr) << "only the component goes";
@@ -350,6 +360,132 @@ TEST_F(LevelFlow, AListenerDeactivatedDuringARaiseStillHearsItButNoLaterOne) {
   GameEventHandler::RaiseOnLevelFinish();  // finish may be raised more than once
   EXPECT_EQ(first->heard, 2);
   EXPECT_EQ(second->heard, 1);
+}
+
+// --- what each level load, exit and skip promises ---
+
+TEST_F(LevelFlow, StartSettingsAreInstalledBeforeLevelStartedOnEveryLoad) {
+  // What a level-started listener (the HUD) finds when it hears the event.
+  std::vector<std::string> seen;
+  int key = 0;
+  GameEventHandler::onLevelStarted.Subscribe(this, &key, [&] {
+    SettingInstaller* si = SettingInstaller::I.get();
+    seen.push_back(si && Time::timeScale() == 0.f && !si->_announcerTxt->text().empty() ? "installed" : "not yet");
+  });
+  PlayerPrefs::SetInt("Levelnew_", 5);
+  Boot();
+  PassAnnouncer();
+  Loader()->Reload();
+  Step();
+  PassAnnouncer();
+  Loader()->LoadNextScene();
+  Step();
+  LevelSequence::AdvanceToNextLevel();
+  Step();
+  GameEventHandler::onLevelStarted.Unsubscribe(this, &key);
+  EXPECT_EQ(seen, (std::vector<std::string>{"installed", "installed", "installed"}));
+}
+
+TEST_F(LevelFlow, EveryLoadHandsItsMainCameraToTheInGameAds) {
+  GameObject* ingame = Make("ingame-ads");
+  ingame->AddComponent<GadsmeInit>();
+  DontDestroyOnLoad(ingame);
+  // Each scene with a main camera named after the scene.
+  auto withCamera = [this](const std::string& name, bool level) {
+    return BuildEntry{name, [this, name, level](Scene) {
+                        if (level) BuildLevelScene();
+                        GameObject* cam = GameObject::Create("camera:" + name);
+                        cam->SetTag(Camera::kMainCameraTag);
+                        cam->AddComponent<Camera>();
+                      }};
+  };
+  SetBuildList({withCamera("boot", false), withCamera("age_increase", false), withCamera("level", true)});
+  GameObject::Create("controller")->AddComponent<LevelController>()->gameObject();
+  DontDestroyOnLoad(GameObject::Find("controller"));
+  auto camerasHandedOver = [] {
+    std::vector<std::string> out;
+    for (const ServiceCall& c : ServiceHost::Get().recorder().calls())
+      if (c.service == "ingame_ads" && c.call == "set_main_camera") out.push_back(c.Field("camera")->AsText());
+    return out;
+  };
+  for (int index : {0, 2, 1, 2}) LoadNow(index);
+  EXPECT_EQ(camerasHandedOver(), (std::vector<std::string>{"camera:boot", "camera:level", "camera:age_increase",
+                                                           "camera:level"}));
+}
+
+TEST_F(LevelFlow, LeavingOrAdvancingALevelStopsEveryTween) {
+  Boot();
+  PassAnnouncer();
+  for (int exit = 0; exit < 2; ++exit) {
+    SCOPED_TRACE(exit == 0 ? "LoadNextScene" : "AdvanceToNextLevel");
+    bool fired = false;
+    tween::DelayedCall(0.1f, [&fired] { fired = true; });
+    tween::DelayedCall(0.1f, [&fired] { fired = true; }, true);
+    ASSERT_GE(tween::ActiveTweenCount(), 2);
+    if (exit == 0)
+      Loader()->LoadNextScene();
+    else
+      LevelSequence::AdvanceToNextLevel();
+    EXPECT_EQ(tween::ActiveTweenCount(), 0) << "stopped before the next scene loads";
+    AdvanceRealTime(0.5f);
+    EXPECT_FALSE(fired);
+  }
+}
+
+TEST_F(LevelFlow, TheFailEventIsSentBeforeTheFailListenersRun) {
+  PlayerPrefs::SetInt("Levelnew_", 9);
+  std::vector<Progression> whenHeard;
+  int key = 0;
+  GameEventHandler::onLevelFailed.Subscribe(this, &key, [&] { whenHeard = ProgressionEvents(); });
+  GameEventHandler::RaiseOnLevelFailed();
+  GameEventHandler::onLevelFailed.Unsubscribe(this, &key);
+  EXPECT_EQ(whenHeard, (std::vector<Progression>{{"fail", "9"}}));
+}
+
+TEST_F(LevelFlow, SkippingWithNoAdProviderAtAllStillRaisesSkipped) {
+  int skipped = 0;
+  GameEventHandler::onLevelSkiped.Subscribe(this, &skipped, [&] { ++skipped; });
+  Boot();
+  PassAnnouncer();
+  IRewardedAds::Unregister(&ads_);
+  Loader()->SkipLevel();
+  Step();
+  GameEventHandler::onLevelSkiped.Unsubscribe(this, &skipped);
+  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(ActiveIndex(), 2) << "the player stays in the level";
+}
+
+TEST_F(LevelFlow, TheAnnouncersPathAnimationMovesWhileTheGameIsFrozen) {
+  LoadNow(0);
+  Step();
+  SetBuildList({{"boot", nullptr}, {"age_increase", nullptr}, {"level", [this](Scene) {
+                                                                 GameObject* installer = BuildLevelScene();
+                                                                 // A path set to game time in scene data.
+                                                                 GameObject* deco =
+                                                                     GameObject::Create("deco", &installer->transform());
+                                                                 auto* path = deco->AddComponent<tween::TweenPath>();
+                                                                 path->_waypoints = {{10, 0, 0}};
+                                                                 path->_duration = 1.f;
+                                                               }}});
+  LoadNow(2);
+  ASSERT_EQ(Time::timeScale(), 0.f);
+  AdvanceRealTime(0.5f);
+  auto* path = FindObjectOfType<tween::TweenPath>();
+  ASSERT_NE(path, nullptr);
+  EXPECT_TRUE(path->ignoreTimeScale());
+  EXPECT_GT(path->transform().position().x, 2.f) << "it moved on real time";
+}
+
+TEST_F(LevelFlow, TheAnnouncerFillComesFromTheSlotInLaterRounds) {
+  for (int level : {29, 53}) {
+    SCOPED_TRACE(level);
+    PlayerPrefs::SetInt("Levelnew_", level);
+    PlayerPrefs::SetInt("firstplay", 0);
+    Boot();
+    ASSERT_TRUE(SettingInstaller::I);
+    EXPECT_FLOAT_EQ(SettingInstaller::I->_progressSlider->fillAmount(), 0.05f) << "the record of slot 5";
+    Object::DestroyImmediate(GameObject::Find("ads"));
+  }
 }
 
 }  // namespace

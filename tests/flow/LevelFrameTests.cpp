@@ -136,6 +136,16 @@ TEST_F(LevelFrame, BirthAsksForTheChoiceThenTheNameThenShowsTheReward) {
   EXPECT_EQ(Count("progression", "design", "event_id", "Jane"), 1);
 }
 
+TEST_F(LevelFrame, AcceptingAChoiceOutsideTheBirthsGoesStraightToTheReward) {
+  Enter(21);  // "choose_house"
+  PassAnnouncer();
+  Win();
+  ASSERT_TRUE(ClickButton("ChoiceYesBtn"));
+  EXPECT_FALSE(Active("NamePanel"));
+  EXPECT_TRUE(Active("RewardPanel"));
+  EXPECT_TRUE(Active("NextLevelButtons"));
+}
+
 TEST_F(LevelFrame, RestartingAChoiceOffersTheAdAndPlaysTheLevelAgain) {
   Enter(3);  // "choose_style"
   PassAnnouncer();

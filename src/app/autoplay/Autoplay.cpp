@@ -10,6 +10,7 @@
 #include "flow/ActivityManager.h"
 #include "flow/SceneNames.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "wardrobe/ShopActivity.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -28,12 +29,9 @@ bool AsAimed(const bot::SceneVisit& v) {
   return v.outcome == bot::Outcome::Lost || (!v.canLose && v.outcome == bot::Outcome::Won);
 }
 
-int CountAds(const engine::ServiceRecorder& recorder, std::size_t from) {
-  int n = 0;
-  const auto& calls = recorder.calls();
-  for (std::size_t i = from; i < calls.size(); ++i)
-    if (calls[i].service == engine::ServiceName::kMediation && calls[i].call == "ad_displayed") ++n;
-  return n;
+// Full-screen ads displayed in the record (the simulator's notice, delivered in the frame of the show).
+int CountAds(const engine::ServiceRecorder& recorder) {
+  return static_cast<int>(recorder.Calls(engine::ServiceName::kMediation, "ad_displayed").size());
 }
 
 }  // namespace
@@ -91,14 +89,14 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
 
   AutoplayReport report;
   report.playerLevelStart = PlayerLevel();
-  report.coinsStart = engine::PlayerPrefs::GetInt(kCoinsKey, 0);
+  report.coinsStart = engine::PlayerPrefs::GetInt(ShopActivity::COINS_KEY, 0);
   engine::ServiceRecorder& recorder = host.services().recorder();
   // The record is in analytics.jsonl; memory keeps only the current scene's part, so a long run
   // stays flat.
   int adsBefore = 0;
   std::int64_t callsBefore = 0;
   auto forgetRecord = [&] {
-    adsBefore += CountAds(recorder, 0);
+    adsBefore += CountAds(recorder);
     callsBefore += static_cast<std::int64_t>(recorder.calls().size());
     recorder.Clear();
   };
@@ -111,6 +109,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   int visitLevel = report.playerLevelStart;
   int lastLevel = report.playerLevelStart;
   bool onlyDone = false;
+  int replays = 0;
   std::chrono::steady_clock::time_point lastProgress{};  // the first frame shows the bar at once
 
   auto endLevel = [&](const bot::SceneVisit& v) {
@@ -122,12 +121,20 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
     row.aim = bot::AimName(v.aim);
     row.outcome = v.outcome == bot::Outcome::None ? "left" : bot::OutcomeName(v.outcome);
     row.asAimed = AsAimed(v);
-    row.coins = engine::PlayerPrefs::GetInt(kCoinsKey, 0);
-    row.fill = engine::PlayerPrefs::GetFloat(kFillKey, 0.f);
-    row.adsShown = CountAds(recorder, 0);
+    row.coins = engine::PlayerPrefs::GetInt(ShopActivity::COINS_KEY, 0);
+    row.fill = engine::PlayerPrefs::GetFloat(ShopActivity::FILL_KEY, 0.f);
+    row.adsShown = CountAds(recorder);
     row.gameSeconds = host.gameTime() - v.startGameTime;
+    // The same level again and again without the life going on (a bot that keeps losing as it
+    // aims) would never end the run.
+    const bool again = !report.rows.empty() && report.rows.back().scene == row.scene &&
+                       report.rows.back().playerLevel == row.playerLevel;
+    replays = again ? replays + 1 : 0;
     report.rows.push_back(row);
     if (onRow) onRow(row);
+    if (replays >= kMaxReplays && report.fault.empty())
+      report.fault = engine::Str("scene '", v.scene, "', frame ", host.frame(), ": the level was played ", replays + 1,
+                                 " times in a row without the life going on");
     if (!row.asAimed && report.fault.empty())
       report.fault = engine::Str("scene '", v.scene, "', frame ", host.frame(), ": the level ended ", row.outcome, " (aim ",
                                  row.aim, ")");
@@ -174,7 +181,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
 
   host.Save();
   report.playerLevelEnd = PlayerLevel();
-  report.coinsEnd = engine::PlayerPrefs::GetInt(kCoinsKey, 0);
+  report.coinsEnd = engine::PlayerPrefs::GetInt(ShopActivity::COINS_KEY, 0);
   forgetRecord();
   report.adsShown = adsBefore;
   report.analyticsCalls = callsBefore;

@@ -80,9 +80,8 @@ struct AutoplayReport {
 class Autoplay {
  public:
   static constexpr const char* kReportFile = "report.json";
-  // Save keys the report reads.
-  static constexpr const char* kCoinsKey = "coins";
-  static constexpr const char* kFillKey = "fill";
+  // Plays of one level in a row (retries) after which the run is a fault rather than a loop.
+  static constexpr int kMaxReplays = 9;
 
   explicit Autoplay(AutoplayOptions options);
 

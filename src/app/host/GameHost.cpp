@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -72,7 +73,8 @@ std::vector<HostFault> GameHost::faults() const {
 
 std::string HostFault::Describe() const { return engine::Str("scene '", scene, "', frame ", frame, ": ", text); }
 
-GameHost::GameHost(HostOptions options) : options_(std::move(options)), watchAds_(options_.watchAds) {
+GameHost::GameHost(HostOptions options)
+    : options_(std::move(options)), watchAds_(options_.watchAds), fillRate_(options_.fillRate) {
   // Everything that can be checked without opening the save is checked first, so that a run that
   // cannot start leaves the save as it was.
   const fs::path content(options_.contentRoot);
@@ -130,7 +132,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)), watchAds
     s.country = options_.country;
     s.online = options_.online;
     const fs::path revenue = content / "settings" / "ad_revenue.json";
-    if (fs::exists(revenue)) s.revenueTablePath = revenue.string();
+    if (fs::exists(revenue)) s.revenueTablePath = revenueTable_ = revenue.string();
     s.outputFolder = options_.outputFolder;
     if (!options_.saveDir.empty()) s.notificationsPath = (fs::path(options_.saveDir) / kNotificationsFile).string();
     services_ = &engine::ServiceHost::Get();
@@ -198,6 +200,13 @@ void GameHost::SetWatchAds(bool watch) {
     d.outcome = watchAds_ ? engine::AdViewOutcome::WatchToEnd : engine::AdViewOutcome::CloseEarly;
     return d;
   });
+}
+
+void GameHost::SetFillRate(double fillRate) {
+  fillRate_ = std::clamp(fillRate, 0.0, 1.0);
+  engine::ServiceSettings s = services_->settings();
+  s.fillRate = fillRate_;
+  services_->mediation().Configure(s, revenueTable_.empty() ? engine::RevenueTable{} : engine::RevenueTable::Load(revenueTable_));
 }
 
 void GameHost::Save() {

@@ -93,6 +93,9 @@ class GameHost {
   void SetOnline(bool online);
   void SetWatchAds(bool watch);
   bool watchAds() const { return watchAds_; }
+  // The chance that an ad load fills, 0..1, for the loads from now on.
+  void SetFillRate(double fillRate);
+  double fillRate() const { return fillRate_; }
 
   // The error lines of the log so far, oldest first (lines may come from any thread).
   std::size_t faultCount() const { return faultCount_.load(); }
@@ -108,6 +111,8 @@ class GameHost {
 
   HostOptions options_;
   bool watchAds_ = false;
+  double fillRate_ = 1.0;
+  std::string revenueTable_;
   std::unique_ptr<engine::Engine> engine_;
   engine::ServiceHost* services_ = nullptr;
   std::vector<HostFault> faults_;

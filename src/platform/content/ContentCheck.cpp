@@ -151,6 +151,7 @@ int RunCheck(const std::string& dir, std::ostream& out, const std::vector<ExtraC
         // Clear the scene before reporting, so that the next file starts from an empty one.
         std::vector<std::string> ruleFaults = CheckContentRules(roots);
         while (!scene->roots.empty()) Object::DestroyImmediate(scene->roots.back().get());
+        ThrowFaults(db.ContentFile(p), ruleFaults);
         return std::string();
       });
     });

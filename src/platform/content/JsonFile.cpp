@@ -28,8 +28,9 @@ std::string Position(const std::string& text, std::size_t stop) {
 // What the parser says went wrong, without its own prefix ("[json.exception.parse_error.101] parse
 // error at line 1, column 2: "). With JsonEcho::Never the text it quotes ("; last read: '...'", the
 // literal of a number out of range) is left out; otherwise it is cut to a readable length.
+constexpr int kNumberOutOfRange = 406;  // the library's error id
+
 std::string Detail(const nlohmann::detail::exception& e, const std::string& lastToken, JsonEcho echo) {
-  constexpr int kNumberOutOfRange = 406;
   constexpr std::size_t kMax = 200;
   if (e.id == kNumberOutOfRange) {
     if (echo == JsonEcho::Never) return "a number out of range";
@@ -79,6 +80,8 @@ class LimitedBuilder {
     return dom_.end_array();
   }
   bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception& e) {
+    // A number out of range is read whole before it is refused: point at its first character.
+    if (e.id == kNumberOutOfRange && lastToken.size() <= position) position -= lastToken.size() - 1;
     throw ContentError(file_, "", "bad JSON at " + Position(text_, position) + ": " + Detail(e, lastToken, echo_));
   }
 

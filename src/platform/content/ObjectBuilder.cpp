@@ -10,6 +10,22 @@
 namespace engine::content {
 ObjectBuilder::ObjectBuilder(std::string file, AssetDatabase& db) : values_(std::move(file), db) {}
 
+namespace {
+std::size_t CountObjects(const Transform& t) {
+  std::size_t n = 1;
+  for (int i = 0; i < t.childCount(); ++i) n += CountObjects(*t.GetChild(i));
+  return n;
+}
+}  // namespace
+
+void ObjectBuilder::Count(std::size_t objects, const std::string& ptr) {
+  // Prefab instances copy whole templates, so a small file can ask for an exponential number of
+  // objects (a prefab holding two instances of one holding two of...).
+  built_ += objects;
+  if (built_ > kMaxObjects)
+    values_.Fail(ptr, Str("the file builds more than the limit of ", kMaxObjects, " objects (prefab copies included)"));
+}
+
 void ObjectBuilder::BuildRoots(const Json& list, const std::string& ptr) {
   if (!list.is_array()) values_.Fail(ptr, Str("expected a list of objects, got ", Describe(list)));
   for (std::size_t i = 0; i < list.size(); ++i) Build(list[i], nullptr, PointerJoin(ptr, i));
@@ -28,6 +44,7 @@ GameObject& ObjectBuilder::Build(const Json& desc, Transform* parent, const std:
     if (!n.is_string()) values_.Fail(PointerJoin(ptr, "name"), Str("expected a string, got ", Describe(n)));
     name = n.get<std::string>();
   }
+  Count(1, ptr);
   GameObject& go = *GameObject::Create(name, parent);
   if (!parent) roots_.emplace_back(&go);
   RegisterId(go, desc, ptr);
@@ -55,6 +72,7 @@ GameObject& ObjectBuilder::BuildInstance(const Json& desc, Transform* parent, co
   if (!path.is_string() || path.get<std::string>().empty())
     values_.Fail(pathAt, Str("expected a prefab path such as \"prefabs/coin\", got ", Describe(path)));
   GameObject& tmpl = values_.LoadPrefab(path.get<std::string>(), pathAt);
+  Count(CountObjects(tmpl.transform()), ptr);
 
   // Instantiate points the copy's internal references at the copy; the scene being built is asleep,
   // so the copy does not wake here.

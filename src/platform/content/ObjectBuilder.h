@@ -15,6 +15,9 @@ class AssetDatabase;
 
 class ObjectBuilder {
  public:
+  // How many objects one file may build, counting the copies its prefab instances make.
+  static constexpr std::size_t kMaxObjects = 200'000;
+
   ObjectBuilder(std::string file, AssetDatabase& db);
 
   // Builds one object description (a plain object or a prefab instance) under `parent`, or as a root
@@ -37,6 +40,8 @@ class ObjectBuilder {
   void BuildChildren(GameObject& go, const Json& desc, const std::string& pointer);
   void RegisterId(GameObject& go, const Json& desc, const std::string& pointer);
   GameObject& Lookup(const std::string& idPath, const std::string& pointer) const;
+  // Adds `objects` to the file's count; past kMaxObjects, a fault at `pointer`.
+  void Count(std::size_t objects, const std::string& pointer);
 
   ValueReader values_;
   struct Named {
@@ -45,6 +50,7 @@ class ObjectBuilder {
   };
   std::unordered_map<std::string, Named> ids_;
   std::vector<Ref<GameObject>> roots_;
+  std::size_t built_ = 0;
 };
 
 }  // namespace engine::content

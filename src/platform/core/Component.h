@@ -1,5 +1,6 @@
 #pragma once
 // Component: the base of every behaviour placed on a game object, with the engine's life-cycle hooks.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ class Component : public Object {
   std::size_t engineIndex_ = static_cast<std::size_t>(-1);
   static constexpr std::size_t kNotQueued = static_cast<std::size_t>(-1);
   std::size_t startQueueIndex_ = kNotQueued;  // its place in the engine's start queue
+  friend class CoroutineScheduler;
+  // Bumped by StopAllCoroutines: routines started before it no longer run (a stop costs nothing).
+  std::uint32_t coroutineEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@ class CoroutineScheduler;
 struct CoroutineWait {
   enum class Kind { None, NextFrame, GameSeconds, RealSeconds, Until, While } kind = Kind::None;
   double until = 0.0;          // clock value to reach for the timed kinds
-  std::int64_t frame = 0;      // frame the wait began on, for NextFrame
+  std::int64_t frame = 0;      // frame the wait began on: no wait ends in that frame
   std::function<bool()> pred;  // for Until / While
 };
 
@@ -118,6 +118,7 @@ struct WaitForSeconds {
     CoroutineWait w;
     w.kind = CoroutineWait::Kind::GameSeconds;
     w.until = detail::GameClock() + seconds;
+    w.frame = detail::FrameClock();
     return {std::move(w)};
   }
 };
@@ -127,6 +128,7 @@ struct WaitForSecondsRealtime {
     CoroutineWait w;
     w.kind = CoroutineWait::Kind::RealSeconds;
     w.until = detail::RealClock() + seconds;
+    w.frame = detail::FrameClock();
     return {std::move(w)};
   }
 };

@@ -36,6 +36,7 @@ CoroutineHandle CoroutineScheduler::Start(Component& owner, Coroutine routine) {
   t.id = nextId_++;
   t.ownerSlot = owner.GetInstanceID();
   t.ownerGeneration = owner.generation();
+  t.ownerEpoch = owner.coroutineEpoch_;
   t.root = routine.release();
   t.leaf = t.root;
   tasks_.push_back(std::move(t));
@@ -50,14 +51,19 @@ void CoroutineScheduler::Stop(CoroutineHandle handle) {
 }
 
 void CoroutineScheduler::StopAll(const Component& owner) {
-  for (Task& t : tasks_)
-    if (t.ownerSlot == owner.GetInstanceID() && t.ownerGeneration == owner.generation()) t.stopped = true;
+  // O(1): the routines see the new epoch the next time they are looked at.
+  ++const_cast<Component&>(owner).coroutineEpoch_;
+}
+
+bool CoroutineScheduler::Stopped(const Task& t) const {
+  if (t.stopped || !t.root || t.root.done()) return true;
+  auto* owner = static_cast<const Component*>(Object::Resolve(t.ownerSlot, t.ownerGeneration));
+  return !owner || owner->coroutineEpoch_ != t.ownerEpoch;
 }
 
 std::size_t CoroutineScheduler::runningCount() const {
-  return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const Task& t) {
-    return !t.stopped && t.root && !t.root.done();
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(tasks_.begin(), tasks_.end(), [this](const Task& t) { return !Stopped(t); }));
 }
 
 bool CoroutineScheduler::Ready(const Task& t) const {
@@ -65,8 +71,9 @@ bool CoroutineScheduler::Ready(const Task& t) const {
   switch (t.wait.kind) {
     case CoroutineWait::Kind::None: return true;
     case CoroutineWait::Kind::NextFrame: return time.frameCount > t.wait.frame;
-    case CoroutineWait::Kind::GameSeconds: return time.time >= t.wait.until;
-    case CoroutineWait::Kind::RealSeconds: return time.unscaledTime >= t.wait.until;
+    // A timed wait never ends in the frame it began, however short (zero included).
+    case CoroutineWait::Kind::GameSeconds: return time.frameCount > t.wait.frame && time.time >= t.wait.until;
+    case CoroutineWait::Kind::RealSeconds: return time.frameCount > t.wait.frame && time.unscaledTime >= t.wait.until;
     case CoroutineWait::Kind::Until: return !t.wait.pred || t.wait.pred();
     case CoroutineWait::Kind::While: return !t.wait.pred || !t.wait.pred();
   }
@@ -89,8 +96,10 @@ void CoroutineScheduler::Resume(std::size_t index) {
   g_leaf = savedLeaf;
   running_ = savedRunning;
 
-  auto it = std::find_if(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; });
-  if (it == tasks_.end()) return;
+  // Tasks only move at the sweep at the end of Tick, so the index still names it (unless a Clear
+  // emptied the list meanwhile).
+  if (index >= tasks_.size() || tasks_[index].id != id) return;
+  auto it = tasks_.begin() + static_cast<std::ptrdiff_t>(index);
   it->wait = std::move(wait);
   it->leaf = leaf;
   if (it->root.done()) Finish(*it);
@@ -115,7 +124,7 @@ void CoroutineScheduler::Tick() {
     Task& t = tasks_[i];
     if (t.stopped || !t.root || t.root.done()) continue;
     auto* owner = static_cast<Component*>(Object::Resolve(t.ownerSlot, t.ownerGeneration));
-    if (!owner || !owner->gameObject().activeInHierarchy()) {
+    if (!owner || owner->coroutineEpoch_ != t.ownerEpoch || !owner->gameObject().activeInHierarchy()) {
       t.stopped = true;
       continue;
     }
@@ -124,7 +133,7 @@ void CoroutineScheduler::Tick() {
   }
   // Free what ended; a routine never frees itself while it runs.
   auto dead = std::remove_if(tasks_.begin(), tasks_.end(), [this](Task& t) {
-    if (!(t.stopped || !t.root || t.root.done()) || t.id == running_) return false;
+    if (!Stopped(t) || t.id == running_) return false;
     if (t.root) t.root.destroy();
     t.root = {};
     return true;

@@ -24,13 +24,14 @@ class CoroutineScheduler {
  private:
   struct Task {
     std::uint64_t id = 0;
-    std::uint32_t ownerSlot = 0, ownerGeneration = 0;
+    std::uint32_t ownerSlot = 0, ownerGeneration = 0, ownerEpoch = 0;
     Coroutine::Handle root;
     std::coroutine_handle<> leaf;
     CoroutineWait wait;
     bool stopped = false;
   };
   bool Ready(const Task& t) const;
+  bool Stopped(const Task& t) const;
   void Resume(std::size_t index);
   void Finish(Task& t);
   std::vector<Task> tasks_;

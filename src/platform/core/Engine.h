@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Subsystem.h"
 #include "platform/core/Time.h"
@@ -44,6 +45,12 @@ struct PointerInput {
   Vector2 position{0, 0};
   Vector2 delta{0, 0};  // movement since the last frame while held
   int touchCount = 0;
+  // Where and in which frame the current (or last) press began.
+  Vector2 pressPosition{0, 0};
+  std::int64_t pressFrame = -1;
+  // Whether that press began over a UI element that takes the pointer: -1 until the UI layer is first
+  // asked during the press, then 0 or 1 for the rest of it.
+  mutable int pressOverUi = -1;
 };
 
 class Engine {
@@ -133,6 +140,9 @@ class Engine {
   template <class F> void ForEachLive(F&& fn);
   void EndOfFrame();
   void FlushDestroys();
+  // A game object's destroy hooks, on its whole tree, before it is freed.
+  static void TearDown(GameObject* go);
+  static void FreeTornDown(const std::vector<Ref<GameObject>>& torn);
   void PerformLoad(int buildIndex);
   void UnloadScene(SceneData* scene);
   void CompactComponents();
@@ -144,6 +154,7 @@ class Engine {
   bool pressedThisFrame_ = false;
   bool releasedThisFrame_ = false;
   Vector2 rawPosition_{0, 0};
+  Vector2 rawPressPosition_{0, 0};
   Vector2 lastPosition_{0, 0};
 
   std::unique_ptr<PrefsStore> prefs_;

@@ -48,10 +48,11 @@ void SceneData::AddRoot(std::unique_ptr<GameObject> go) {
 }
 
 std::unique_ptr<GameObject> SceneData::TakeRoot(GameObject* go) {
-  auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == go; });
-  if (it == roots.end()) return nullptr;
+  // From the back: scenes are torn down last root first, and new roots are the ones that go soonest.
+  auto it = std::find_if(roots.rbegin(), roots.rend(), [&](auto& p) { return p.get() == go; });
+  if (it == roots.rend()) return nullptr;
   auto owned = std::move(*it);
-  roots.erase(it);
+  roots.erase(std::next(it).base());
   owned->scene_ = nullptr;
   return owned;
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiRaycast.h"
 
 namespace engine {
 
@@ -13,7 +14,8 @@ void ManualTranslate::Translate(Vector2 screenDelta) {
 }
 
 void ManualTranslate::Update() {
-  if (!Input::GetMouseButton(0)) return;
+  // A press that began on the UI (a window, a button) is the UI's, not a drag of the world.
+  if (!Input::GetMouseButton(0) || UiRaycast::PressBeganOverElement()) return;
   Translate(Input::pointerDelta());
 }
 

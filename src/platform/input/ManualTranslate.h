@@ -1,7 +1,8 @@
 #pragma once
 // ManualTranslate: moves its object by the pointer's drag while the pointer is held. A drag of d screen
 // pixels moves the object by (horizontalAxis * d.x + verticalAxis * d.y) * sensitivity world units,
-// along world axes or, with `_localSpace`, the object's own. Disabling the component stops it.
+// along world axes or, with `_localSpace`, the object's own. Disabling the component stops it; a press
+// that began on the UI moves nothing.
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 

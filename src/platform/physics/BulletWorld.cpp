@@ -111,6 +111,7 @@ BulletWorld::BulletWorld() {
 
 BulletWorld::~BulletWorld() {
   for (auto& e : colliders_) {
+    if (!e) continue;
     if (e->object) world_->removeRigidBody(e->object.get());
     e->collider->entry_ = nullptr;
   }
@@ -140,7 +141,7 @@ void BulletWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   }
   // Existing pairs were admitted under the old matrix; re-admitting every object drops them.
   for (auto& e : colliders_)
-    if (e->layer == a || e->layer == b) e->layer = -1;
+    if (e && (e->layer == a || e->layer == b)) e->layer = -1;
   for (auto& bd : bodies_)
     if (bd->layer == a || bd->layer == b) bd->layer = -1;
 }
@@ -198,6 +199,7 @@ void BulletWorld::Add(Collider& c) {
   e->collider = &c;
   e->layer = c.gameObject().layer();
   c.entry_ = e.get();
+  e->index = colliders_.size();
   colliders_.push_back(std::move(e));
   placementDirty_ = true;
 }
@@ -211,8 +213,18 @@ void BulletWorld::Remove(Collider& c) {
   // The compound points at this collider's shape: rebuild it before the shape goes.
   if (body) RebuildCompound(*body);
   c.entry_ = nullptr;
-  auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](auto& u) { return u.get() == e; });
-  colliders_.erase(it);
+  // A hole keeps the others' order and places; holes go when they are half of the list.
+  colliders_[e->index].reset();
+  if (++colliderHoles_ > 64 && colliderHoles_ * 2 > colliders_.size()) {
+    std::size_t w = 0;
+    for (auto& u : colliders_) {
+      if (!u) continue;
+      u->index = w;
+      colliders_[w++] = std::move(u);
+    }
+    colliders_.resize(w);
+    colliderHoles_ = 0;
+  }
 }
 
 void BulletWorld::Add(Rigidbody& rb) {
@@ -248,7 +260,7 @@ void BulletWorld::Remove(Rigidbody& rb) {
   rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
   // Its colliders stay in the world as static ones (or join a body above) at the next placement.
   for (auto& e : colliders_)
-    if (e->body == b) Unplace(*e);
+    if (e && e->body == b) Unplace(*e);
   SetBodyInWorld(*b, false);
   rb.entry_ = nullptr;
   auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& u) { return u.get() == b; });
@@ -351,7 +363,7 @@ void BulletWorld::RebuildCompound(BodyEntry& b) {
   b.compoundDirty = false;
   b.children.clear();
   for (auto& e : colliders_)
-    if (e->body == &b && e->inCompound) b.children.push_back(e.get());
+    if (e && e->body == &b && e->inCompound) b.children.push_back(e.get());
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
   const Pose bodyPose = TransformPose(b.rigidbody->transform());
   const Quaternion inv = glm::inverse(bodyPose.rotation);
@@ -457,6 +469,7 @@ void BulletWorld::SyncPoses(float dt) {
   // Colliders: a changed shape, trigger flag, layer or parent places the collider again.
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   for (auto& ep : colliders_) {
+    if (!ep) continue;
     ColliderEntry& e = *ep;
     const Collider& c = *e.collider;
     const ColliderShape s = c.shape();
@@ -493,6 +506,7 @@ void BulletWorld::SyncPoses(float dt) {
 
   // Objects of their own follow their transforms.
   for (auto& ep : colliders_) {
+    if (!ep) continue;
     ColliderEntry& e = *ep;
     if (!e.object) continue;
     const Pose pose = ColliderPose(*e.collider, e.applied);
@@ -565,22 +579,31 @@ void BulletWorld::Step(float dt) {
   // One pass over both sets in key order: the delivery order is the same in every run.
   auto prev = contacts_.begin();
   auto cur = now.begin();
+  auto forgotten = [this](const Key& k) {
+    return !dropped_.empty() && (dropped_.count(k.first) || dropped_.count(k.second));
+  };
   while (prev != contacts_.end() || cur != now.end()) {
     if (cur == now.end() || (prev != contacts_.end() && prev->first < cur->first)) {
-      ContactRecord exit = prev->second;
-      exit.points.clear();
-      events.push_back({EventKind::Exit, std::move(exit)});
+      if (!forgotten(prev->first)) {
+        ContactRecord exit = prev->second;
+        exit.points.clear();
+        events.push_back({EventKind::Exit, std::move(exit)});
+      }
       ++prev;
     } else if (prev == contacts_.end() || cur->first < prev->first) {
       events.push_back({EventKind::Enter, cur->second});
       ++cur;
     } else {
-      if (cur->second.awake) events.push_back({EventKind::Stay, cur->second});
+      if (forgotten(prev->first))
+        events.push_back({EventKind::Enter, cur->second});
+      else if (cur->second.awake)
+        events.push_back({EventKind::Stay, cur->second});
       ++prev;
       ++cur;
     }
   }
   contacts_ = std::move(now);
+  dropped_.clear();
   stepping_ = false;
   for (const ContactEvent& ev : events) Deliver(ev);
 }
@@ -631,13 +654,8 @@ std::map<BulletWorld::Key, BulletWorld::ContactRecord> BulletWorld::GatherContac
 }
 
 void BulletWorld::DropContacts(const Collider& c) {
-  const std::uint64_t k = KeyOf(c);
-  for (auto it = contacts_.begin(); it != contacts_.end();) {
-    if (it->first.first == k || it->first.second == k)
-      it = contacts_.erase(it);
-    else
-      ++it;
-  }
+  // Its pairs are forgotten at the next step: no exit for them, and an enter if they touch again.
+  if (!contacts_.empty()) dropped_.insert(KeyOf(c));
 }
 
 // --- delivery ---

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_set>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,6 +43,7 @@ struct ColliderEntry {
   bool inCompound = false;
   std::unique_ptr<btRigidBody> object;  // own object when not a compound child
   Pose pose;  // own object: last world pose given; compound child: pose in the body's frame
+  std::size_t index = 0;  // its place in the world's collider list
 };
 
 struct BodyEntry {
@@ -142,11 +144,13 @@ class BulletWorld {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   btEmptyShape emptyShape_;
 
-  std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in the order they joined
+  std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // in the order they joined; null: a hole
+  std::size_t colliderHoles_ = 0;
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   bool placementDirty_ = false;
   bool stepping_ = false;
   std::map<Key, ContactRecord> contacts_;  // pairs touching after the last step
+  std::unordered_set<std::uint64_t> dropped_;  // colliders removed since: their pairs are forgotten
 
   Vector3 gravity_{0.f, -9.81f, 0.f};
   std::uint32_t layerMatrix_[Physics::kLayerCount];  // bit b of row a: layers a and b collide

@@ -5,6 +5,8 @@ namespace engine {
 namespace {
 
 PrefsStore* g_current = nullptr;
+// The last problem EndFrame reported, until a commit succeeds.
+std::string g_reported;
 
 PrefsStore& Fallback() {
   // Made on first use, so a program that always sets a store never builds it.
@@ -14,7 +16,10 @@ PrefsStore& Fallback() {
 
 }  // namespace
 
-void PlayerPrefs::SetStore(PrefsStore* store) { g_current = store; }
+void PlayerPrefs::SetStore(PrefsStore* store) {
+  g_current = store;
+  g_reported.clear();
+}
 PrefsStore* PlayerPrefs::Store() { return g_current != nullptr ? g_current : &Fallback(); }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Store()->GetInt(key, defaultValue); }
@@ -31,11 +36,30 @@ bool PlayerPrefs::HasKey(const std::string& key) { return Store()->HasKey(key); 
 void PlayerPrefs::DeleteKey(const std::string& key) { Store()->DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store()->DeleteAll(); }
 
-void PlayerPrefs::Save() { Store()->Commit(); }
+// Game code saves within a frame, so neither call waits out a lock another program holds: the
+// changes stay in memory and the end of the next frame tries again.
+void PlayerPrefs::Save() { Store()->TryCommit(); }
 
 void PlayerPrefs::EndFrame() {
   PrefsStore* store = Store();
-  if (store->dirty()) store->Commit();
+  if (!store->dirty()) return;
+  // A problem that lasts is reported when it starts, not once a frame.
+  std::string problem;
+  try {
+    if (!store->TryCommit()) {
+      problem = store->Describe() + " is locked by another program; the changes stay in memory and are saved "
+                "once it is free";
+    }
+  } catch (const PrefsError& e) {
+    problem = e.what();
+  }
+  if (problem.empty()) {
+    g_reported.clear();
+    return;
+  }
+  if (problem == g_reported) return;
+  g_reported = problem;
+  throw PrefsError(problem);
 }
 
 }  // namespace engine

@@ -29,10 +29,14 @@ class PlayerPrefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
 
-  // Commits now. Throws PrefsError if the write fails.
+  // Commits now, unless another program holds the store's lock (then the end of the frame tries
+  // again). Throws PrefsError if the write fails.
   static void Save();
   // Called by the engine at the end of every frame: commits the frame's writes, if there were any,
-  // so that a crash loses at most the frame in flight. Throws PrefsError if the write fails.
+  // so that a crash loses at most the frame in flight. Never waits more than the store's
+  // frameLockWait for a lock another program holds: the changes stay in memory and the next frame
+  // tries again. Throws PrefsError when a commit fails or finds the store locked, once per run of
+  // frames with the same problem, so the log shows it when it starts.
   static void EndFrame();
 };
 

@@ -4,11 +4,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/text/PrintableText.h"
+
 namespace engine {
 
 class PrefsError : public std::runtime_error {
  public:
-  explicit PrefsError(const std::string& message) : std::runtime_error(message) {}
+  // Keys and values of a file from outside may hold anything; the message is always printable.
+  explicit PrefsError(const std::string& message) : std::runtime_error(PrintableText(message)) {}
 };
 
 }  // namespace engine

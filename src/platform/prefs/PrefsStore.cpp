@@ -113,37 +113,65 @@ std::string HexId(int id) {
 
 using Values = std::unordered_map<std::string, std::variant<int, float, std::string>>;
 
-// Reads and checks an existing file without ever writing to it or beside it.
-Values LoadValidated(const std::string& path) {
-  // Without a -wal file the main file is the whole store, and an immutable connection reads it with
-  // no locks and no -wal/-shm files. With one, only a normal read-only connection sees its changes.
-  std::error_code ec;
-  const bool hasWal = fs::exists(path + "-wal", ec);
-  DbPtr db = OpenConnection(FileUri(path, hasWal ? "mode=ro" : "mode=ro&immutable=1"), SQLITE_OPEN_READONLY,
-                            path, "cannot be opened");
+// A file from outside may carry views and triggers; none of its SQL may run with any trust.
+void Harden(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
 
-  const int applicationId = QueryInt(db.get(), "PRAGMA application_id", path);
+// The schema must be exactly the one CreateSchema makes: the table as written there and its key
+// index, nothing else. Anything more (a view, a trigger, a table of another program) or different
+// (no key, a CHECK of its own) could make reading or writing do what the file wants.
+void CheckSchema(sqlite3* db, const std::string& path) {
+  StmtPtr rows = Prepare(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name");
+  if (!rows) ThrowInvalid(path, sqlite3_errmsg(db));
+  bool table = false;
+  bool index = false;
+  int rc;
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    const std::string type = ColumnString(rows.get(), 0);
+    const std::string name = ColumnString(rows.get(), 1);
+    const std::string owner = ColumnString(rows.get(), 2);
+    const bool noSql = sqlite3_column_type(rows.get(), 3) == SQLITE_NULL;
+    if (type == "table" && name == "prefs" && !noSql && ColumnString(rows.get(), 3) == kCreateSchema) {
+      table = true;
+    } else if (type == "index" && name == "sqlite_autoindex_prefs_1" && owner == "prefs" && noSql) {
+      index = true;
+    } else if (type == "table" && name == "prefs") {
+      ThrowInvalid(path, "its table 'prefs' is not the store's own");
+    } else {
+      ThrowInvalid(path, "it holds " + type + " '" + name + "', which is not the store's own");
+    }
+  }
+  if (rc != SQLITE_DONE) ThrowInvalid(path, sqlite3_errmsg(db));
+  if (!table || !index) ThrowInvalid(path, table ? "its table 'prefs' has no key index" : "it has no table 'prefs'");
+}
+
+// Checks an open connection's file and reads every pair; never writes.
+Values LoadValidated(sqlite3* db, const std::string& path) {
+  const int applicationId = QueryInt(db, "PRAGMA application_id", path);
   if (applicationId != kApplicationId) {
     ThrowInvalid(path, "it is an SQLite database of another program (application_id " + HexId(applicationId) + ")");
   }
-  const int version = QueryInt(db.get(), "PRAGMA user_version", path);
+  const int version = QueryInt(db, "PRAGMA user_version", path);
   if (version > kFormatVersion) {
     ThrowInvalid(path, "its format version " + std::to_string(version) + " is newer than this program's (" +
                            std::to_string(kFormatVersion) + ")");
   }
   if (version < 1) ThrowInvalid(path, "unknown format version " + std::to_string(version));
+  CheckSchema(db, path);
 
   {
-    StmtPtr check = Prepare(db.get(), "PRAGMA quick_check");
-    const int rc = check ? sqlite3_step(check.get()) : sqlite3_errcode(db.get());
-    if (rc != SQLITE_ROW) ThrowInvalid(path, sqlite3_errmsg(db.get()));
+    StmtPtr check = Prepare(db, "PRAGMA quick_check");
+    const int rc = check ? sqlite3_step(check.get()) : sqlite3_errcode(db);
+    if (rc != SQLITE_ROW) ThrowInvalid(path, sqlite3_errmsg(db));
     const std::string verdict = ColumnString(check.get(), 0);
     if (verdict != "ok") ThrowInvalid(path, "database is damaged: " + verdict);
   }
 
   Values values;
-  StmtPtr rows = Prepare(db.get(), "SELECT key, kind, value FROM prefs");
-  if (!rows) ThrowInvalid(path, sqlite3_errmsg(db.get()));
+  StmtPtr rows = Prepare(db, "SELECT key, kind, value FROM prefs");
+  if (!rows) ThrowInvalid(path, sqlite3_errmsg(db));
   int rc;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) ThrowInvalid(path, "a key is not text");
@@ -170,8 +198,48 @@ Values LoadValidated(const std::string& path) {
       ThrowInvalid(path, "key '" + key + "' has unknown kind '" + kind + "'");
     }
   }
-  if (rc != SQLITE_DONE) ThrowInvalid(path, sqlite3_errmsg(db.get()));
+  if (rc != SQLITE_DONE) ThrowInvalid(path, sqlite3_errmsg(db));
   return values;
+}
+
+// What lies at `path`: nothing (or an empty file, which a crash during creation can leave), or a
+// regular file to read. Anything else, or a -wal or -journal beside an empty file, is a fault.
+bool HoldsAStore(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() != fs::file_type::not_found) {
+    if (ec) ThrowFailed(path, "cannot be opened", ec.message());
+    if (!fs::is_regular_file(status)) ThrowFailed(path, "cannot be opened", "it is not a regular file");
+    if (fs::file_size(path, ec) != 0 || ec) return true;
+  }
+  // A journal without its file would be applied to a new store made in its place.
+  for (const char* suffix : {"-wal", "-journal"}) {
+    if (fs::exists(path + suffix, ec)) {
+      ThrowInvalid(path, "the file is missing or empty but " + path + suffix + " lies beside it");
+    }
+  }
+  return false;
+}
+
+// Reads and checks an existing file without writing to it or creating anything beside it. Without
+// a -wal file the main file is the whole store, and an immutable connection reads it with no locks.
+// With one (a running game, or a run that crashed) only a WAL reader sees its commits; with
+// readonly_shm it reads the -shm file without writing it. A -wal without its -shm needs a reader
+// that makes one: only when `forWriting`, since the file is written next anyway.
+Values ReadValues(const std::string& path, bool forWriting) {
+  std::error_code ec;
+  const bool hasWal = fs::exists(path + "-wal", ec);
+  const bool hasShm = fs::exists(path + "-shm", ec);
+  if (hasWal && !hasShm && !forWriting) {
+    ThrowFailed(path, "cannot be read without writing beside it",
+                path + "-wal lies there without its -shm file; the next run of the game takes it in");
+  }
+  const char* query = !hasWal ? "mode=ro&immutable=1" : hasShm ? "mode=ro&readonly_shm=1" : "mode=ro";
+  DbPtr db = OpenConnection(FileUri(path, query), SQLITE_OPEN_READONLY, path, "cannot be opened");
+  Harden(db.get());
+  // A reader never checkpoints; this keeps it so even if the file could be written.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  return LoadValidated(db.get(), path);
 }
 
 void CreateSchema(sqlite3* db, const std::string& path, const char* what) {
@@ -187,11 +255,6 @@ void CreateSchema(sqlite3* db, const std::string& path, const char* what) {
 // leaves a half-made file that would later be refused as "not a valid store".
 void CreateFile(const std::string& path) {
   std::error_code ec;
-  for (const char* suffix : {"-wal", "-journal"}) {
-    if (fs::exists(path + suffix, ec)) {
-      ThrowInvalid(path, "the file is missing or empty but " + path + suffix + " lies beside it");
-    }
-  }
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty() && !fs::is_directory(parent, ec)) {
     ThrowFailed(path, "cannot be created", "folder " + parent.string() + " does not exist");
@@ -218,52 +281,67 @@ void CreateFile(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  const bool exists = fs::exists(status);
-  if (exists && !fs::is_regular_file(status)) ThrowFailed(path, "cannot be opened", "it is not a regular file");
-
+std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path, const PrefsOptions& options) {
   std::unordered_map<std::string, Value> values;
-  if (!exists || fs::file_size(path, ec) == 0) {
-    CreateFile(path);
+  if (HoldsAStore(path)) {
+    // Checked through a read-only connection first: a file that is not a valid store is never
+    // opened for writing (switching it to WAL alone would change it).
+    values = ReadValues(path, /*forWriting=*/true);
   } else {
-    values = LoadValidated(path);
+    CreateFile(path);
   }
 
-  DbPtr db = OpenConnection(FileUri(path, nullptr), SQLITE_OPEN_READWRITE, path, "cannot be opened for writing");
+  const char* what = "cannot be written";
+  DbPtr db = OpenConnection(FileUri(path, nullptr), SQLITE_OPEN_READWRITE, path, what);
+  Harden(db.get());
+  // SQLite quietly opens a file it may not write read-only; the game must not run on such a save.
+  if (sqlite3_db_readonly(db.get(), "main") == 1) ThrowFailed(path, what, "the file is read-only");
+  const auto cantWrite = [&] {
+    ThrowFailed(path, what,
+                std::string(sqlite3_errmsg(db.get())) + " (the store writes the file and its -wal and -shm beside it)");
+  };
   // WAL with synchronous=NORMAL: a commit survives a crash of the process; only power loss may
   // undo the last commits, never corrupt the file.
   StmtPtr mode = Prepare(db.get(), "PRAGMA journal_mode = WAL");
-  if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW) {
-    ThrowFailed(path, "cannot be opened for writing", sqlite3_errmsg(db.get()));
-  }
-  if (ColumnString(mode.get(), 0) != "wal") {
-    ThrowFailed(path, "cannot be opened for writing", "WAL journal mode is not available");
-  }
+  if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW) cantWrite();
+  if (ColumnString(mode.get(), 0) != "wal") ThrowFailed(path, what, "WAL journal mode is not available");
   mode.reset();
-  if (sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    ThrowFailed(path, "cannot be opened for writing", sqlite3_errmsg(db.get()));
+  if (sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) cantWrite();
+  // Taking the write lock proves the file and its -wal and -shm can be written. Another program
+  // holding it proves as much, so that is no reason to wait.
+  const int rc = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  } else if ((rc & 0xFF) != SQLITE_BUSY) {
+    cantWrite();
   }
-  // A `lifegame prefs` command may touch the file while the game runs; wait for it briefly.
-  sqlite3_busy_timeout(db.get(), 2000);
-  return std::unique_ptr<PrefsStore>(new PrefsStore(db.release(), path, std::move(values)));
+  return std::unique_ptr<PrefsStore>(new PrefsStore(db.release(), path, std::move(values), options));
+}
+
+std::vector<PrefsStore::Entry> PrefsStore::ReadFile(const std::string& path) {
+  if (!HoldsAStore(path)) return {};
+  return ToEntries(ReadValues(path, /*forWriting=*/false));
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
   DbPtr db = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "(in memory)", "cannot be opened");
   CreateSchema(db.get(), "(in memory)", "cannot be opened");
-  return std::unique_ptr<PrefsStore>(new PrefsStore(db.release(), "", {}));
+  return std::unique_ptr<PrefsStore>(new PrefsStore(db.release(), "", {}, PrefsOptions{}));
 }
 
-PrefsStore::PrefsStore(sqlite3* db, std::string path, std::unordered_map<std::string, Value> values)
-    : db_(db), path_(std::move(path)), values_(std::move(values)) {}
+PrefsStore::PrefsStore(sqlite3* db, std::string path, std::unordered_map<std::string, Value> values,
+                       const PrefsOptions& options)
+    : db_(db), path_(std::move(path)), values_(std::move(values)), options_(options) {}
 
 PrefsStore::~PrefsStore() {
-  try {
-    Commit();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+  // A commit that failed was reported by whoever called it; trying again here would wait and
+  // report the same fault twice.
+  if (!failed_) {
+    try {
+      Commit();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+    }
   }
   sqlite3_close_v2(db_);
 }
@@ -304,11 +382,13 @@ void PrefsStore::Set(const std::string& key, Value value) {
   }
   pending_[key] = value;
   values_[key] = std::move(value);
+  failed_ = false;
 }
 
 void PrefsStore::DeleteKey(const std::string& key) {
   if (values_.erase(key) == 0) return;
   pending_[key] = std::nullopt;
+  failed_ = false;
 }
 
 void PrefsStore::DeleteAll() {
@@ -316,27 +396,44 @@ void PrefsStore::DeleteAll() {
   values_.clear();
   pending_.clear();
   cleared_ = true;
+  failed_ = false;
 }
 
 void PrefsStore::Commit() {
-  if (!dirty()) return;
+  if (!Write(options_.lockWait)) {
+    failed_ = true;
+    throw PrefsError(Describe() + " could not be saved: another program holds its lock");
+  }
+}
+
+bool PrefsStore::TryCommit() { return Write(options_.frameLockWait); }
+
+bool PrefsStore::Write(std::chrono::milliseconds lockWait) {
+  if (!dirty()) return true;
+  sqlite3_busy_timeout(db_, static_cast<int>(lockWait.count()));
   try {
-    WritePending();
+    if (!WritePending()) return false;
   } catch (const PrefsError&) {
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    failed_ = true;
     throw;
   }
   pending_.clear();
   cleared_ = false;
+  failed_ = false;
+  return true;
 }
 
-void PrefsStore::WritePending() {
+bool PrefsStore::WritePending() {
   const auto fail = [this] { throw PrefsError(Describe() + " could not be saved: " + sqlite3_errmsg(db_)); };
   const auto exec = [&](const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
   };
 
-  exec("BEGIN IMMEDIATE");
+  // The write lock is the only wait; once it is held, nothing else waits on another program.
+  const int begin = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if ((begin & 0xFF) == SQLITE_BUSY) return false;
+  if (begin != SQLITE_OK) fail();
   if (cleared_) exec("DELETE FROM prefs");
   StmtPtr upsert = Prepare(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
   StmtPtr remove = Prepare(db_, "DELETE FROM prefs WHERE key = ?1");
@@ -368,12 +465,15 @@ void PrefsStore::WritePending() {
   upsert.reset();
   remove.reset();
   exec("COMMIT");
+  return true;
 }
 
-std::vector<PrefsStore::Entry> PrefsStore::Entries() const {
+std::vector<PrefsStore::Entry> PrefsStore::Entries() const { return ToEntries(values_); }
+
+std::vector<PrefsStore::Entry> PrefsStore::ToEntries(const std::unordered_map<std::string, Value>& values) {
   std::vector<Entry> entries;
-  entries.reserve(values_.size());
-  for (const auto& [key, value] : values_) {
+  entries.reserve(values.size());
+  for (const auto& [key, value] : values) {
     Entry entry;
     entry.key = key;
     if (const int* i = std::get_if<int>(&value)) {

@@ -4,10 +4,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/ContentError.h"
+#include "platform/content/JsonFile.h"
 #include "platform/core/Debug.h"
 #include "platform/services/ServiceError.h"
 
@@ -79,15 +80,13 @@ void LocalNotificationsSimulator::Open(const std::string& path) {
   int nextId = 1;
   std::error_code ec;
   if (fs::exists(path, ec)) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ServiceError(path + ": cannot read the notification store");
-    std::stringstream text;
-    text << in.rdbuf();
     Json doc;
     try {
-      doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-      throw ServiceError(path + ": not a valid notification store: not valid JSON (byte " + std::to_string(e.byte) + ")");
+      // With the content files' limits: the save may hold anything.
+      doc = content::ParseJson(content::ReadContentFile(path), path);
+    } catch (const content::ContentError& e) {
+      throw ServiceError(path + ": not a valid notification store: " +
+                         (e.pointer().empty() ? "" : e.pointer() + ": ") + e.reason());
     }
     StoreReader read(path);
     if (!doc.is_object()) read.Fail("", "not an object");

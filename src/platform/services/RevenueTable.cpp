@@ -1,10 +1,7 @@
 #include "platform/services/RevenueTable.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
+#include "platform/content/ContentError.h"
+#include "platform/content/JsonFile.h"
 #include "platform/services/ServiceError.h"
 
 namespace engine {
@@ -18,19 +15,21 @@ std::size_t Slot(AdFormat format) { return static_cast<std::size_t>(format); }
 }  // namespace
 
 RevenueTable RevenueTable::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ServiceError(path + ": cannot read the ad revenue table");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path);
+  std::string text;
+  try {
+    text = content::ReadContentFile(path);
+  } catch (const content::ContentError& e) {
+    throw ServiceError(e.what());
+  }
+  return Parse(text, path);
 }
 
 RevenueTable RevenueTable::Parse(const std::string& text, const std::string& source) {
-  nlohmann::json doc;
+  content::Json doc;
   try {
-    doc = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ServiceError(source + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+    doc = content::ParseJson(text, source);
+  } catch (const content::ContentError& e) {
+    throw ServiceError(e.what());
   }
   if (!doc.is_object() || !doc.contains("revenues") || !doc["revenues"].is_object())
     throw ServiceError(source + ": /revenues: missing or not an object of countries");

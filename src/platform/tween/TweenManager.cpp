@@ -355,8 +355,21 @@ void TweenManager::SnapItems(TweenRecord& s, bool toEnd) {
 // --- control ---
 
 void TweenManager::LoseTarget(TweenRecord& r) {
-  // Quietly: no OnComplete, no log line; a nested tween just drops out of its sequence.
+  // Quietly: no OnComplete, no log line; a nested tween just drops out of its sequence, which the
+  // next update looks at (a sequence left with no tween of a live target goes too).
+  if (r.nested) Root(r).lostNested = true;
   MarkKilled(r);
+}
+
+bool TweenManager::EveryTweenLost(const TweenRecord& s) const {
+  int tweens = 0;
+  for (const SequenceItem& item : s.items) {
+    if (item.child == kNoTween) continue;
+    const TweenRecord& c = *records_[item.child];
+    if (!c.killed && !(c.isSequence && EveryTweenLost(c))) return false;
+    ++tweens;
+  }
+  return tweens > 0;
 }
 
 void TweenManager::MarkKilled(TweenRecord& r) {
@@ -445,7 +458,17 @@ void TweenManager::Update() {
   const std::size_t n = roots_.size();
   for (std::size_t i = 0; i < n; ++i) {
     TweenRecord& r = *records_[roots_[i]];
-    if (r.killed || r.nested || !r.playing) continue;
+    if (r.killed || r.nested) continue;
+    // A paused or kept tween whose target is gone dies too (with its kill callback), and so does an
+    // endless or paused sequence without a target whose every tween lost its own: neither could
+    // ever do anything again.
+    if ((r.hasTarget && !r.target) ||
+        (r.lostNested && !r.hasTarget && (r.endless() || !r.playing) && EveryTweenLost(r))) {
+      LoseTarget(r);
+      continue;
+    }
+    r.lostNested = false;
+    if (!r.playing) continue;
     const double dt = r.update == UpdateType::Unscaled ? unscaled : scaled;
     const double next = std::min(r.position + dt, r.total());
     Render(r, next, false);

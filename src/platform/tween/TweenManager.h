@@ -64,6 +64,7 @@ class TweenManager final : public Subsystem {
   void RenderItems(TweenRecord& s, double from, double to, bool inclusive, bool silent);
   void SnapItems(TweenRecord& s, bool toEnd);
   void LoseTarget(TweenRecord& r);
+  bool EveryTweenLost(const TweenRecord& s) const;
   void MarkKilled(TweenRecord& r);
   void Sweep();
 

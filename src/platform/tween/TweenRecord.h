@@ -56,6 +56,7 @@ struct TweenRecord {
   bool complete = false;
   bool passOpen = false;  // sequences: the current pass already fired its start-time callbacks
   int completedLoops = 0;
+  bool lostNested = false;  // roots: a nested tween lost its target since the last update
 
   bool endless() const { return loops < 0; }
   double total() const {

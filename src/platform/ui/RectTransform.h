@@ -23,6 +23,16 @@ class RectTransform : public Component {
   Vector2 anchorMin() const { return _anchorMin; }
   Vector2 anchorMax() const { return _anchorMax; }
   Vector2 pivot() const { return _pivot; }
+
+  // Where the element lies on the screen (pixels, origin at the bottom left), from its anchors, pivot,
+  // size and position in the parent element and the scales on the way; rotations are not taken into
+  // account. A RectTransform without one above it is a canvas: it covers the whole screen.
+  struct ScreenRect {
+    Vector2 min{0, 0}, max{0, 0};
+    bool Contains(Vector2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool empty() const { return !(max.x > min.x && max.y > min.y); }
+  };
+  ScreenRect GetScreenRect() const;
 };
 
 }  // namespace engine

@@ -114,7 +114,7 @@ TEST_F(ContentLimits, ANumberOutOfRangeIsAFaultWithLineAndColumn) {
   ContentFolder folder;
   folder.Write("scenes/s.json", "{\"objects\": [\n  {\"layer\": 1e400}\n]}");
   EXPECT_EQ(LoadFault(folder.dir(), "scenes/s"),
-            folder.File("scenes/s.json") + ": bad JSON at line 2, column 17: number out of range: 1e400");
+            folder.File("scenes/s.json") + ": bad JSON at line 2, column 13: number out of range: 1e400");
 }
 
 TEST_F(ContentLimits, TextThatWouldSteerATerminalIsEscapedInTheMessage) {
@@ -157,6 +157,26 @@ TEST_F(ContentLimits, AChainOfFilesNeedingEachOtherIsBounded) {
   }
   EXPECT_EQ(db.loadedPrefabCount(), 0u);
   EXPECT_NO_THROW(db.LoadPrefab("prefabs/p" + std::to_string(count - 32)));
+}
+
+TEST_F(ContentLimits, PrefabCopiesCountTowardsTheObjectLimitOfAFile) {
+  ContentFolder folder;
+  // Each prefab holds two instances of the next: a few small files that would build 2^20 objects.
+  const int count = 20;
+  for (int i = 0; i < count; ++i) {
+    const std::string next = "prefabs/p" + std::to_string(i + 1);
+    folder.Write("prefabs/p" + std::to_string(i) + ".json",
+                 i + 1 < count ? R"({"children": [{"prefab": ")" + next + R"("}, {"prefab": ")" + next + "\"}]}" : "{}");
+  }
+  AssetDatabase db(folder.dir());
+  try {
+    db.LoadPrefab("prefabs/p0");
+    ADD_FAILURE() << "built every copy";
+  } catch (const ContentError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(folder.File("prefabs/p2.json") + ": /children/1: the file builds more than the "
+                                    "limit of 200000 objects (prefab copies included)"));
+  }
+  EXPECT_NO_THROW(db.LoadPrefab("prefabs/p3"));  // 2^17 - 1 objects: within the limit
 }
 
 TEST_F(ContentLimits, FilesAndFoldersThatCantBeReadAreFaultsOfTheirOwnAndTheCheckGoesOn) {

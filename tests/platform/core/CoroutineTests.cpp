@@ -33,6 +33,13 @@ struct Runner : Component {
     co_await WaitForSecondsRealtime{0.25f};
     seen.push_back("real");
   }
+  Coroutine ZeroWaits() {
+    seen.push_back(Str("zero@", Time::frameCount()));
+    co_await WaitForSeconds{0.f};
+    seen.push_back(Str("game@", Time::frameCount()));
+    co_await WaitForSecondsRealtime{0.f};
+    seen.push_back(Str("real@", Time::frameCount()));
+  }
   Coroutine Throws() {
     co_await NextFrame{};
     throw std::runtime_error("boom");
@@ -120,6 +127,28 @@ TEST_F(CoroutineTest, CannotStartOnAnInactiveObject) {
   EXPECT_FALSE(r->StartCoroutine(r->Main()));
   EXPECT_TRUE(r->seen.empty());
   EXPECT_TRUE(log().Contains("inactive"));
+}
+
+TEST_F(CoroutineTest, AZeroSecondWaitStartedInUpdateResumesOnTheNextFrame) {
+  struct Starter : Runner {
+    void Update() override {
+      if (Time::frameCount() == 2) StartCoroutine(ZeroWaits());
+    }
+  };
+  auto* r = Make("r")->AddComponent<Starter>();
+  Step(4);
+  EXPECT_EQ(r->seen, (std::vector<std::string>{"zero@2", "game@3", "real@4"}));
+}
+
+TEST_F(CoroutineTest, RoutinesStartedAfterAStopAllRunOn) {
+  auto* r = Make("r")->AddComponent<Runner>();
+  Step();
+  r->StartCoroutine(r->Realtime());
+  r->StopAllCoroutines();
+  r->StartCoroutine(r->Realtime());  // after the stop: runs
+  AdvanceRealTime(0.3f);
+  EXPECT_EQ(r->seen, (std::vector<std::string>{"real"}));
+  EXPECT_EQ(engine().coroutines().runningCount(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/input/ManualTranslate.h"
 #include "platform/input/MultiUpdate.h"
 #include "platform/input/VariableJoystick.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 using namespace engine;
@@ -84,6 +86,35 @@ TEST_F(PointerTest, MultiUpdateRaisesTheScaledDeltaOfEveryMovedFrame) {
   EXPECT_EQ(calls, 3) << "no delta while not held";
   MultiUpdate* copy = Instantiate(*mu);
   EXPECT_EQ(copy->onDelta.Count(), 0u) << "a copy starts without subscribers";
+}
+
+TEST_F(PointerTest, APressThatBeganOnAWindowDragsNothingInTheWorld) {
+  // A window's panel over the middle of the screen.
+  GameObject* canvas = Make("canvas");
+  canvas->AddComponent<RectTransform>();
+  GameObject* panel = Make("panel", &canvas->transform());
+  panel->AddComponent<RectTransform>()->_sizeDelta = {600, 600};
+  panel->AddComponent<Image>();
+
+  GameObject* runner = Make("runner");
+  Add<ManualTranslate>(runner);
+  auto* mu = Add<MultiUpdate>(runner);
+  int deltas = 0;
+  const int key = 0;
+  mu->onDelta.Subscribe(this, &key, [&](Vector2) { ++deltas; });
+
+  Drag({540, 960}, {690, 960}, 3);  // 150 px, starting on the panel
+  ExpectNear(runner->transform().position(), {0, 0, 0}, "press on the panel");
+  EXPECT_EQ(deltas, 0);
+
+  Drag({100, 300}, {250, 960}, 3);  // starting beside it: the world's, even when it passes over it
+  EXPECT_GT(runner->transform().position().x, 1.4f);
+  EXPECT_EQ(deltas, 3);
+
+  panel->SetActive(false);  // the window closed
+  runner->transform().SetPosition({0, 0, 0});
+  Drag({540, 960}, {690, 960}, 3);
+  ExpectNear(runner->transform().position(), {1.5f, 0, 0}, "nothing on the screen there any more");
 }
 
 // Reads the stick in its own Update; made before the stick, so it updates first.

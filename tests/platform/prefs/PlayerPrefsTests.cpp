@@ -1,7 +1,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 
+#include "FileSizeLimit.h"
 #include "PrefsTestFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -52,6 +55,58 @@ TEST(PlayerPrefs, ForwardsToTheCurrentStoreOrElseTheFallback) {
   PlayerPrefs::SetStore(nullptr);
   EXPECT_EQ(PlayerPrefs::GetInt("where"), 1);
   EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+}
+
+TEST(PlayerPrefs, AFrameNeverWaitsOnALockAndAProblemIsReportedWhenItStarts) {
+  FacadeReset reset;
+  TempFolder folder;
+  const std::string file = folder.File("prefs.db");
+  engine::PrefsOptions options;
+  options.lockWait = std::chrono::seconds(20);  // would show as a stalled test if a frame used it
+  options.frameLockWait = std::chrono::milliseconds(1);
+  auto store = PrefsStore::OpenFile(file, options);
+  PlayerPrefs::SetStore(store.get());
+  const auto reported = [] {
+    try {
+      PlayerPrefs::EndFrame();
+    } catch (const engine::PrefsError& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+
+  PlayerPrefs::SetInt("level", 5);
+  {
+    prefs_test::LockHolder other(file);
+    ASSERT_TRUE(other.locked());
+    const auto start = std::chrono::steady_clock::now();
+    PlayerPrefs::Save();  // game code saving in a frame neither waits nor throws for a lock
+    EXPECT_EQ(reported(), "preference store " + file +
+                              " is locked by another program; the changes stay in memory and are saved once it is free");
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(reported(), "") << "reported again at frame " << frame;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(store->dirty());
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 5);
+  }
+  EXPECT_EQ(reported(), "");
+  EXPECT_FALSE(store->dirty()) << "the first frame after the lock is free saves";
+
+  // A failing write is reported once too, and again once it comes back after a success.
+  PlayerPrefs::SetString("big", std::string(2 << 20, 'b'));
+  {
+    testsupport::FileSizeLimit limit(1 << 20);
+    ASSERT_TRUE(limit.applied());
+    EXPECT_THAT(reported(), testing::HasSubstr("could not be saved"));
+    EXPECT_EQ(reported(), "");
+  }
+  EXPECT_EQ(reported(), "");
+  EXPECT_FALSE(store->dirty());
+  PlayerPrefs::SetString("big", std::string(3 << 20, 'c'));
+  {
+    testsupport::FileSizeLimit limit(1 << 20);
+    EXPECT_THAT(reported(), testing::HasSubstr("could not be saved"));
+  }
+  PlayerPrefs::SetStore(nullptr);
 }
 
 // Each frame writes a key of its own and new values of shared keys; a half-written frame shows

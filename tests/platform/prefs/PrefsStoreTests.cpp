@@ -9,12 +9,15 @@
 #include <sys/resource.h>
 
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
+#include <optional>
 #include <random>
 #include <variant>
 
@@ -72,6 +75,14 @@ int QueryInt(const std::string& file, const char* sql) {
 void MakeStore(const std::string& file) {
   auto store = PrefsStore::OpenFile(file);
   for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(1000, 'a' + i % 26));
+}
+
+// Makes a store, then changes it with SQL of its own.
+std::function<void(const std::string&)> StoreThen(std::string sql) {
+  return [sql](const std::string& file) {
+    MakeStore(file);
+    Sql(file, sql.c_str());
+  };
 }
 
 TEST(PrefsStore, AKeyHoldsOneTypedValue) {
@@ -328,17 +339,26 @@ TEST(PrefsStore, RefusesAFileThatIsNotAStoreAndLeavesItUntouched) {
          WriteBytes(file, bytes);
        },
        "damaged"},
-      {"store of a newer format",
-       [](const std::string& file) {
-         MakeStore(file);
-         Sql(file, "PRAGMA user_version = 2;");
-       },
-       "newer"},
+      {"store of a newer format", StoreThen("PRAGMA user_version = 2;"), "newer"},
+      // The schema must be the store's own, exactly: each of these made reading or writing misbehave.
+      {"prefs a recursive view",
+       StoreThen("DROP TABLE prefs; CREATE VIEW prefs(key, kind, value) AS WITH RECURSIVE r(n) AS "
+                 "(SELECT 1 UNION ALL SELECT n + 1 FROM r LIMIT 3) SELECT 'k' || n, 'int', n FROM r;"),
+       "it holds view 'prefs', which is not the store's own"},
+      {"prefs without its primary key",
+       StoreThen("DROP TABLE prefs; CREATE TABLE prefs(key TEXT NOT NULL, kind TEXT NOT NULL, value);"),
+       "its table 'prefs' is not the store's own"},
+      {"prefs with a CHECK of its own",
+       StoreThen("DROP TABLE prefs; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL "
+                 "CHECK(kind IN ('int', 'float', 'string')), value CHECK(length(key) > 100));"),
+       "its table 'prefs' is not the store's own"},
+      {"a trigger that deletes other keys",
+       StoreThen("CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs WHERE key <> NEW.key; END;"),
+       "it holds trigger 'wipe', which is not the store's own"},
+      {"a table of another program beside prefs", StoreThen("CREATE TABLE notes(text);"),
+       "it holds table 'notes', which is not the store's own"},
       {"store holding text under an int key",
-       [](const std::string& file) {
-         MakeStore(file);
-         Sql(file, "INSERT INTO prefs VALUES('level', 'int', 'seven');");
-       },
+       StoreThen("INSERT INTO prefs VALUES('level', 'int', 'seven');"),
        "key 'level' holds a bad int value"},
   };
 
@@ -393,6 +413,233 @@ TEST(PrefsStore, AFailedCommitKeepsTheValuesAndALaterCommitWritesThem) {
   store = PrefsStore::OpenFile(file);
   EXPECT_EQ(store->GetString("big"), big);
   EXPECT_EQ(store->GetInt("kept"), 2);
+}
+
+using prefs_test::LeaveACrashedRun;
+
+// A fresh folder with a save that `make` leaves in it, and what the folder held then.
+struct MadeSave {
+  template <class Make>
+  explicit MadeSave(const Make& make) {
+    make(folder, file);
+    before = Snapshot(folder.path());
+  }
+  TempFolder folder;
+  const std::string file = folder.File("prefs.db");
+  std::map<std::string, std::string> before;
+};
+
+std::map<std::string, std::string> Listed(const std::vector<PrefsStore::Entry>& entries) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : entries)
+    out[e.key] = e.type == PrefType::Int ? std::to_string(e.intValue) : e.type == PrefType::String ? e.stringValue : "?";
+  return out;
+}
+
+TEST(PrefsStore, ReadingChangesNoByteOnDiskAndCreatesNoFile) {
+  const std::map<std::string, std::string> saved = {{"level", "7"}, {"name", "Ann"}};
+  struct Case {
+    const char* name;
+    std::function<void(const TempFolder&, const std::string& file)> make;
+    std::map<std::string, std::string> read;
+    bool obeyPermissions = false;  // the folder and the file are read-only to the reader
+  };
+  const Case cases[] = {
+      {"no file", [](const TempFolder&, const std::string&) {}, {}},
+      {"an empty file", [](const TempFolder&, const std::string& file) { WriteBytes(file, ""); }, {}},
+      {"a closed store",
+       [](const TempFolder&, const std::string& file) {
+         auto store = PrefsStore::OpenFile(file);
+         store->SetInt("level", 7);
+         store->SetString("name", "Ann");
+       },
+       saved},
+      {"a crashed run's -wal and -shm", [](const TempFolder&, const std::string& file) { LeaveACrashedRun(file); },
+       saved},
+      {"a closed store, read-only",
+       [](const TempFolder& folder, const std::string& file) {
+         {
+           auto store = PrefsStore::OpenFile(file);
+           store->SetInt("level", 7);
+           store->SetString("name", "Ann");
+         }
+         fs::permissions(file, fs::perms::owner_read);
+         fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       saved, true},
+      {"a crashed run, read-only",
+       [](const TempFolder& folder, const std::string& file) {
+         LeaveACrashedRun(file);
+         for (const char* suffix : {"", "-wal", "-shm"}) fs::permissions(file + suffix, fs::perms::owner_read);
+         fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       saved, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MadeSave save(c.make);
+    const std::string& file = save.file;
+    {
+      std::optional<prefs_test::ObeyFilePermissions> obey;
+      if (c.obeyPermissions) obey.emplace();
+      EXPECT_EQ(Listed(PrefsStore::ReadFile(file)), c.read);
+      EXPECT_EQ(Listed(PrefsStore::ReadFile(file)), c.read) << "a second read sees the same";
+    }
+    fs::permissions(save.folder.path(), fs::perms::owner_all);
+    EXPECT_TRUE(Snapshot(save.folder.path()) == save.before) << "a file changed or appeared";
+  }
+
+  // A -wal whose -shm is gone can't be read without making one: a fault, and nothing changes.
+  TempFolder folder;
+  const std::string file = folder.File("prefs.db");
+  LeaveACrashedRun(file);
+  fs::remove(file + "-shm");
+  const auto before = Snapshot(folder.path());
+  EXPECT_THROW(PrefsStore::ReadFile(file), PrefsError);
+  EXPECT_TRUE(Snapshot(folder.path()) == before);
+  // The game takes the -wal in.
+  EXPECT_EQ(PrefsStore::OpenFile(file)->GetInt("level"), 7);
+}
+
+TEST(PrefsStore, AJournalWithoutItsFileIsNeverTakenIntoANewStore) {
+  for (const bool emptyFile : {false, true}) {
+    SCOPED_TRACE(emptyFile ? "empty file" : "no file");
+    const MadeSave save([&](const TempFolder&, const std::string& file) {
+      LeaveACrashedRun(file);
+      fs::remove(file + "-shm");
+      if (emptyFile) {
+        WriteBytes(file, "");
+      } else {
+        fs::remove(file);
+      }
+    });
+    const std::string reason = "preference store " + save.file + " is not a valid store: the file is missing or empty but " +
+                               save.file + "-wal lies beside it";
+    for (const bool writing : {true, false}) {
+      try {
+        if (writing) {
+          PrefsStore::OpenFile(save.file);
+        } else {
+          PrefsStore::ReadFile(save.file);
+        }
+        ADD_FAILURE() << "took in a journal without its file";
+      } catch (const PrefsError& e) {
+        EXPECT_EQ(std::string(e.what()), reason);
+      }
+    }
+    EXPECT_TRUE(Snapshot(save.folder.path()) == save.before);
+  }
+}
+
+TEST(PrefsStore, AStoreThatCantBeWrittenIsRefusedAtOpenButCanBeRead) {
+  const fs::perms r = fs::perms::owner_read;
+  const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec;
+  struct Case {
+    const char* name;
+    std::function<void(const TempFolder&, const std::string& file)> make;
+    const char* reason;
+  };
+  const auto closedStore = [](const std::string& file) {
+    auto store = PrefsStore::OpenFile(file);
+    store->SetInt("level", 7);
+    store->SetString("name", "Ann");
+  };
+  const Case cases[] = {
+      {"read-only file", [&](const TempFolder&, const std::string& file) { closedStore(file); fs::permissions(file, r); },
+       "the file is read-only"},
+      {"read-only folder",
+       [&](const TempFolder& folder, const std::string& file) {
+         closedStore(file);
+         fs::permissions(folder.path(), rx);
+       },
+       "its -wal and -shm beside it"},
+      {"a crashed run's read-only -wal",
+       [&](const TempFolder&, const std::string& file) {
+         LeaveACrashedRun(file);
+         fs::permissions(file + "-wal", r);
+       },
+       "its -wal and -shm beside it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MadeSave save(c.make);
+    const std::string& file = save.file;
+    {
+      prefs_test::ObeyFilePermissions obey;
+      try {
+        PrefsStore::OpenFile(file);
+        ADD_FAILURE() << "opened a store it cannot write";
+      } catch (const PrefsError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("preference store " + file + " cannot be written: "));
+        EXPECT_THAT(e.what(), HasSubstr(c.reason));
+      }
+      EXPECT_EQ(Listed(PrefsStore::ReadFile(file)), (std::map<std::string, std::string>{{"level", "7"}, {"name", "Ann"}}));
+    }
+    fs::permissions(save.folder.path(), fs::perms::owner_all);
+    // The -shm is only an index of the -wal that any connection may rebuild; the data stays.
+    const auto data = [](std::map<std::string, std::string> files) {
+      files.erase("prefs.db-shm");
+      return files;
+    };
+    EXPECT_TRUE(data(Snapshot(save.folder.path())) == data(save.before));
+  }
+}
+
+using prefs_test::LockHolder;
+
+TEST(PrefsStore, ALockHeldElsewhereNeverHoldsUpAFrameCommitAndAFailedCommitIsNotRetriedOnClose) {
+  TempFolder folder;
+  const std::string file = folder.File("prefs.db");
+  // A regression to the long wait in the frame's commit would show as seconds gone by.
+  engine::PrefsOptions options;
+  options.lockWait = std::chrono::seconds(20);
+  options.frameLockWait = std::chrono::milliseconds(1);
+  auto store = PrefsStore::OpenFile(file, options);
+  store->SetInt("level", 1);
+  {
+    LockHolder other(file);
+    ASSERT_TRUE(other.locked());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store->TryCommit());
+    EXPECT_FALSE(store->TryCommit());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(store->dirty());
+    EXPECT_EQ(store->GetInt("level"), 1) << "the value stays in memory";
+  }
+  EXPECT_TRUE(store->TryCommit()) << "the next try after the lock is free saves";
+  EXPECT_FALSE(store->dirty());
+  EXPECT_EQ(Listed(PrefsStore::ReadFile(file)), (std::map<std::string, std::string>{{"level", "1"}}));
+
+  // Commit waits out lockWait once, fails with one message, and closing does not try again.
+  options.lockWait = std::chrono::milliseconds(20);
+  store = PrefsStore::OpenFile(file, options);
+  store->SetInt("level", 2);
+  {
+    LockHolder other(file);
+    ASSERT_TRUE(other.locked());
+    try {
+      store->Commit();
+      ADD_FAILURE() << "committed under a lock held elsewhere";
+    } catch (const PrefsError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "preference store " + file + " could not be saved: another program holds its lock");
+    }
+    testing::internal::CaptureStderr();
+    store.reset();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the failed commit was reported a second time";
+  }
+  EXPECT_EQ(Listed(PrefsStore::ReadFile(file)), (std::map<std::string, std::string>{{"level", "1"}}));
+
+  // A change after a failed commit is new work: closing commits it.
+  store = PrefsStore::OpenFile(file, options);
+  store->SetInt("level", 3);
+  {
+    LockHolder other(file);
+    EXPECT_THROW(store->Commit(), PrefsError);
+  }
+  store->SetInt("level", 4);
+  store.reset();
+  EXPECT_EQ(Listed(PrefsStore::ReadFile(file)), (std::map<std::string, std::string>{{"level", "4"}}));
 }
 
 }  // namespace

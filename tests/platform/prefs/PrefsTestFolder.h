@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "platform/prefs/PrefsStore.h"
+
+#include <linux/capability.h>
+#include <sqlite3.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -25,6 +32,62 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     files[entry.path().filename().string()] = ReadBytes(entry.path());
   }
   return files;
+}
+
+// While it lives, the calling thread obeys file permissions even when run as root (it gives up
+// the capabilities that override them; the destructor takes them back), so a read-only file or
+// folder is read-only to it.
+class ObeyFilePermissions {
+ public:
+  ObeyFilePermissions() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    changed_ = syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~ObeyFilePermissions() {
+    if (changed_) syscall(SYS_capset, &header_, saved_);
+  }
+  ObeyFilePermissions(const ObeyFilePermissions&) = delete;
+  ObeyFilePermissions& operator=(const ObeyFilePermissions&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool changed_ = false;
+};
+
+// Holds the store's write lock through a connection of its own, as another program would.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& file) {
+    sqlite3_open(file.c_str(), &db_);
+    locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~LockHolder() { sqlite3_close(db_); }  // closing an open transaction rolls it back
+  bool locked() const { return locked_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool locked_ = false;
+};
+
+// A run that is killed after it committed: its -wal and -shm stay beside the file, holding commits
+// the main file lacks.
+inline void LeaveACrashedRun(const std::string& file) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    engine::PrefsStore* store = engine::PrefsStore::OpenFile(file).release();  // never closed
+    store->SetInt("level", 7);
+    store->SetString("name", "Ann");
+    store->Commit();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(fs::exists(file + "-wal") && fs::exists(file + "-shm"));
 }
 
 }  // namespace prefs_test

@@ -309,7 +309,9 @@ TEST(RevenueTable, BadTablesNameTheFileAndTheEntry) {
     const char* text;
     const char* where;
   };
-  for (Case c : {Case{"{", "byte"}, Case{"{}", "/revenues"}, Case{R"({"revenues": {"US": 3}})", "/revenues/US"},
+  for (Case c : {Case{"{", "bad JSON at line 1, column 1"},
+                 Case{R"({"revenues": {"US": {"full": 1e400}}})", "bad JSON at line 1, column 30: number out of range"},
+                 Case{"{}", "/revenues"}, Case{R"({"revenues": {"US": 3}})", "/revenues/US"},
                  Case{R"({"revenues": {"US": {"fullscreen": 0.1}}})", "/revenues/US/fullscreen"},
                  Case{R"({"revenues": {"US": {"full": -1}}})", "/revenues/US/full"},
                  Case{R"({"revenues": {"US": {"full": "0.1"}}})", "/revenues/US/full"}}) {

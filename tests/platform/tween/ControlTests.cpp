@@ -182,6 +182,41 @@ TEST_F(Control, DestroyedTargetMidSequenceDropsOutAndTheRestGoesOn) {
   EXPECT_EQ(done, 0);
 }
 
+TEST_F(Control, TweensThatCanNeverPlayAgainGoWhenTheirTargetsDo) {
+  // Paused, and completed but kept: both held their target's tween for ever.
+  for (bool paused : {true, false}) {
+    SCOPED_TRACE(paused ? "paused" : "kept after completing");
+    GameObject* go = Make("coin");
+    int kills = 0;
+    tween::Tween t = tween::DOMove(go->transform(), {1, 0, 0}, 0.25f).SetAutoKill(false).OnKill([&] { ++kills; });
+    if (paused) t.Pause();
+    Play(0.5f);
+    ASSERT_TRUE(t.IsActive());
+    Object::Destroy(go);
+    Play(0.25f);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(tween::ActiveTweenCount(), 0);
+  }
+  // An endless sequence without a target of its own ends once every tween in it lost its target;
+  // one of callbacks only goes on.
+  GameObject* a = Make("a");
+  int kills = 0, ticks = 0;
+  tween::Sequence s = tween::Sequence::Create();
+  s.Append(tween::DOMove(a->transform(), {1, 0, 0}, 0.25f)).SetLoops(-1).OnKill([&] { ++kills; });
+  tween::Sequence clock = tween::Sequence::Create();
+  clock.AppendInterval(0.25f).AppendCallback([&] { ++ticks; }).SetLoops(-1);
+  Play(0.5f);
+  Object::Destroy(a);
+  Play(0.5f);
+  EXPECT_FALSE(s.IsActive());
+  EXPECT_EQ(kills, 1);
+  EXPECT_TRUE(clock.IsActive());
+  const int before = ticks;
+  Play(0.5f);
+  EXPECT_GT(ticks, before);
+}
+
 TEST_F(Control, CallbacksMayKillEverythingOrThrow) {
   float w = 0;
   tween::Sequence s = tween::Sequence::Create();
