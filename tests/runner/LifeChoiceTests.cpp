@@ -115,7 +115,7 @@ class CarLevelTest : public LifeChoiceTest {
     gate->_cars = {left, right};
     controller = Add<ChooseCarController>(Make("Level"));
     controller->_starVFX = Add<engine::ParticleSystem>(Make("Stars"));
-    controller->_starVFX->_playOnAwake = false;
+    controller->_starVFX->Stop();  // it played as it woke
     for (int i = 0; i < 6; ++i) controller->carGates.emplace_back(Add<CarGate>(Make("Row" + std::to_string(i), nullptr, {0, 0, 50})));
     return gate;
   }
@@ -356,7 +356,7 @@ class HouseLevelTest : public LifeChoiceTest {
       c->_houses.emplace_back(h);
     }
     c->_poofParticles = Add<engine::ParticleSystem>(Make("Poof"));
-    c->_poofParticles->_playOnAwake = false;
+    c->_poofParticles->Stop();
     return c;
   }
   // The house shown, -1 for none.
@@ -392,7 +392,7 @@ TEST_F(HouseLevelTest, TheHouseGrowsWithTheFillAndShrinksWithTheWalls) {
 TEST_F(HouseLevelTest, AtABorderNoHouseShowsAndTheIndexStays) {
   ChooseHouseController* c = Build();
   PickEventHandler::RaiseOnPickObject(ObjectType::Right, 0.5f);
-  PickEventHandler::RaiseOnPickObject(ObjectType::Right, 0.16f);  // 0.66
+  PickEventHandler::RaiseOnPickObject(ObjectType::Right, 0.66f - 0.5f);  // exactly 0.66
   EXPECT_EQ(Shown(*c), -1);
   EXPECT_EQ(c->_houseIndex, 1);
   c->RaiseOnLevelFinish();

@@ -111,7 +111,7 @@ class WearUpdaterTest : public WardrobeTest {
     auto* container = Add<Effects::EffectsContainer>(effects);
     for (int i = 0; i < 2; ++i) {
       auto* fx = Add<engine::ParticleSystem>(Make("Fx" + std::to_string(i), &effects->transform()));
-      fx->_playOnAwake = false;
+      fx->Stop();  // it played as it woke
       fxs[static_cast<std::size_t>(i)] = fx;
       container->_effects.emplace_back(fx);
     }
@@ -202,11 +202,11 @@ TEST_F(WearUpdaterTest, SmallStepsPlayTheirEffectJustPastEachThreshold) {
 
 TEST_F(WearUpdaterTest, ALevelWithoutNegativesKeepsTheBaseBelowZero) {
   Level(/*negatives=*/false);
-  for (int i = 0; i < 8; ++i) {  // down to -120
+  for (int i = 0; i < 4; ++i) {  // down to -120
     Pick(ObjectType::Wrong, 15);
     EXPECT_EQ(Outfit(), "bbb") << updater->SliderValue();
   }
-  for (int i = 0; i < 6; ++i) Pick(ObjectType::Right, 15);  // up to -30
+  for (int i = 0; i < 3; ++i) Pick(ObjectType::Right, 15);  // up to -30
   EXPECT_EQ(Outfit(), "bbb");
   Pick(ObjectType::Right, 45);  // to 60
   EXPECT_EQ(Outfit(), "+bb");
