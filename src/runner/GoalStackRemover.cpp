@@ -29,7 +29,7 @@ void GoalStackRemover::OnTriggerEnter(engine::Collider& other) {
   if (ball && !ball->destroyPending()) {
     Eat(*ball);
     if (effectsContainer)
-      effectsContainer->OnPlayPositionEffect.Raise(kScoreEffect, transform().position() + transform().forward() * 0.4f);
+      effectsContainer->OnPlayPositionEffect.Raise(kScoreEffect, transform().position() + engine::Vec3::forward * 0.4f);
     --_goalPower;
     ShowPower();
     if (_goalPower == 0) {

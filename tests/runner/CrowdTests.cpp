@@ -201,11 +201,13 @@ TEST_F(ColourTest, AWrongColouredPersonCostsTheLastFollowerAndDoesNotJoin) {
 
   // Matching colour joins and runs along.
   CollectableInCrowdWithChoose* green = Person(ColorType::Green, 15);
+  green->transform().SetEulerAngles({0, 90, 0});
   Step();
   RunTo(15);
   EXPECT_EQ(crowd->Count(), 2);
   EXPECT_TRUE(crowd->IsFollower(&green->gameObject()));
   EXPECT_EQ(green->transform().parent(), &leader->transform());
+  EXPECT_NEAR(green->transform().localEulerAngles().y, 0.f, 1e-3f) << "it faces the way the crowd runs";
   EXPECT_TRUE(green->gameObject().GetComponent<Animator>()->GetBool("Run"));
   EXPECT_EQ(effects[0]->playCount(), 1);
 }

@@ -354,7 +354,7 @@ TEST_F(GateTest, TheThreeLaneGatePicksTheLaneAndSavesThePetKind) {
 
 TEST_F(GateTest, APetGateShowsThePanelSetOfTheChosenKindAndSinksItsSide) {
   Character({0, 0, 0});
-  GameObject* go = Make("double", nullptr, {0, 0, 10});
+  GameObject* go = Make("double", nullptr, {0, 0.5f, 10});  // raised: the panel sinks to a world height
   auto* gate = Add<DoubleGate>(go);
   gate->gateType = GateType::SkinType;
   gate->_needToUpdateSprites = true;
@@ -381,7 +381,7 @@ TEST_F(GateTest, APetGateShowsThePanelSetOfTheChosenKindAndSinksItsSide) {
   Step(40);
   EXPECT_EQ(sides.count(), 1);
   EXPECT_FLOAT_EQ(go->transform().Find("set2/right")->position().y, -1.f) << "world y, in half a second";
-  EXPECT_FLOAT_EQ(go->transform().Find("set2/left")->position().y, 1.f);
+  EXPECT_FLOAT_EQ(go->transform().Find("set2/left")->position().y, 1.5f);
   EXPECT_EQ(go->GetComponent<DoubleGate>(), nullptr);
 }
 

@@ -154,6 +154,8 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
     }
 
     if (auto ended = player.TakeEndedVisit()) {
+      // The save's calendar with each scene, so that a run killed midway goes on from near there.
+      host.Save();
       endLevel(*ended);
       if (only) onlyDone = true;
       visitLevel = PlayerLevel();

@@ -41,11 +41,15 @@ void Perception::Take() const {
   taken_ = true;
   entries_.clear();
   for (GameObject* root : engine::detail::LoadedRoots()) Collect(*root, entries_);
+  camera_ = engine::Camera::main();  // looked up once a look: it is a search of the whole scene
 }
 
 bool Perception::IsUi(const GameObject& go) { return go.GetComponent<engine::RectTransform>() != nullptr; }
 
-engine::Camera* Perception::camera() const { return engine::Camera::main(); }
+engine::Camera* Perception::camera() const {
+  Take();
+  return camera_;
+}
 
 std::optional<engine::Vector2> Perception::WorldToScreen(const engine::Vector3& world) const {
   engine::Camera* cam = camera();

@@ -88,6 +88,7 @@ class Perception {
 
   mutable bool taken_ = false;
   mutable std::vector<engine::GameObject*> entries_;  // every active object, in hierarchy order
+  mutable engine::Camera* camera_ = nullptr;
 };
 
 }  // namespace bot

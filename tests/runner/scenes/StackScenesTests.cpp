@@ -70,6 +70,7 @@ TEST_F(StackScenes, SoccerEndsWithTheTrophyAndCanBeLostAtItsGoal) {
   ASSERT_TRUE(won.ok()) << won.fault;
   EXPECT_EQ(won.outcome, Outcome::Won);
   EXPECT_EQ(intoGoals, 6) << "5 balls, 2 into the goal, 3 more, none lost to the eater";
+  EXPECT_GE(won.gameSeconds, 15.0);
   EXPECT_EQ(won.leftFor, "age_increase");
   EXPECT_EQ(ProgressionStatuses().back(), "complete");
 }
@@ -81,7 +82,7 @@ TEST_F(StackScenes, JobSleepIsWonThroughTheRightAnswers) {
   EXPECT_EQ(won.outcome, Outcome::Won);
   EXPECT_FALSE(won.canLose);
   EXPECT_EQ(won.leftFor, "age_increase");
-  EXPECT_GE(won.gameSeconds, 14.0);
+  EXPECT_GE(won.gameSeconds, 15.0);
   EXPECT_EQ(ProgressionStatuses().back(), "complete");
   ASSERT_EQ(picks.size(), 4u) << "all four answers right";
   for (const auto& pick : picks) EXPECT_EQ(pick, std::make_pair(ObjectType::Right, 0.25f));
@@ -96,6 +97,7 @@ TEST_F(StackScenes, PremiumMobileIsWonStackingTheMoneyPastTheWalls) {
   // manager in a scene played alone); the walls of power 2 and 4 each took their power in bills.
   EXPECT_NEAR(Progress(), 5 * 0.05f - 2 * 0.05f - 4 * 0.05f, 1e-4f);
   EXPECT_EQ(picks.size(), 7u);
+  EXPECT_GE(won.gameSeconds, 15.0);
   EXPECT_EQ(won.leftFor, "age_increase");
   EXPECT_EQ(ProgressionStatuses().back(), "complete");
 }
