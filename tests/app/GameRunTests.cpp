@@ -40,7 +40,7 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
   ASSERT_TRUE(one.ok()) << one.fault;
   std::vector<std::string> rows;
   for (const auto& r : one.rows) rows.push_back(std::to_string(r.playerLevel) + " " + r.scene + " " + r.outcome);
-  EXPECT_EQ(rows, (std::vector<std::string>{"0 stand_in_2 won", "1 stand_in_3 won", "2 stand_in_4 won", "3 stand_in_5 won",
+  EXPECT_EQ(rows, (std::vector<std::string>{"0 birth_1 won", "1 stand_in_3 won", "2 stand_in_4 won", "3 stand_in_5 won",
                                             "4 crowd_friends won", "4 mobile_watch won", "5 stand_in_7 won"}))
       << "the age screen after player level 4 offers the bonus level";
   EXPECT_EQ(one.playerLevelEnd, 6);
@@ -83,10 +83,10 @@ TEST_F(GameRun, AimLoseLosesEachLevelOnceAgainstItsTimerThenRetriesThroughTheFai
   ASSERT_TRUE(report.ok()) << report.fault;
   std::vector<std::string> rows;
   for (const auto& r : report.rows) rows.push_back(r.scene + " " + r.aim + " " + r.outcome);
-  EXPECT_EQ(rows, (std::vector<std::string>{"stand_in_2 lose lost", "stand_in_2 win won", "stand_in_3 lose lost",
-                                            "stand_in_3 win won"}));
+  // The first birth cannot be lost: the aim lose wins it and goes on.
+  EXPECT_EQ(rows, (std::vector<std::string>{"birth_1 lose won", "stand_in_3 lose lost", "stand_in_3 win won"}));
   const std::string record = Record(o);
-  EXPECT_NE(record.find("\"status\":\"fail\",\"progression1\":\"0\""), std::string::npos) << "the loss was reported";
+  EXPECT_NE(record.find("\"status\":\"fail\",\"progression1\":\"1\""), std::string::npos) << "the loss was reported";
 }
 
 TEST_F(GameRun, TheSameSeedSaveAndArgumentsGiveTheSameRecordAndAnotherSeedDoesNot) {
