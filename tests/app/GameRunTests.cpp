@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "StandInContent.h"
 #include "TempFolder.h"
@@ -25,6 +26,14 @@ class GameRun : public ::testing::Test {
     o.seed = seed;
     return o;
   }
+  // The scene of a build index in the content played: a built level, or the stand-in of one to come.
+  std::string SceneAt(int index) const {
+    const auto list = nlohmann::json::parse(testsupport::ReadFile(fs::path(content_) / "build_list.json"), nullptr,
+                                            true, /*ignore_comments=*/true);
+    for (const auto& entry : list["scenes"])
+      if (entry.value("index", -1) == index) return entry["name"].get<std::string>();
+    return "(none at " + std::to_string(index) + ")";
+  }
   static std::string Record(const app::AutoplayOptions& o) {
     return testsupport::ReadFile(fs::path(o.outputFolder) / "analytics.jsonl");
   }
@@ -40,8 +49,12 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
   ASSERT_TRUE(one.ok()) << one.fault;
   std::vector<std::string> rows;
   for (const auto& r : one.rows) rows.push_back(std::to_string(r.playerLevel) + " " + r.scene + " " + r.outcome);
-  EXPECT_EQ(rows, (std::vector<std::string>{"0 birth_1 won", "1 stand_in_3 won", "2 stand_in_4 won", "3 stand_in_5 won",
-                                            "4 crowd_friends won", "4 mobile_watch won", "5 stand_in_7 won"}))
+  std::vector<std::string> expected;
+  for (int level = 0; level <= 5; ++level) {
+    expected.push_back(std::to_string(level) + " " + SceneAt(level + 2) + " won");
+    if (level == 4) expected.push_back("4 mobile_watch won");
+  }
+  EXPECT_EQ(rows, expected)
       << "the age screen after player level 4 offers the bonus level";
   EXPECT_EQ(one.playerLevelEnd, 6);
   // Every level was left through the coin multiplier's rewarded ad, counted in the level's row.
@@ -54,6 +67,9 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
   const std::string record = Record(o);
   EXPECT_NE(record.find("\"placement\":\"bonus_level_mobile_watch\""), std::string::npos);
   EXPECT_NE(record.find("\"placement\":\"get_gift_on_finish\""), std::string::npos) << "the fourth level opens the gift";
+  // The age screen at player level 5 shows rate-us; the bot answered it before going on.
+  const std::string log = testsupport::ReadFile(fs::path(o.outputFolder) / "log.txt");
+  EXPECT_THAT(log, ::testing::ContainsRegex("\\[bot\\] age_increase: tap RateUsPopup/(Rate|Close)"));
 
   int wear = 0;
   {
@@ -81,12 +97,53 @@ TEST_F(GameRun, AimLoseLosesEachLevelOnceAgainstItsTimerThenRetriesThroughTheFai
   o.aim = bot::Aim::Lose;
   const auto report = app::Autoplay(o).Run();
   ASSERT_TRUE(report.ok()) << report.fault;
-  std::vector<std::string> rows;
-  for (const auto& r : report.rows) rows.push_back(r.scene + " " + r.aim + " " + r.outcome);
-  // The first birth cannot be lost: the aim lose wins it and goes on.
-  EXPECT_EQ(rows, (std::vector<std::string>{"birth_1 lose won", "stand_in_3 lose lost", "stand_in_3 win won"}));
+  // The rows of each level in turn: a stand-in is lost against its timer and won on the retry; a built
+  // level walks its own policy's losing path and ends won (at once when it cannot be lost).
+  std::vector<std::vector<std::string>> levels;
+  for (const auto& r : report.rows) {
+    if (levels.empty() || levels.back().front().rfind(r.scene + " ", 0) != 0) levels.emplace_back();
+    levels.back().push_back(r.scene + " " + r.aim + " " + r.outcome);
+  }
+  ASSERT_EQ(levels.size(), 2u);
+  for (int slot = 0; slot < 2; ++slot) {
+    const std::string scene = SceneAt(slot + 2);
+    const auto& rows = levels[static_cast<std::size_t>(slot)];
+    SCOPED_TRACE(scene);
+    if (scene.starts_with("stand_in_")) {
+      EXPECT_EQ(rows, (std::vector<std::string>{scene + " lose lost", scene + " win won"}));
+    } else {
+      EXPECT_EQ(rows.front().substr(0, scene.size() + 5), scene + " lose");
+      EXPECT_TRUE(rows.back().ends_with(" won"));
+    }
+  }
   const std::string record = Record(o);
-  EXPECT_NE(record.find("\"status\":\"fail\",\"progression1\":\"1\""), std::string::npos) << "the loss was reported";
+  // The first birth cannot be lost; a later level's loss was reported.
+  EXPECT_NE(record.find("\"status\":\"fail\""), std::string::npos) << "the loss was reported";
+}
+
+TEST_F(GameRun, TheRoundsLastAgeScreenOffersTheNextRoundAndEitherAnswerOpensTheNextRound) {
+  for (const double offers : {0.0, 1.0}) {
+    auto o = Options(offers > 0 ? "round-now" : "round-not-now", 1);
+    o.offerChance = offers;
+    o.watchAds = true;
+    fs::create_directories(o.saveDir);
+    {
+      auto store = engine::PrefsStore::OpenFile(o.saveDir + "/prefs.db");
+      store->SetInt("Levelnew_", 23);  // the last slot of the first round
+      store->SetInt("firstplay", 0);
+      store->Commit();
+    }
+    const auto report = app::Autoplay(o).Run();
+    ASSERT_TRUE(report.ok()) << report.fault;
+    EXPECT_EQ(report.playerLevelEnd, 24);
+    const std::string log = testsupport::ReadFile(fs::path(o.outputFolder) / "log.txt");
+    EXPECT_THAT(log, ::testing::HasSubstr(offers > 0 ? "tap NextRoundPopup/PlayNextRoundBtn" : "tap NextRoundPopup/NotNowBtn"));
+    const std::string record = Record(o);
+    if (offers > 0)
+      EXPECT_NE(record.find("\"placement\":\"next_play_round_reward\""), std::string::npos);
+    else
+      EXPECT_EQ(record.find("next_play_round_reward"), std::string::npos);
+  }
 }
 
 TEST_F(GameRun, TheSameSeedSaveAndArgumentsGiveTheSameRecordAndAnotherSeedDoesNot) {

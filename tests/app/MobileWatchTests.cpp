@@ -44,3 +44,26 @@ TEST_F(MobileWatch, StandingStillLosesAgainstTheTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MobileWatch, OfflineTheWindowPausesTheLevelTheBotRetriesAndTheWalkGoesOnOnceTheNetworkIsBack) {
+  testsupport::ScenePlayOptions o;
+  o.boot = true;
+  o.online = false;
+  Start(o);
+  ASSERT_TRUE(host().LoadScene("mobile_watch"));
+  Step(60 * 20);
+  const bot::Perception screen;
+  EXPECT_TRUE(screen.IsShown("NoInternetCanvas/CheckConnection")) << "the offline window is up";
+  EXPECT_EQ(engine::Time::timeScale(), 0.f) << "and the game is paused";
+  EXPECT_GE(log().Count("[bot] mobile_watch: tap NoInternetCanvas/CheckConnection"), 2) << "a retry every 5 s";
+  EXPECT_EQ(player().visit().outcome, Outcome::None);
+
+  host().SetOnline(true);
+  for (int i = 0; i < 60 * 60 && player().visit().outcome == Outcome::None; ++i) Step();
+  EXPECT_EQ(player().visit().outcome, Outcome::Won);
+  EXPECT_FALSE(bot::Perception().IsShown("NoInternetCanvas/CheckConnection"));
+}
+
+}  // namespace

@@ -36,9 +36,18 @@ int CountAds(const engine::ServiceRecorder& recorder) {
 
 }  // namespace
 
-std::string AutoplayReport::ToJson() const {
+std::string AutoplayReport::ToJson(const AutoplayOptions& o) const {
   nlohmann::ordered_json j;
   j["ok"] = ok();
+  j["options"] = {{"levels", o.levels},
+                  {"seed", o.seed},
+                  {"aim", bot::AimName(o.aim)},
+                  {"only", o.only.value_or("")},
+                  {"fill_rate", o.fillRate},
+                  {"watch_ads", o.watchAds},
+                  {"country", o.country},
+                  {"offer_chance", o.offerChance},
+                  {"stop_at_missing", o.stopAtMissingScene}};
   if (!fault.empty()) j["fault"] = fault;
   if (!stopped.empty()) j["stopped"] = stopped;
   j["levels_counted"] = levelsCounted;
@@ -194,7 +203,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   if (!options_.outputFolder.empty()) {
     const fs::path file = fs::path(options_.outputFolder) / kReportFile;
     std::ofstream out(file, std::ios::trunc);
-    out << report.ToJson();
+    out << report.ToJson(options_);
     if (!out && report.fault.empty()) report.fault = "cannot write " + file.string();
   }
   return report;

@@ -74,7 +74,8 @@ struct AutoplayReport {
 
   bool ok() const { return fault.empty(); }
   int ExitCode() const { return ok() ? 0 : 1; }
-  std::string ToJson() const;
+  // The report with the run's own options (seed, levels wanted, aim, ...).
+  std::string ToJson(const AutoplayOptions& options) const;
 };
 
 class Autoplay {
