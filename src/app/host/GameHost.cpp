@@ -94,20 +94,21 @@ GameHost::GameHost(HostOptions options)
   tzset();
   engine::WallClock::Set(startTime);
 
-  if (!options_.outputFolder.empty()) {
-    const std::string logFile = (fs::path(options_.outputFolder) / kLogFile).string();
-    std::ofstream(logFile, std::ios::trunc);  // a run's log starts afresh
-    fileSink_ = engine::Debug::AddFileSink(logFile);
-    if (!fileSink_) throw HostError("cannot write the log file " + logFile);
-  }
-  engine::Debug::SetStderrEnabled(options_.logToStderr);
-  faultSink_ = engine::Debug::AddSink([this](const engine::LogLine& line) {
+  faultSink_.id = engine::Debug::AddSink([this](const engine::LogLine& line) {
     if (line.level != engine::LogLevel::Error) return;
     FrameStamp& s = Stamp();
     std::lock_guard<std::mutex> lock(s.mutex);
     faults_.push_back({s.frame, s.scene, line.text});
     faultCount_.store(faults_.size());
   });
+  faultSink_.quietsStderr = !options_.logToStderr;
+  engine::Debug::SetStderrEnabled(options_.logToStderr);
+  if (!options_.outputFolder.empty()) {
+    const std::string logFile = (fs::path(options_.outputFolder) / kLogFile).string();
+    std::ofstream(logFile, std::ios::trunc);  // a run's log starts afresh
+    fileSink_.id = engine::Debug::AddFileSink(logFile);
+    if (!fileSink_.id) throw HostError("cannot write the log file " + logFile);
+  }
   {
     FrameStamp& s = Stamp();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -156,9 +157,11 @@ GameHost::~GameHost() {
     engine::Debug::LogError(e.what());
   }
   engine_.reset();  // commits the preference store
-  engine::Debug::RemoveSink(faultSink_);
-  if (fileSink_) engine::Debug::RemoveSink(fileSink_);
-  engine::Debug::SetStderrEnabled(true);
+}
+
+GameHost::Sink::~Sink() {
+  if (id) engine::Debug::RemoveSink(id);
+  if (quietsStderr) engine::Debug::SetStderrEnabled(true);
 }
 
 bool GameHost::LoadScene(int buildIndex) {

@@ -117,8 +117,17 @@ class GameHost {
   engine::ServiceHost* services_ = nullptr;
   std::vector<HostFault> faults_;
   std::atomic<std::size_t> faultCount_{0};
-  int faultSink_ = 0;
-  int fileSink_ = 0;
+  // A log sink removed with its owner, also when the constructor throws after adding it.
+  struct Sink {
+    int id = 0;
+    bool quietsStderr = false;  // the engine's log was taken off standard error with this sink
+    Sink() = default;
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+    ~Sink();
+  };
+  Sink faultSink_;
+  Sink fileSink_;
 };
 
 }  // namespace app
