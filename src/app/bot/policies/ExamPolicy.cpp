@@ -21,6 +21,7 @@ class ExamPolicy final : public Policy {
   static constexpr float kStickRange = 150.f;
 
   void Act(BotContext& bot) override {
+    aimWin_ = bot.aim() == Aim::Win;
     const auto player = bot.ExpectObject("Player");
     if (!player) return;
     const Perception& screen = bot.screen();
@@ -72,8 +73,7 @@ class ExamPolicy final : public Policy {
   // The nearest lying book of the platform, the wanted kind first.
   std::optional<engine::Vector3> NextBook(const Perception& screen, const std::string& p,
                                           const engine::Vector3& at) const {
-    const bool win = aimWin_;
-    for (const char* kind : win ? std::initializer_list<const char*>{"RightBook"}
+    for (const char* kind : aimWin_ ? std::initializer_list<const char*>{"RightBook"}
                                 : std::initializer_list<const char*>{"WrongBook", "RightBook"}) {
       std::optional<engine::Vector3> best;
       for (const SeenObject& b : screen.FindObjects(std::string(kind) + p + "_")) {
@@ -86,7 +86,6 @@ class ExamPolicy final : public Policy {
   }
 
   void SteerTo(BotContext& bot, const engine::Vector3& from, const engine::Vector3& to) {
-    aimWin_ = bot.aim() == Aim::Win;
     Actions& input = bot.input();
     const engine::Vector2 way{to.x - from.x, to.z - from.z};
     const float length = std::sqrt(way.x * way.x + way.y * way.y);
