@@ -157,6 +157,18 @@ TEST_F(UmbrellaTest, AnArrivedThingDropsAndCannotBeCaught) {
   EXPECT_EQ(spawner->CurrentIndex(), 2) << "touching a thing that arrived sends nothing more";
 }
 
+TEST_F(UmbrellaTest, TheFinishAnimationCanBeABoolOfTheActiveCouple) {
+  umbrella->_finishTrigger = "KissLoop";
+  umbrella->_setBool = true;
+  Animator* away = AnimatorOn(Make("Away"));
+  away->gameObject().SetActive(false);
+  umbrella->_playerAC.emplace_back(away);
+  GameEventHandler::RaiseOnLevelFinish();
+  EXPECT_TRUE(kisser->GetBool("KissLoop"));
+  EXPECT_EQ(kisser->TriggerCount("Kiss"), 0);
+  EXPECT_FALSE(away->GetBool("KissLoop")) << "only the characters that are there";
+}
+
 TEST_F(UmbrellaTest, FailureMakesTheCoupleSadAndStopsSending) {
   UmbrellaLevel::SpawnManager* spawner = Spawner("RRRRRR");
   Ref<UmbrellaLevel::SpawnManager> alive(spawner);
