@@ -119,11 +119,11 @@ TEST_F(AutoplayCommand, ShowsTheProgressBarOnATerminalOnly) {
   const std::string bar = "\r\033[K[";
   const Ran terminal = RunOnTerminal({"autoplay", "--levels", "1", "--save", save_, "--out", folder_.File("tty")});
   EXPECT_NE(terminal.output.find(bar), std::string::npos) << terminal.output;
-  EXPECT_NE(terminal.output.find("levels counted"), std::string::npos) << terminal.output;
+  EXPECT_NE(terminal.output.find("counted (player level"), std::string::npos) << terminal.output;
 
   const Ran pipe = RunInPipe("autoplay --levels 1 --save " + folder_.File("save2") + " --out " + folder_.File("pipe"));
   EXPECT_EQ(pipe.output.find(bar), std::string::npos) << pipe.output;
-  EXPECT_NE(pipe.output.find("levels counted"), std::string::npos) << pipe.output;
+  EXPECT_NE(pipe.output.find("counted (player level"), std::string::npos) << pipe.output;
   EXPECT_EQ(terminal.exitCode, pipe.exitCode);
 }
 

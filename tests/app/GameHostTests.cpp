@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "BotFixture.h"
+#include "LogCapture.h"
 #include "TempFolder.h"
 #include "app/host/GameHost.h"
 #include "platform/services/WallClock.h"
@@ -103,6 +104,10 @@ TEST_F(Host, ASaveThatIsNotAStoreStopsTheStartWithOneLineAndIsLeftAsItWas) {
     EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
   }
   EXPECT_EQ(testsupport::ReadFile(folder_.File("save/prefs.db")), "not a database at all");
+  // The host that failed to start left no log sink behind that points at it.
+  testsupport::LogCapture capture;
+  engine::Debug::LogError("a line after the failed start");
+  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
 }
 
 }  // namespace

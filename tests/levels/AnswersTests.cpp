@@ -68,7 +68,7 @@ class BabyAnswersTest : public AnswersTest {
     happyBefore = happyEffect->playCount();
     container->_effects = {sadEffect, happyEffect};
 
-    GameObject* go = Make("Baby");
+    GameObject* go = Make("BabyAnswers");
     go->SetActive(false);
     auto* c = Add<Answers::BabyController>(go);
     c->_actorAnimators = {mom, dad, offStage};
@@ -195,6 +195,16 @@ TEST_F(BabyAnswersTest, TheTermsNumberQuestionsAndBubblesFromOneWithoutLeadingZe
   EXPECT_EQ(level->_actorTexts[1]->text(), "actor_10_2");
   EXPECT_EQ(firstLabel->text(), "answer_10_1");
   EXPECT_EQ(secondLabel->text(), "answer_10_2");
+}
+
+TEST_F(BabyAnswersTest, AQuestionWithTooFewBubbleTextsIsReportedAndStillAsked) {
+  Answers::BabyController* level = Level(2);
+  level->choosers[1].ActorQuestion = {"Only one"};
+  ASSERT_TRUE(AnswerWith(first));
+  ASSERT_TRUE(StepUntil([&] { return level->_actorTexts[1]->text() == "actor_2_2"; }, 600));
+  EXPECT_TRUE(log().Contains("BabyAnswers")) << "the error names the object";
+  EXPECT_TRUE(log().Contains("question 1 has 1 ActorQuestion entries for 2 bubbles"));
+  EXPECT_TRUE(AnswerWith(second)) << "the question is asked all the same";
 }
 
 // --- the yes/no interviews ---

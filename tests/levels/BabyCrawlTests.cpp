@@ -213,6 +213,13 @@ TEST_F(CarsTest, TheSpawnPointLaunchesAfterOneSecondThenEveryInterval) {
   EXPECT_EQ(launched(), 2);
   AdvanceGameTime(3.f);
   EXPECT_EQ(launched(), 4);
+
+  auto* once = Add<BabyCrawl::SpawnPoint>(Make("Once", nullptr, {5, 0, 5}));
+  once->carMovers = spawn->carMovers;
+  once->_delayToNewObject = 0.f;  // no interval: one car, not one every frame
+  once->_carSpeed = 10.f;
+  AdvanceGameTime(3.f);
+  EXPECT_EQ(once->transform().childCount(), 1);
 }
 
 TEST_F(CarsTest, AHitCountsOnceHidesTheCarAndThrowsAWreckThatCannotHitAgain) {

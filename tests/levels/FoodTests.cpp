@@ -181,6 +181,26 @@ TEST_F(CafeTest, EachServeIsJudgedAndTheLastServeFinishesRightOrWrong) {
   EXPECT_EQ(failed.count(), 0);
 }
 
+TEST_F(CafeTest, AnOrderOfFourShowsNoBubbleButIsJudged) {
+  ChooseFood::LevelController* cafe = Cafe({{K::Cake, K::Cake, K::Coffee, K::Milk}, {K::Cake}});
+  AdvanceGameTime(1.f);
+  for (int n = 1; n <= 3; ++n) EXPECT_FALSE(cafe->foodIcons[static_cast<std::size_t>(n - 1)]->activeSelf()) << n;
+  Pick(K::Cake);
+  EventHandler::RaiseOnFoodCheck();
+  EXPECT_EQ(date->TriggerCount("Sad"), 1);
+  EXPECT_EQ(cafe->MissionOrder(), 1);
+  EXPECT_TRUE(cafe->foodIcons[0]->activeSelf()) << "the next order shows";
+}
+
+TEST_F(CafeTest, ACafeWithoutOrdersSaysSo) {
+  Cafe({});
+  EXPECT_TRUE(log().Contains("Cafe: the serving level has no orders (levelFoods is empty)"));
+  Pick(K::Cake);
+  EventHandler::RaiseOnFoodCheck();
+  EXPECT_EQ(finished.count(), 0);
+  EXPECT_EQ(date->TriggerCount("Sad") + date->TriggerCount("Clap"), 0);
+}
+
 TEST_F(CafeTest, TouchingTheServingTableEmptyHandedDuringTheLastOrderFinishes) {
   ChooseFood::LevelController* cafe = Cafe({{K::Milk}});
   EXPECT_EQ(BubbleItem(cafe, 1, 0)->sprite().get(), sprites[1].get()) << "Milk is picture 1";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -94,20 +95,29 @@ GameHost::GameHost(HostOptions options)
   tzset();
   engine::WallClock::Set(startTime);
 
-  if (!options_.outputFolder.empty()) {
-    const std::string logFile = (fs::path(options_.outputFolder) / kLogFile).string();
-    std::ofstream(logFile, std::ios::trunc);  // a run's log starts afresh
-    fileSink_ = engine::Debug::AddFileSink(logFile);
-    if (!fileSink_) throw HostError("cannot write the log file " + logFile);
-  }
-  engine::Debug::SetStderrEnabled(options_.logToStderr);
-  faultSink_ = engine::Debug::AddSink([this](const engine::LogLine& line) {
+  faultSink_.id = engine::Debug::AddSink([this](const engine::LogLine& line) {
     if (line.level != engine::LogLevel::Error) return;
     FrameStamp& s = Stamp();
     std::lock_guard<std::mutex> lock(s.mutex);
     faults_.push_back({s.frame, s.scene, line.text});
     faultCount_.store(faults_.size());
   });
+  faultSink_.quietsStderr = !options_.logToStderr;
+  engine::Debug::SetStderrEnabled(options_.logToStderr);
+  if (!options_.outputFolder.empty()) {
+    const std::string logFile = (fs::path(options_.outputFolder) / kLogFile).string();
+    log_.file.reset(std::fopen(logFile.c_str(), "w"));  // a run's log starts afresh
+    if (!log_.file) throw HostError("cannot write the log file " + logFile);
+    // Lines are kept and written once a frame: a disk write per line would cost more than the frame.
+    fileSink_.id = engine::Debug::AddSink([this](const engine::LogLine& line) {
+      std::lock_guard<std::mutex> lock(log_.mutex);
+      log_.pending += '[';
+      log_.pending += engine::Debug::LevelName(line.level);
+      log_.pending += "] ";
+      log_.pending += line.text;
+      log_.pending += '\n';
+    });
+  }
   {
     FrameStamp& s = Stamp();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -156,9 +166,12 @@ GameHost::~GameHost() {
     engine::Debug::LogError(e.what());
   }
   engine_.reset();  // commits the preference store
-  engine::Debug::RemoveSink(faultSink_);
-  if (fileSink_) engine::Debug::RemoveSink(fileSink_);
-  engine::Debug::SetStderrEnabled(true);
+  FlushLog();
+}
+
+GameHost::Sink::~Sink() {
+  if (id) engine::Debug::RemoveSink(id);
+  if (quietsStderr) engine::Debug::SetStderrEnabled(true);
 }
 
 bool GameHost::LoadScene(int buildIndex) {
@@ -180,6 +193,16 @@ void GameHost::Tick() {
     s.scene = activeSceneName();
   }
   engine_->Tick(options_.frameSeconds);
+  FlushLog();
+}
+
+void GameHost::FlushLog() {
+  if (!log_.file) return;
+  std::lock_guard<std::mutex> lock(log_.mutex);
+  if (log_.pending.empty()) return;
+  std::fwrite(log_.pending.data(), 1, log_.pending.size(), log_.file.get());
+  std::fflush(log_.file.get());
+  log_.pending.clear();
 }
 
 std::int64_t GameHost::frame() const { return engine_->frameCount(); }
@@ -210,6 +233,7 @@ void GameHost::SetFillRate(double fillRate) {
 }
 
 void GameHost::Save() {
+  FlushLog();
   engine::PlayerPrefs::Save();
   SaveClock();
 }

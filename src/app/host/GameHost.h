@@ -15,7 +15,9 @@
 // with the frame and the scene it happened in.
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -108,6 +110,7 @@ class GameHost {
 
  private:
   void SaveClock() const;
+  void FlushLog();
 
   HostOptions options_;
   bool watchAds_ = false;
@@ -117,8 +120,27 @@ class GameHost {
   engine::ServiceHost* services_ = nullptr;
   std::vector<HostFault> faults_;
   std::atomic<std::size_t> faultCount_{0};
-  int faultSink_ = 0;
-  int fileSink_ = 0;
+  // A log sink removed with its owner, also when the constructor throws after adding it.
+  struct Sink {
+    int id = 0;
+    bool quietsStderr = false;  // the engine's log was taken off standard error with this sink
+    Sink() = default;
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+    ~Sink();
+  };
+  // log.txt: the lines of the frame, written at its end.
+  struct LogFile {
+    struct Close {
+      void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Close> file;
+    std::mutex mutex;
+    std::string pending;
+  };
+  LogFile log_;
+  Sink faultSink_;
+  Sink fileSink_;
 };
 
 }  // namespace app

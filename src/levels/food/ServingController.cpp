@@ -23,6 +23,9 @@ using ServeHandler = void (ServingController::*)();
 void ServingController::Start() {
   _foodOnTray.clear();
   effectsContainer = engine::FindObjectOfType<Effects::EffectsContainer>();
+  if (OrderCount() == 0)
+    engine::Debug::LogError(gameObject().name() + ": the serving level has no orders (levelFoods " +
+                            (levelFoods ? "is empty" : "is not set") + "); nothing can be served");
 }
 
 void ServingController::OnEnable() {

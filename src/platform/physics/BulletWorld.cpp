@@ -270,12 +270,12 @@ void BulletWorld::Remove(Rigidbody& rb) {
   rb.velocity_ = b->kinematic ? b->kinematicVelocity : FromBt(b->body->getLinearVelocity());
   rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
   // Its colliders stay in the world as static ones (or join a body above) at the next placement.
-  for (auto& e : colliders_)
-    if (e && e->body == b) Unplace(*e);
+  for (ColliderEntry* e : std::vector<ColliderEntry*>(b->attached)) Unplace(*e);
   SetBodyInWorld(*b, false);
   rb.entry_ = nullptr;
-  auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& u) { return u.get() == b; });
-  bodies_.erase(it);
+  // From the back: the newest bodies, and a scene torn down last object first, cost nothing to find.
+  auto it = std::find_if(bodies_.rbegin(), bodies_.rend(), [&](auto& u) { return u.get() == b; });
+  bodies_.erase(std::next(it).base());
   placementDirty_ = true;
 }
 
@@ -308,6 +308,10 @@ void BulletWorld::Unplace(ColliderEntry& e) {
     e.object.reset();
   }
   if (e.inCompound && e.body) e.body->compoundDirty = true;
+  if (e.body) {
+    auto& list = e.body->attached;
+    if (auto it = std::find(list.begin(), list.end(), &e); it != list.end()) list.erase(it);
+  }
   e.inCompound = false;
   e.body = nullptr;
 }
@@ -318,6 +322,7 @@ void BulletWorld::Place(ColliderEntry& e) {
   e.layer = c.gameObject().layer();
   e.trigger = c.isTrigger;
   e.body = FindBody(c);
+  if (e.body) e.body->attached.push_back(&e);
   e.inCompound = e.body && !e.body->kinematic && !e.trigger;
   if (e.inCompound) {
     e.body->compoundDirty = true;

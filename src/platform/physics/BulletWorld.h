@@ -50,6 +50,7 @@ struct BodyEntry {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderEntry*> children;  // in child-index order of `compound`
+  std::vector<ColliderEntry*> attached;  // every collider placed on it, in or out of the compound
   bool kinematic = false;                // as applied
   bool inWorld = false;                  // dynamic bodies only
   bool compoundDirty = true;

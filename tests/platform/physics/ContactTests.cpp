@@ -165,6 +165,33 @@ TEST_F(Contacts, ReEnabledInsideATriggerEntersAgain) {
   Step(3);
   EXPECT_EQ(w.gateLog->Count("TriggerEnter"), 2);
   EXPECT_EQ(w.gateLog->Count("TriggerExit"), 0);
+  // Off and on again between two steps: still a new contact.
+  w.walker->GetComponent<Collider>()->SetEnabled(false);
+  w.walker->GetComponent<Collider>()->SetEnabled(true);
+  Step(3);
+  EXPECT_EQ(w.gateLog->Count("TriggerEnter"), 3);
+  EXPECT_EQ(w.gateLog->Count("TriggerExit"), 0);
+}
+
+TEST_F(Contacts, ContactsHoldWhileManyOtherCollidersComeAndGo) {
+  // Enough removals to close the holes they leave in the world's list, between the walker's steps.
+  Walk w = MakeWalk(true, false, false);
+  std::vector<GameObject*> far;
+  for (int i = 0; i < 300; ++i) {
+    GameObject* g = Make("far", nullptr, {100.f + static_cast<float>(i) * 3.f, 0, 0});
+    Add<BoxCollider>(g);
+    far.push_back(g);
+  }
+  ASSERT_TRUE(StepUntil([&] { return w.gateLog->Count("TriggerEnter") == 1; }, 600));
+  for (std::size_t i = 0; i < far.size(); i += 3) Object::DestroyImmediate(far[i]);
+  for (std::size_t i = 1; i < far.size(); i += 3) far[i]->SetActive(false);
+  ASSERT_TRUE(StepUntil([&] { return w.gateLog->Count("TriggerExit") == 1; }, 600));
+  EXPECT_EQ(w.gateLog->Count("TriggerEnter"), 1);
+  EXPECT_GT(w.gateLog->Count("TriggerStay"), 0);
+  for (std::size_t i = 1; i < far.size(); i += 3) far[i]->SetActive(true);
+  // The walker comes back through the gate: the world still knows every collider.
+  w.walker->transform().SetPosition({0, 1, 0});
+  ASSERT_TRUE(StepUntil([&] { return w.gateLog->Count("TriggerEnter") == 2; }, 600));
 }
 
 TEST_F(Contacts, IgnoredLayersNeitherTouchNorReport) {

@@ -14,6 +14,23 @@
 namespace bot {
 namespace {
 
+// Between two questions the bubble is away for a few seconds; this long without one, it is not coming.
+constexpr double kBubblePatience = 20.0;
+
+// Whether the bubble shows; fails the run once it has been away for too long.
+bool BubbleShown(BotContext& bot, std::string_view bubble, std::optional<double>& lastSeen) {
+  const double now = bot.sceneGameTime();
+  if (!lastSeen) lastSeen = now;
+  if (bot.screen().IsShown(bubble)) {
+    lastSeen = now;
+    return true;
+  }
+  if (now - *lastSeen > kBubblePatience)
+    bot.Fail("looked for the question bubble '" + std::string(bubble) + "' for " +
+             std::to_string(int(kBubblePatience)) + " s of game time and it did not come");
+  return false;
+}
+
 class BabyAnswersPolicy final : public Policy {
  public:
   static constexpr std::string_view kBubble = "MomBubble";
@@ -21,7 +38,7 @@ class BabyAnswersPolicy final : public Policy {
   static constexpr std::string_view kSecond = "AnswerSecond";
 
   void Act(BotContext& bot) override {
-    if (!bot.screen().IsShown(kBubble)) return;  // between two questions
+    if (!BubbleShown(bot, kBubble, lastSeen_)) return;  // between two questions
     const std::string question = bot.screen().TextOf(kBubble);
     if (question == answered_) return;
     if (!choice_) choice_ = bot.Decide("answer with the first button", 0.5);
@@ -34,6 +51,7 @@ class BabyAnswersPolicy final : public Policy {
  private:
   std::string answered_;
   std::optional<bool> choice_;
+  std::optional<double> lastSeen_;
 };
 
 template <bool kCanLose>
@@ -45,7 +63,7 @@ class InterviewPolicy final : public Policy {
 
   bool CanLose() const override { return kCanLose; }
   void Act(BotContext& bot) override {
-    if (!bot.screen().IsShown(kBubble)) return;
+    if (!BubbleShown(bot, kBubble, lastSeen_)) return;
     const std::string question = bot.screen().TextOf(kBubble);
     if (question == answered_) return;
     if (bot.Tap(bot.aim() == Aim::Win ? kYes : kNo)) answered_ = question;
@@ -53,6 +71,7 @@ class InterviewPolicy final : public Policy {
 
  private:
   std::string answered_;
+  std::optional<double> lastSeen_;
 };
 
 using InterviewToLosePolicy = InterviewPolicy<true>;

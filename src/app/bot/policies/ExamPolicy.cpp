@@ -4,6 +4,7 @@
 // aim win gathers those; the aim lose takes the red ones first. The exam cannot be lost.
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/bot/PolicyRegistry.h"
@@ -21,6 +22,7 @@ class ExamPolicy final : public Policy {
   static constexpr float kStickRange = 150.f;
 
   void Act(BotContext& bot) override {
+    aimWin_ = bot.aim() == Aim::Win;
     const auto player = bot.ExpectObject("Player");
     if (!player) return;
     const Perception& screen = bot.screen();
@@ -72,9 +74,12 @@ class ExamPolicy final : public Policy {
   // The nearest lying book of the platform, the wanted kind first.
   std::optional<engine::Vector3> NextBook(const Perception& screen, const std::string& p,
                                           const engine::Vector3& at) const {
-    const bool win = aimWin_;
-    for (const char* kind : win ? std::initializer_list<const char*>{"RightBook"}
-                                : std::initializer_list<const char*>{"WrongBook", "RightBook"}) {
+    // Named arrays: the lists of a conditional would die before the loop runs over them.
+    static constexpr const char* kWanted[] = {"RightBook"};
+    static constexpr const char* kUnwantedFirst[] = {"WrongBook", "RightBook"};
+    const std::span<const char* const> kinds =
+        aimWin_ ? std::span<const char* const>(kWanted) : std::span<const char* const>(kUnwantedFirst);
+    for (const char* kind : kinds) {
       std::optional<engine::Vector3> best;
       for (const SeenObject& b : screen.FindObjects(std::string(kind) + p + "_")) {
         if (!Lying(b)) continue;
@@ -86,7 +91,6 @@ class ExamPolicy final : public Policy {
   }
 
   void SteerTo(BotContext& bot, const engine::Vector3& from, const engine::Vector3& to) {
-    aimWin_ = bot.aim() == Aim::Win;
     Actions& input = bot.input();
     const engine::Vector2 way{to.x - from.x, to.z - from.z};
     const float length = std::sqrt(way.x * way.x + way.y * way.y);

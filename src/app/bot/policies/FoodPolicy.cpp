@@ -35,6 +35,7 @@ class FoodPolicy final : public Policy {
   static constexpr double kPushTime = 0.3;
   static constexpr double kInHand = 1.1;  // the longest jump of a picked food into the hand
   static constexpr double kServeSeen = 2.5;
+  static constexpr double kOrderPatience = 20.0;
   static constexpr engine::Vector2 kStickCentre{540.f, 500.f};
   static constexpr float kStickRange = 150.f;
 
@@ -45,10 +46,16 @@ class FoodPolicy final : public Policy {
     if (!player) return;
     RetryAServeThatDidNotCount(bot);
     const std::optional<std::string> order = CurrentOrder(bot.screen());
+    const double now = bot.sceneGameTime();
+    if (!orderSeen_) orderSeen_ = now;
     if (!order) {
       Stop(bot);
+      // A customer walks up, or the next order fades in, within a few seconds.
+      if (now - *orderSeen_ > kOrderPatience)
+        bot.Fail("looked for a new order in the bubbles OrderBubble1 to 3 and none came");
       return;
     }
+    orderSeen_ = now;
     if (!holding_) {
       const std::string want = bot.aim() == Aim::Win || !kJob ? *order : OtherThan(bot, *order);
       const auto table = FindTable(bot, want);
@@ -176,6 +183,7 @@ class FoodPolicy final : public Policy {
   std::optional<engine::Vector3> last_;
   std::optional<engine::Vector3> lastTarget_;
   double pushedSince_ = 0.0;
+  std::optional<double> orderSeen_;
 };
 
 using CafePolicy = FoodPolicy<false>;

@@ -1,0 +1,77 @@
+// The school, wedding, umbrella, daemons and kiss scenes played from their files by the bot to their end.
+#include <gtest/gtest.h>
+
+#include "LevelSceneTest.h"
+#include "flow/PlayerSaver.h"
+
+namespace {
+
+using bot::Aim;
+using bot::Outcome;
+
+class MiniLevelScenes : public testsupport::LevelSceneTest {
+ protected:
+  void ExpectWon(const testsupport::ScenePlayResult& play, double maxSeconds) {
+    ASSERT_TRUE(play.ok()) << play.fault;
+    EXPECT_EQ(play.outcome, Outcome::Won);
+    EXPECT_EQ(play.leftFor, "age_increase") << "the finish menu led on";
+    EXPECT_LT(play.gameSeconds, maxSeconds);
+    EXPECT_EQ(LastProgression(), "complete");
+  }
+};
+
+TEST_F(MiniLevelScenes, RunnersWithPickUpsAreWonAtTheirLineAndCannotBeLost) {
+  Start();
+  for (const auto& [scene, slot] : {std::pair{"school_corridor", 10}, std::pair{"cyber_runner", 5}}) {
+    SCOPED_TRACE(scene);
+    const auto play = Play(scene, slot, Aim::Lose);
+    ExpectWon(play, 45.0);
+    EXPECT_FALSE(play.canLose);
+  }
+}
+
+TEST_F(MiniLevelScenes, DaemonsGatesChooseThePartnersLooksOnTheWayToTheKiss) {
+  Start();
+  const auto play = Play("daemons", 12);
+  ExpectWon(play, 45.0);
+  for (const std::string* key : {&PlayerSaver::PAIR_SKIN_COLOR, &PlayerSaver::PAIR_HAIR_COLOR, &PlayerSaver::PAIR_EYE_COLOR}) {
+    SCOPED_TRACE(*key);
+    ASSERT_TRUE(engine::PlayerPrefs::HasKey(*key)) << "every gate was crossed";
+    const int side = engine::PlayerPrefs::GetInt(*key);
+    EXPECT_TRUE(side == 0 || side == 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("parent_" + *key), side) << "the win copied it to the parents' keys";
+  }
+}
+
+TEST_F(MiniLevelScenes, TheWeddingWalkIsWonThroughItsNextButton) {
+  Start();
+  ExpectWon(Play("just_married", 16), 60.0);
+}
+
+TEST_F(MiniLevelScenes, TheKissIsWonUnseen) {
+  Start();
+  ExpectWon(Play("secret_kiss", 15), 60.0);
+}
+
+// catch_up is lost to its timer (45 s of not catching), the umbrella to five more rain than hearts.
+TEST_F(MiniLevelScenes, LosableLevelsAreLostOnTheirLosingPathAndWonOnTheOther) {
+  Start();
+  struct Case {
+    const char* scene;
+    int slot;
+    double minLostSeconds;
+  };
+  for (const Case c : {Case{"catch_up", 9, 45.0}, Case{"umbrella", 19, 1.0 + 9 * 3.0}}) {
+    SCOPED_TRACE(c.scene);
+    const auto lost = Play(c.scene, c.slot, Aim::Lose);
+    ASSERT_TRUE(lost.ok()) << lost.fault;
+    EXPECT_TRUE(lost.canLose);
+    EXPECT_EQ(lost.outcome, Outcome::Lost);
+    EXPECT_EQ(LastProgression(), "fail");
+    EXPECT_GE(lost.gameSeconds, c.minLostSeconds);
+
+    ExpectWon(Play(c.scene, c.slot), 60.0);
+  }
+}
+
+}  // namespace
