@@ -49,6 +49,7 @@ bool Drawn(const GameObject& go, const engine::Shape* shape) {
 class SceneWatch : public testsupport::ScenePlayTest {
  protected:
   std::set<std::string> faults;  // one line per kind and object
+  std::set<std::string> texts;   // every label drawn
   float floor = std::numeric_limits<float>::infinity();
   int looks = 0;
 
@@ -69,8 +70,10 @@ class SceneWatch : public testsupport::ScenePlayTest {
     for (GameObject* root : roots) Look(*root);
     static const std::regex rawTerm("^[a-z][a-z0-9]*(_[a-zA-Z0-9]+)+_?$");
     bot::Perception eyes;
-    for (const std::string& text : eyes.Texts())
+    for (const std::string& text : eyes.Texts()) {
       if (std::regex_match(text, rawTerm)) faults.insert("a raw term on the screen: '" + text + "'");
+      texts.insert(text);
+    }
   }
 
  private:
@@ -133,5 +136,35 @@ INSTANTIATE_TEST_SUITE_P(
                  name.end());
       return name;
     });
+
+// The announcer names the level of the slot, and the age screen after a level names the next one.
+struct Title {
+  const char* scene;
+  int level;
+  const char* shown;
+};
+void PrintTo(const Title& t, std::ostream* os) { *os << t.scene << " at level " << t.level; }
+
+class TitleWatch : public SceneWatch, public ::testing::WithParamInterface<Title> {};
+
+TEST_P(TitleWatch, NamesTheLevel) {
+  Start();
+  Profile(GetParam().level);
+  const auto play = PlayScene(GetParam().scene);
+  ASSERT_TRUE(play.ok()) << play.fault;
+  EXPECT_TRUE(texts.count(GetParam().shown)) << "'" << GetParam().shown << "' was not shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TitleWatch,
+                         ::testing::Values(Title{"choose_style", 3, "Style of your own"},
+                                           Title{"crowd_friends", 4, "Gather your friends"},
+                                           Title{"exam", 8, "The big exam"},
+                                           Title{"daemons", 12, "Hearts and devils"},
+                                           Title{"just_married", 16, "The wedding"},
+                                           Title{"weighing", 23, "On the scales"},
+                                           Title{"soccer", 19, "Score a goal"},
+                                           Title{"age_increase", 2, "Next: your style"},
+                                           Title{"age_increase", 11, "Next: hearts and devils"},
+                                           Title{"age_increase", 21, "Next: a pet"}));
 
 }  // namespace
