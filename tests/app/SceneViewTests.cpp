@@ -12,6 +12,7 @@
 
 #include "ScenePlayTest.h"
 #include "app/bot/Perception.h"
+#include "platform/core/Application.h"
 #include "platform/core/Core.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -166,5 +167,25 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TitleWatch,
                                            Title{"age_increase", 2, "Next: your style"},
                                            Title{"age_increase", 11, "Next: hearts and devils"},
                                            Title{"age_increase", 21, "Next: a pet"}));
+
+// The phone's language is the game's from the boot on, the offline window included.
+TEST_F(SceneWatch, TheGameSpeaksThePhonesLanguage) {
+  Start();
+  engine::Application::SetSystemLanguage(engine::SystemLanguage::German);
+  Profile(4);
+  const auto boot = PlayScene("boot");
+  ASSERT_TRUE(boot.ok()) << boot.fault;
+  EXPECT_EQ(boot.leftFor, "crowd_friends");
+  EXPECT_EQ(engine::LocalizationManager::CurrentLanguageCode(), "de");
+  host().SetOnline(false);
+  for (int frame = 0; frame < 60 * 15 && !texts.count("Keine Internetverbindung"); ++frame) {
+    Step();
+    OnPlayFrame();
+  }
+  EXPECT_TRUE(texts.count("Tippen zum Starten"));
+  EXPECT_TRUE(texts.count("Keine Internetverbindung"));
+  EXPECT_TRUE(texts.count("Erneut versuchen"));
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
 
 }  // namespace
