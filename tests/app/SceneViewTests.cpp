@@ -16,6 +16,7 @@
 #include "platform/core/Core.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shape.h"
@@ -89,6 +90,13 @@ class SceneWatch : public testsupport::ScenePlayTest {
     const std::string path = PathOf(go);
     if (go.GetComponent<engine::Animator>() && !ShowsAShape(go)) faults.insert("an animated object shows no shape: " + path);
     if (auto* shape = go.GetComponent<engine::Shape>(); Drawn(go, shape)) {
+      // A wall, fence or floor stops things where it is drawn: its solid box is the box shown.
+      if (auto* box = go.GetComponent<engine::BoxCollider>();
+          box && box->enabled() && !box->isTrigger && shape->kind() == engine::ShapeKind::Box) {
+        const engine::Vector3 a = box->size, b = shape->size();
+        for (float d : {a.x - b.x, a.y - b.y, a.z - b.z})
+          if (std::abs(d) > 0.25f) faults.insert("a solid box other than the box shown: " + path);
+      }
       const engine::Vector3 p = go.transform().position();
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
         faults.insert("drawn at no position: " + path);
