@@ -134,6 +134,12 @@ TweenRecord* TweenManager::Find(TweenId id) {
   return &r;
 }
 
+TweenRecord* TweenManager::FindToChange(TweenId id) {
+  TweenRecord* r = Find(id);
+  if (r) r->fast = false;
+  return r;
+}
+
 TweenRecord& TweenManager::Root(TweenRecord& r) {
   TweenRecord* p = &r;
   while (p->parent != kNoTween) p = records_[p->parent].get();
@@ -156,7 +162,7 @@ void TweenManager::Insert(TweenId sequence, double at, TweenId child, bool setsJ
   TweenRecord& s = SequenceFor(sequence, caller);
   if (!(at >= 0) || !std::isfinite(at))
     throw std::invalid_argument(std::string(caller) + ": time must be a finite number >= 0, got " + std::to_string(at));
-  TweenRecord* c = Find(child);
+  TweenRecord* c = FindToChange(child);
   if (!c) throw std::invalid_argument(std::string(caller) + ": the tween to add is not active");
   if (c == &s) throw std::invalid_argument(std::string(caller) + ": a sequence can't hold itself");
   if (c->nested) throw std::invalid_argument(std::string(caller) + ": the tween is already in a sequence");
@@ -387,6 +393,7 @@ bool TweenManager::EveryTweenLost(const TweenRecord& s) const {
 void TweenManager::MarkKilled(TweenRecord& r) {
   if (r.killed) return;
   r.killed = true;
+  r.fast = false;
   r.playing = false;
   dirty_ = true;
   for (const SequenceItem& item : r.items)
@@ -395,12 +402,14 @@ void TweenManager::MarkKilled(TweenRecord& r) {
 }
 
 void TweenManager::Kill(TweenRecord& r, bool complete) {
+  r.fast = false;
   if (r.killed) return;
   if (complete && !r.nested) Complete(r);
   MarkKilled(r);
 }
 
 void TweenManager::Complete(TweenRecord& r) {
+  r.fast = false;
   if (r.killed || r.nested) return;
   if (r.endless()) {
     // Ends the loop it is in and then counts as complete.
@@ -423,6 +432,7 @@ void TweenManager::Complete(TweenRecord& r) {
 }
 
 void TweenManager::Rewind(TweenRecord& r) {
+  r.fast = false;
   if (r.killed || r.nested) return;
   if (r.started) {
     if (r.isSequence) {
@@ -482,6 +492,31 @@ inline __attribute__((always_inline)) bool TweenManager::AdvanceInsideLoop(Tween
   return true;
 }
 
+// A tween the last update left flagged: nothing has touched it since, so it is started, playing,
+// not complete and inside its loop; only the time, its target and the loop's end need looking at.
+inline __attribute__((always_inline)) bool TweenManager::FastStep(TweenRecord& r, double dt) {
+  if (r.hasTarget && !r.target) return false;
+  const double position = r.position + dt;
+  const double q = position - r.delay;
+  if (!(q < r.insideTo)) return false;
+  r.position = position;
+  const double t = q - r.loopStart;
+  const double local = r.loopType == LoopType::Yoyo && (r.loop % 2) == 1 ? r.duration - t : t;
+  const float e = EvaluateInline(r.ease, static_cast<float>(local / r.duration), r.overshoot, r.period);
+  if (!r.driver->Apply(e, r.loopType == LoopType::Incremental ? static_cast<int>(r.loop) : 0)) {
+    LoseTarget(r);
+    return true;
+  }
+  if (r.onUpdate) Call(r.onUpdate, "OnUpdate");
+  return true;
+}
+
+bool TweenManager::CanRunFast(const TweenRecord& r) {
+  if (!r.playing || !r.started || r.complete || !r.driver || r.isSequence || r.nested || r.lostNested) return false;
+  const double q = r.position - r.delay;
+  return q > r.insideFrom && q < r.insideTo;
+}
+
 // --- the frame ---
 
 void TweenManager::Update() {
@@ -492,6 +527,8 @@ void TweenManager::Update() {
   const std::size_t n = roots_.size();
   for (std::size_t i = 0; i < n; ++i) {
     TweenRecord& r = *records_[roots_[i]];
+    if (r.fast && FastStep(r, r.update == UpdateType::Unscaled ? unscaled : scaled)) continue;
+    r.fast = false;
     if (r.killed || r.nested) continue;
     // A paused or kept tween whose target is gone dies too (with its kill callback), and so does an
     // endless or paused sequence without a target whose every tween lost its own: neither could
@@ -505,9 +542,12 @@ void TweenManager::Update() {
     if (!r.playing) continue;
     const double dt = r.update == UpdateType::Unscaled ? unscaled : scaled;
     const double next = std::min(r.position + dt, r.total());
-    if (AdvanceInsideLoop(r, next)) continue;
-    Render(r, next, false);
-    if (r.killed || !r.complete) continue;
+    if (!AdvanceInsideLoop(r, next)) Render(r, next, false);
+    if (r.killed) continue;
+    if (!r.complete) {
+      r.fast = CanRunFast(r);
+      continue;
+    }
     if (r.autoKill)
       MarkKilled(r);
     else

@@ -29,6 +29,8 @@ class TweenManager final : public Subsystem {
 
   // The live (not killed) record of a handle, or null.
   TweenRecord* Find(TweenId id);
+  // The same, for a change to the tween: the next update looks at it in full.
+  TweenRecord* FindToChange(TweenId id);
   // The outermost sequence holding the record (the record itself when it is a root).
   TweenRecord& Root(TweenRecord& r);
 
@@ -60,6 +62,8 @@ class TweenManager final : public Subsystem {
 
   void Render(TweenRecord& r, double position, bool silent);
   bool AdvanceInsideLoop(TweenRecord& r, double position);
+  bool FastStep(TweenRecord& r, double dt);
+  static bool CanRunFast(const TweenRecord& r);
   void RenderSequence(TweenRecord& s, double from, double to, bool silent);
   void RenderPass(TweenRecord& s, std::int64_t loop, double a, double b, bool silent);
   void RenderItems(TweenRecord& s, double from, double to, bool inclusive, bool silent);
@@ -87,6 +91,7 @@ int TweenManager::ForEachRoot(const Object* target, F&& fn) {
     if (target && !(r.hasTarget && r.target.slot() == target->GetInstanceID() &&
                     r.target.generationValue() == target->generation()))
       continue;
+    r.fast = false;
     fn(r);
     ++count;
   }

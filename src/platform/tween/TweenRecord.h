@@ -26,6 +26,9 @@ struct TweenRecord {
   std::uint32_t generation = 0;
   bool inUse = false;
   bool killed = false;
+  // Set by the frame's update when nothing but the value can change at the next one (a started,
+  // playing tween well inside a loop); anything done to the tween from outside clears it.
+  bool fast = false;
 
   // Shape of the timeline.
   bool isSequence = false;
