@@ -145,7 +145,10 @@ Tween& Tween::OnStart(TweenCallback callback) {
   return *this;
 }
 Tween& Tween::OnUpdate(TweenCallback callback) {
-  if (TweenRecord* r = Changing(id_)) r->onUpdate = std::move(callback);
+  if (TweenRecord* r = Changing(id_)) {
+    r->onUpdate = std::move(callback);
+    r->hasOnUpdate = static_cast<bool>(r->onUpdate);
+  }
   return *this;
 }
 Tween& Tween::OnStepComplete(TweenCallback callback) {
@@ -237,8 +240,8 @@ Sequence& Sequence::InsertCallback(float atSeconds, TweenCallback callback) {
 
 namespace detail {
 
-Tween MakeTween(std::unique_ptr<TweenDriver> driver, float duration, const char* caller) {
-  return Tween(TweenManager::Get().CreateTween(std::move(driver), duration, caller));
+Tween MakeTween(const DriverMaker& maker, float duration, const char* caller) {
+  return Tween(TweenManager::Get().CreateTween(maker, duration, caller));
 }
 
 void ThrowUnsetAccessor(const char* caller) {

@@ -2,7 +2,10 @@
 // TweenDriver: what a tween moves. The manager owns the timeline; a driver reads the start value once
 // and writes the value for an eased progress. Internal to the tween library.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <functional>
 #include <utility>
 
@@ -19,6 +22,78 @@ class TweenDriver {
   // Writes the value at eased progress `e`, plus `increments` whole loops (incremental loops).
   // False if what it moves is gone.
   virtual bool Apply(float e, int increments) = 0;
+};
+
+// How to build a driver in place: `make` constructs it at `where` from `state`.
+struct DriverMaker {
+  std::size_t size;
+  std::size_t align;
+  TweenDriver* (*make)(void* where, void* state);
+  void* state;
+};
+
+// Where a tween's driver lives: small drivers (a tween::To of a number through two lambdas that
+// hold a pointer or two) inside the tween's own record, next to the time it reads with them; others
+// on the heap. Move-assigned only from an empty slot (a record being reset).
+class DriverSlot {
+ public:
+  static constexpr std::size_t kInlineSize = 48;
+
+  DriverSlot() = default;
+  DriverSlot(const DriverSlot&) = delete;
+  DriverSlot& operator=(const DriverSlot&) = delete;
+  DriverSlot& operator=(DriverSlot&& other) noexcept {
+    Reset();
+    if (other.heap_) {
+      driver_ = other.driver_;
+      heap_ = true;
+      other.driver_ = nullptr;
+      other.heap_ = false;
+    }
+    return *this;
+  }
+  ~DriverSlot() { Reset(); }
+
+  void Adopt(std::unique_ptr<TweenDriver> d) {
+    Reset();
+    driver_ = d.release();
+    heap_ = driver_ != nullptr;
+  }
+  // Builds a driver of `size` bytes with `make`, which constructs it at the address given.
+  template <class Make>
+  void Emplace(std::size_t size, std::size_t align, Make&& make) {
+    Reset();
+    if (size <= kInlineSize && align <= alignof(std::max_align_t)) {
+      driver_ = make(static_cast<void*>(buffer_));
+      return;
+    }
+    void* memory = ::operator new(size);
+    try {
+      driver_ = make(memory);
+    } catch (...) {
+      ::operator delete(memory);
+      throw;
+    }
+    heap_ = true;
+  }
+  void Reset() noexcept {
+    if (!driver_) return;
+    if (heap_)
+      delete driver_;
+    else
+      driver_->~TweenDriver();
+    driver_ = nullptr;
+    heap_ = false;
+  }
+
+  TweenDriver* get() const { return driver_; }
+  TweenDriver* operator->() const { return driver_; }
+  explicit operator bool() const { return driver_ != nullptr; }
+
+ private:
+  TweenDriver* driver_ = nullptr;
+  bool heap_ = false;
+  alignas(std::max_align_t) unsigned char buffer_[kInlineSize];
 };
 
 // Arithmetic of the tweenable value types. Integers round to the nearest, ties to even.

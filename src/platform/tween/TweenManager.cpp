@@ -87,10 +87,10 @@ std::uint32_t TweenManager::Allocate() {
     index = free_.back();
     free_.pop_back();
   } else {
-    index = static_cast<std::uint32_t>(records_.size());
-    records_.push_back(std::make_unique<TweenRecord>());
+    index = count_++;
+    if (index % kChunk == 0) chunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
   }
-  TweenRecord& r = *records_[index];
+  TweenRecord& r = Rec(index);
   r = TweenRecord{};
   r.generation = NextGeneration();
   r.inUse = true;
@@ -98,21 +98,41 @@ std::uint32_t TweenManager::Allocate() {
 }
 
 void TweenManager::Free(std::uint32_t index) {
-  TweenRecord& r = *records_[index];
+  TweenRecord& r = Rec(index);
   for (const SequenceItem& item : r.items)
     if (item.child != kNoTween) Free(item.child);
   r = TweenRecord{};  // drops the callbacks and the driver, and what they captured
   free_.push_back(index);
 }
 
-TweenId TweenManager::CreateTween(std::unique_ptr<TweenDriver> driver, float duration, std::string_view caller) {
+void TweenManager::CheckDuration(float duration, std::string_view caller) {
   if (!(duration >= 0.f) || !std::isfinite(duration))
     throw std::invalid_argument(std::string(caller) + ": duration must be a finite number >= 0, got " +
                                 std::to_string(duration));
+}
+
+TweenId TweenManager::CreateTween(const DriverMaker& maker, float duration, std::string_view caller) {
+  CheckDuration(duration, caller);
   const std::uint32_t index = Allocate();
-  TweenRecord& r = *records_[index];
+  TweenRecord& r = Rec(index);
+  try {
+    r.driver.Emplace(maker.size, maker.align, [&](void* where) { return maker.make(where, maker.state); });
+  } catch (...) {
+    Free(index);
+    throw;
+  }
   r.duration = duration;
-  r.driver = std::move(driver);
+  r.ease = kDefaultEase;
+  roots_.push_back(index);
+  return IdOf(index);
+}
+
+TweenId TweenManager::CreateTween(std::unique_ptr<TweenDriver> driver, float duration, std::string_view caller) {
+  CheckDuration(duration, caller);
+  const std::uint32_t index = Allocate();
+  TweenRecord& r = Rec(index);
+  r.duration = duration;
+  r.driver.Adopt(std::move(driver));
   r.ease = kDefaultEase;
   roots_.push_back(index);
   return IdOf(index);
@@ -120,7 +140,7 @@ TweenId TweenManager::CreateTween(std::unique_ptr<TweenDriver> driver, float dur
 
 TweenId TweenManager::CreateSequence() {
   const std::uint32_t index = Allocate();
-  TweenRecord& r = *records_[index];
+  TweenRecord& r = Rec(index);
   r.isSequence = true;
   r.ease = Ease::Linear;
   roots_.push_back(index);
@@ -128,8 +148,8 @@ TweenId TweenManager::CreateSequence() {
 }
 
 TweenRecord* TweenManager::Find(TweenId id) {
-  if (id.generation == 0 || id.index >= records_.size()) return nullptr;
-  TweenRecord& r = *records_[id.index];
+  if (id.generation == 0 || id.index >= count_) return nullptr;
+  TweenRecord& r = Rec(id.index);
   if (!r.inUse || r.killed || r.generation != id.generation) return nullptr;
   return &r;
 }
@@ -142,7 +162,7 @@ TweenRecord* TweenManager::FindToChange(TweenId id) {
 
 TweenRecord& TweenManager::Root(TweenRecord& r) {
   TweenRecord* p = &r;
-  while (p->parent != kNoTween) p = records_[p->parent].get();
+  while (p->parent != kNoTween) p = &Rec(p->parent);
   return *p;
 }
 
@@ -330,7 +350,7 @@ void TweenManager::RenderItems(TweenRecord& s, double from, double to, bool incl
       if (item.child == kNoTween) {
         if (!silent && (at > from || (inclusive && at == from)) && at <= to) Call(item.callback, "sequence");
       } else {
-        TweenRecord& c = *records_[item.child];
+        TweenRecord& c = Rec(item.child);
         if (c.killed || (!c.started && to < at)) continue;
         const double local = std::clamp(to - at, 0.0, ChildLength(c));
         if (c.started && c.position == local) continue;  // finished or not moved: leave the value to later steps
@@ -345,7 +365,7 @@ void TweenManager::RenderItems(TweenRecord& s, double from, double to, bool incl
       if (item.child == kNoTween) {
         if (!silent && at < from && at >= to) Call(item.callback, "sequence");
       } else {
-        TweenRecord& c = *records_[item.child];
+        TweenRecord& c = Rec(item.child);
         if (c.killed || !c.started) continue;
         const double local = std::clamp(to - at, 0.0, ChildLength(c));
         if (c.position == local) continue;
@@ -362,7 +382,7 @@ void TweenManager::SnapItems(TweenRecord& s, bool toEnd) {
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = toEnd ? k : n - 1 - k;
     if (s.items[i].child == kNoTween) continue;
-    TweenRecord& c = *records_[s.items[i].child];
+    TweenRecord& c = Rec(s.items[i].child);
     if (c.killed || (!toEnd && !c.started)) continue;
     if (c.isSequence) c.passOpen = false;
     Render(c, toEnd ? ChildLength(c) : 0.0, true);
@@ -383,7 +403,7 @@ bool TweenManager::EveryTweenLost(const TweenRecord& s) const {
   int tweens = 0;
   for (const SequenceItem& item : s.items) {
     if (item.child == kNoTween) continue;
-    const TweenRecord& c = *records_[item.child];
+    const TweenRecord& c = Rec(item.child);
     if (!c.killed && !(c.isSequence && EveryTweenLost(c))) return false;
     ++tweens;
   }
@@ -397,7 +417,7 @@ void TweenManager::MarkKilled(TweenRecord& r) {
   r.playing = false;
   dirty_ = true;
   for (const SequenceItem& item : r.items)
-    if (item.child != kNoTween) MarkKilled(*records_[item.child]);
+    if (item.child != kNoTween) MarkKilled(Rec(item.child));
   Call(r.onKill, "OnKill");
 }
 
@@ -455,7 +475,7 @@ void TweenManager::Rewind(TweenRecord& r) {
 int TweenManager::ActiveCount() const {
   int n = 0;
   for (std::uint32_t i : roots_) {
-    const TweenRecord& r = *records_[i];
+    const TweenRecord& r = Rec(i);
     if (!r.killed && !r.nested) ++n;
   }
   return n;
@@ -464,7 +484,7 @@ int TweenManager::ActiveCount() const {
 int TweenManager::PlayingCount() const {
   int n = 0;
   for (std::uint32_t i : roots_) {
-    const TweenRecord& r = *records_[i];
+    const TweenRecord& r = Rec(i);
     if (!r.killed && !r.nested && r.playing) ++n;
   }
   return n;
@@ -501,20 +521,23 @@ inline __attribute__((always_inline)) bool TweenManager::FastStep(TweenRecord& r
   if (!(q < r.insideTo)) return false;
   r.position = position;
   const double t = q - r.loopStart;
-  const double local = r.loopType == LoopType::Yoyo && (r.loop % 2) == 1 ? r.duration - t : t;
+  const double local = r.backwards ? r.duration - t : t;
   const float e = EvaluateInline(r.ease, static_cast<float>(local / r.duration), r.overshoot, r.period);
-  if (!r.driver->Apply(e, r.loopType == LoopType::Incremental ? static_cast<int>(r.loop) : 0)) {
+  if (!r.driver->Apply(e, r.increments)) {
     LoseTarget(r);
     return true;
   }
-  if (r.onUpdate) Call(r.onUpdate, "OnUpdate");
+  if (r.hasOnUpdate) Call(r.onUpdate, "OnUpdate");
   return true;
 }
 
-bool TweenManager::CanRunFast(const TweenRecord& r) {
+bool TweenManager::PrepareFast(TweenRecord& r) {
   if (!r.playing || !r.started || r.complete || !r.driver || r.isSequence || r.nested || r.lostNested) return false;
   const double q = r.position - r.delay;
-  return q > r.insideFrom && q < r.insideTo;
+  if (!(q > r.insideFrom && q < r.insideTo)) return false;
+  r.backwards = r.loopType == LoopType::Yoyo && (r.loop % 2) == 1;
+  r.increments = r.loopType == LoopType::Incremental ? static_cast<int>(r.loop) : 0;
+  return true;
 }
 
 // --- the frame ---
@@ -526,7 +549,7 @@ void TweenManager::Update() {
   // Tweens made by callbacks below land past `n` and start advancing next frame.
   const std::size_t n = roots_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    TweenRecord& r = *records_[roots_[i]];
+    TweenRecord& r = Rec(roots_[i]);
     if (r.fast && FastStep(r, r.update == UpdateType::Unscaled ? unscaled : scaled)) continue;
     r.fast = false;
     if (r.killed || r.nested) continue;
@@ -545,7 +568,7 @@ void TweenManager::Update() {
     if (!AdvanceInsideLoop(r, next)) Render(r, next, false);
     if (r.killed) continue;
     if (!r.complete) {
-      r.fast = CanRunFast(r);
+      r.fast = PrepareFast(r);
       continue;
     }
     if (r.autoKill)
@@ -562,7 +585,7 @@ void TweenManager::Sweep() {
   std::size_t out = 0;
   for (std::size_t i = 0; i < roots_.size(); ++i) {
     const std::uint32_t index = roots_[i];
-    TweenRecord& r = *records_[index];
+    TweenRecord& r = Rec(index);
     if (r.nested && !r.killed) continue;  // now owned by its sequence
     if (r.killed) {
       if (!r.nested) Free(index);  // nested ones are freed with their sequence
