@@ -50,7 +50,7 @@ float Tween::Duration(bool includeLoops) const {
   TweenRecord* r = Live(id_);
   if (!r) return 0.f;
   if (!includeLoops) return static_cast<float>(r->duration);
-  return r->endless() ? -1.f : static_cast<float>(r->duration * r->loops);
+  return r->endless() ? -1.f : static_cast<float>(r->duration * r->cold->loops);
 }
 
 float Tween::Elapsed(bool includeLoops) const {
@@ -64,12 +64,12 @@ float Tween::Elapsed(bool includeLoops) const {
 
 int Tween::CompletedLoops() const {
   TweenRecord* r = Live(id_);
-  return r ? r->completedLoops : 0;
+  return r ? r->cold->completedLoops : 0;
 }
 
 int Tween::Loops() const {
   TweenRecord* r = Live(id_);
-  return r ? r->loops : 0;
+  return r ? r->cold->loops : 0;
 }
 
 Object* Tween::target() const {
@@ -84,8 +84,8 @@ Tween& Tween::SetEase(Ease ease) { return SetEase(ease, kCurveDefault, 0.f); }
 Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
   if (TweenRecord* r = Changing(id_)) {
     r->ease = ease != Ease::Unset ? ease : (r->isSequence ? Ease::Linear : kDefaultEase);
-    r->overshoot = overshootOrAmplitude;
-    r->period = period;
+    r->cold->overshoot = overshootOrAmplitude;
+    r->cold->period = period;
   }
   return *this;
 }
@@ -94,8 +94,8 @@ Tween& Tween::SetLoops(int loops, LoopType loopType) {
   if (loops < -1) throw std::invalid_argument("Tween::SetLoops: loops must be -1 (for ever) or more, got " +
                                               std::to_string(loops));
   if (TweenRecord* r = Shapeable(id_, "Tween::SetLoops")) {
-    r->loops = loops == 0 ? 1 : loops;
-    r->loopType = loopType;
+    r->cold->loops = loops == 0 ? 1 : loops;
+    r->cold->loopType = loopType;
   }
   return *this;
 }
@@ -126,41 +126,41 @@ Tween& Tween::SetTarget(Object* target) {
 }
 
 Tween& Tween::SetRelative(bool relative) {
-  if (TweenRecord* r = Changing(id_)) r->relative = relative;
+  if (TweenRecord* r = Changing(id_)) r->cold->relative = relative;
   return *this;
 }
 
 Tween& Tween::From() {
-  if (TweenRecord* r = Changing(id_)) r->from = true;
+  if (TweenRecord* r = Changing(id_)) r->cold->from = true;
   return *this;
 }
 
 Tween& Tween::SetAutoKill(bool autoKill) {
-  if (TweenRecord* r = Changing(id_)) r->autoKill = autoKill;
+  if (TweenRecord* r = Changing(id_)) r->cold->autoKill = autoKill;
   return *this;
 }
 
 Tween& Tween::OnStart(TweenCallback callback) {
-  if (TweenRecord* r = Changing(id_)) r->onStart = std::move(callback);
+  if (TweenRecord* r = Changing(id_)) r->cold->onStart = std::move(callback);
   return *this;
 }
 Tween& Tween::OnUpdate(TweenCallback callback) {
   if (TweenRecord* r = Changing(id_)) {
-    r->onUpdate = std::move(callback);
-    r->hasOnUpdate = static_cast<bool>(r->onUpdate);
+    r->cold->onUpdate = std::move(callback);
+    r->hasOnUpdate = static_cast<bool>(r->cold->onUpdate);
   }
   return *this;
 }
 Tween& Tween::OnStepComplete(TweenCallback callback) {
-  if (TweenRecord* r = Changing(id_)) r->onStepComplete = std::move(callback);
+  if (TweenRecord* r = Changing(id_)) r->cold->onStepComplete = std::move(callback);
   return *this;
 }
 Tween& Tween::OnComplete(TweenCallback callback) {
-  if (TweenRecord* r = Changing(id_)) r->onComplete = std::move(callback);
+  if (TweenRecord* r = Changing(id_)) r->cold->onComplete = std::move(callback);
   return *this;
 }
 Tween& Tween::OnKill(TweenCallback callback) {
-  if (TweenRecord* r = Changing(id_)) r->onKill = std::move(callback);
+  if (TweenRecord* r = Changing(id_)) r->cold->onKill = std::move(callback);
   return *this;
 }
 

@@ -44,11 +44,9 @@ class DriverSlot {
   DriverSlot& operator=(const DriverSlot&) = delete;
   DriverSlot& operator=(DriverSlot&& other) noexcept {
     Reset();
-    if (other.heap_) {
-      driver_ = other.driver_;
-      heap_ = true;
-      other.driver_ = nullptr;
-      other.heap_ = false;
+    if (other.bits_ & kHeap) {
+      bits_ = other.bits_;
+      other.bits_ = 0;
     }
     return *this;
   }
@@ -56,44 +54,45 @@ class DriverSlot {
 
   void Adopt(std::unique_ptr<TweenDriver> d) {
     Reset();
-    driver_ = d.release();
-    heap_ = driver_ != nullptr;
+    if (d) bits_ = reinterpret_cast<std::uintptr_t>(d.release()) | kHeap;
   }
   // Builds a driver of `size` bytes with `make`, which constructs it at the address given.
   template <class Make>
   void Emplace(std::size_t size, std::size_t align, Make&& make) {
     Reset();
-    if (size <= kInlineSize && align <= alignof(std::max_align_t)) {
-      driver_ = make(static_cast<void*>(buffer_));
+    if (size <= kInlineSize && align <= alignof(std::uint64_t)) {
+      bits_ = reinterpret_cast<std::uintptr_t>(make(static_cast<void*>(buffer_)));
       return;
     }
     void* memory = ::operator new(size);
+    TweenDriver* d;
     try {
-      driver_ = make(memory);
+      d = make(memory);
     } catch (...) {
       ::operator delete(memory);
       throw;
     }
-    heap_ = true;
+    bits_ = reinterpret_cast<std::uintptr_t>(d) | kHeap;
   }
   void Reset() noexcept {
-    if (!driver_) return;
-    if (heap_)
-      delete driver_;
+    TweenDriver* d = get();
+    if (!d) return;
+    if (bits_ & kHeap)
+      delete d;
     else
-      driver_->~TweenDriver();
-    driver_ = nullptr;
-    heap_ = false;
+      d->~TweenDriver();
+    bits_ = 0;
   }
 
-  TweenDriver* get() const { return driver_; }
-  TweenDriver* operator->() const { return driver_; }
-  explicit operator bool() const { return driver_ != nullptr; }
+  TweenDriver* get() const { return reinterpret_cast<TweenDriver*>(bits_ & ~kHeap); }
+  TweenDriver* operator->() const { return get(); }
+  explicit operator bool() const { return bits_ != 0; }
 
  private:
-  TweenDriver* driver_ = nullptr;
-  bool heap_ = false;
-  alignas(std::max_align_t) unsigned char buffer_[kInlineSize];
+  // The driver's address; its lowest bit (always 0 in an address of a driver) says it is on the heap.
+  static constexpr std::uintptr_t kHeap = 1;
+  std::uintptr_t bits_ = 0;
+  alignas(std::uint64_t) unsigned char buffer_[kInlineSize];
 };
 
 // Arithmetic of the tweenable value types. Integers round to the nearest, ties to even.

@@ -59,7 +59,8 @@ class TweenManager final : public Subsystem {
  private:
   std::uint32_t Allocate();
   void Free(std::uint32_t index);
-  TweenId IdOf(std::uint32_t index) const { return {index, Rec(index).generation}; }
+  static void ResetSlot(TweenRecord& r);
+  TweenId IdOf(std::uint32_t index) const { return {index, Rec(index).cold->generation}; }
   static void CheckDuration(float duration, std::string_view caller);
   TweenRecord& SequenceFor(TweenId id, std::string_view caller);
 
@@ -82,6 +83,7 @@ class TweenManager final : public Subsystem {
   TweenRecord& Rec(std::uint32_t i) { return chunks_[i / kChunk][i % kChunk]; }
   const TweenRecord& Rec(std::uint32_t i) const { return chunks_[i / kChunk][i % kChunk]; }
   std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
+  std::vector<std::unique_ptr<TweenCold[]>> coldChunks_;
   std::uint32_t count_ = 0;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> roots_;  // root tweens in creation order (killed and nested ones until a sweep)
