@@ -603,6 +603,9 @@ void TweenManager::Sweep() {
   for (std::size_t i = 0; i < roots_.size(); ++i) {
     const std::uint32_t index = roots_[i];
     TweenRecord& r = Rec(index);
+    // Freed with its sequence earlier in this sweep (nested after the last one, so its entry is
+    // still here): dropped, or the free slot would stay a root and later be handed out twice.
+    if (!r.cold->inUse) continue;
     if (r.nested && !r.killed) continue;  // now owned by its sequence
     if (r.killed) {
       if (!r.nested) Free(index);  // nested ones are freed with their sequence
