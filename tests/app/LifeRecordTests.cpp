@@ -412,8 +412,10 @@ void ExpectPlayTime(const LifeRun& run) {
     }
     const bool playTimeEvent = Is(c, "event", "event") && Text(c, "name").rfind("PlayTime", 0) == 0;
     const bool playTimeToken = Is(c, "attribution", "track") && TokenName(Text(c, "token")).rfind("playtime_", 0) == 0;
-    if (playTimeEvent) seen.push_back(Text(c, "name"));
-    if (playTimeToken) seen.push_back("token " + TokenName(Text(c, "token")));
+    // Each with the minute it came in: the 25-minute events before that minute's report, the
+    // milestones after it.
+    if (playTimeEvent) seen.push_back(Text(c, "name") + " @" + std::to_string(minutes));
+    if (playTimeToken) seen.push_back("token " + TokenName(Text(c, "token")) + " @" + std::to_string(minutes));
     if (!Is(c, "profile", "user_profile")) continue;
     ++minutes;
     SCOPED_TRACE(Describe(c));
@@ -423,12 +425,14 @@ void ExpectPlayTime(const LifeRun& run) {
     EXPECT_EQ(c["attributes"], attributes);
     ASSERT_LT(i + 1, run.record.size());
     EXPECT_TRUE(Is(run.record[i + 1], "profile", "send_events_buffer")) << Describe(run.record[i + 1]);
-    if (minutes % 25 == 0 && minutes <= 100) expected.push_back("PlayTime:" + std::to_string(minutes) + "minutes");
+    const std::string at = " @" + std::to_string(minutes);
+    if (minutes % 25 == 0 && minutes <= 100)
+      expected.push_back("PlayTime:" + std::to_string(minutes) + "minutes @" + std::to_string(minutes - 1));
     for (const PlayMilestone& m : PlayLadder()) {
       if (unlocked.count(m.minutes) || minutes <= m.minutes) continue;
       unlocked.insert(m.minutes);
-      expected.push_back("PlayTime_" + std::to_string(m.minutes));
-      expected.push_back("token playtime_" + std::to_string(m.minutes));
+      expected.push_back("PlayTime_" + std::to_string(m.minutes) + at);
+      expected.push_back("token playtime_" + std::to_string(m.minutes) + at);
     }
   }
   EXPECT_EQ(seen, expected);
@@ -687,6 +691,10 @@ TEST_F(LifeRecord, ALostLevelSendsOneFailAndTheRetryItsComplete) {
   Preset([](engine::PrefsStore& s) {
     s.SetInt("Levelnew_", 19);  // the umbrella, lost to the rain
     s.SetInt("firstplay", 0);
+    // Looks an earlier life chose, each its own value: the finish copies each to its own parent key.
+    int value = 0;
+    for (const char* look : {"sex", "hair", "eye", "skin", "pair_sex", "pair_hair", "pair_eye", "pair_skin"})
+      s.SetInt(look, value++ % 2 == 0 ? 1 : 0);
   });
   auto o = Options("lose", 1, 2);
   o.aim = bot::Aim::Lose;
@@ -696,17 +704,68 @@ TEST_F(LifeRecord, ALostLevelSendsOneFailAndTheRetryItsComplete) {
 }
 
 TEST_F(LifeRecord, PlayTimeGoesOnFromTheSaveAndUnlocksItsMilestonesOnce) {
+  struct Case {
+    int storedMinutes;
+    std::vector<int> unlocked;  // the milestones an earlier launch reached
+    std::vector<std::string> sent;
+  };
+  // A run of three levels plays a minute and some seconds.
+  for (const Case& c : {Case{24, {5}, {"PlayTime:25minutes", "PlayTime_10", "PlayTime_20"}},
+                        Case{9, {5}, {}},  // minute 10 is not past the 10-minute milestone
+                        Case{99, {5, 10, 20, 40, 80}, {"PlayTime:100minutes"}}}) {
+    SCOPED_TRACE(c.storedMinutes);
+    save_ = "save-" + std::to_string(c.storedMinutes);
+    Preset([&](engine::PrefsStore& s) {
+      s.SetString("playTime", "{\"value\":" + std::to_string(c.storedMinutes * 60) + "}");
+      for (const PlayMilestone& m : PlayLadder()) {
+        const bool done = std::find(c.unlocked.begin(), c.unlocked.end(), m.minutes) != c.unlocked.end();
+        s.SetInt("playTimeAchivements_" + std::to_string(m.number), done ? 1 : 0);
+      }
+    });
+    const LifeRun run = Play(Options("run-" + save_, 3, 8));
+    ExpectWholeRun(run);
+    std::vector<std::string> sent;
+    for (const json& e : run.record)
+      if (Is(e, "event", "event") && Text(e, "name").rfind("PlayTime", 0) == 0) sent.push_back(Text(e, "name"));
+    EXPECT_EQ(sent, c.sent);
+  }
+}
+
+// The interstitial of the finish screen's skip button waits for the player level "level_ads" (3): at
+// level 2 none is asked for although the pacing gate is open (more than 30 s since the start).
+TEST_F(LifeRecord, NoInterstitialBeforeTheLevelOfLevelAds) {
   Preset([](engine::PrefsStore& s) {
-    s.SetString("playTime", R"({"value":1440})");  // 24 minutes of earlier play
-    for (int n = 0; n < 8; ++n) s.SetInt("playTimeAchivements_" + std::to_string(n), n == 5 ? 1 : 0);  // 5 minutes: done
+    s.SetInt("Levelnew_", 1);
+    s.SetInt("firstplay", 0);
   });
-  auto o = Options("play", 3, 8);
+  auto o = Options("run", 2, 3);
+  o.offerChance = 0.0;  // every level is left through the skip button
   const LifeRun run = Play(o);
   ExpectWholeRun(run);
-  std::vector<std::string> sent;
+  for (const json& c : run.record) EXPECT_FALSE(Is(c, "mediation", "show_interstitial")) << Describe(c);
+  double secondSkip = 0;
   for (const json& c : run.record)
-    if (Is(c, "event", "event") && Text(c, "name").rfind("PlayTime", 0) == 0) sent.push_back(Text(c, "name"));
-  EXPECT_EQ(sent, (std::vector<std::string>{"PlayTime:25minutes", "PlayTime_10", "PlayTime_20"}));
+    if (Is(c, "progression", "progression") && Text(c, "status") == "complete") secondSkip = c["time"].get<double>();
+  EXPECT_GT(secondSkip, 31.0) << "the gate was open";
+}
+
+// The age screen after player level 4 offers the first bonus level; declined, it is offered again at
+// player level 6 through the next button, free, and the life goes on after it.
+TEST_F(LifeRecord, ADeclinedBonusLevelIsOfferedAgainTwoLevelsLater) {
+  Preset([](engine::PrefsStore& s) {
+    s.SetInt("Levelnew_", 4);
+    s.SetInt("firstplay", 0);
+  });
+  auto o = Options("run", 3, 3);
+  o.offerChance = 0.0;
+  const LifeRun run = Play(o);
+  ExpectWholeRun(run);
+  EXPECT_EQ(Progressions(run.record), (std::vector<std::string>{"start 4", "complete 4", "start 5", "complete 5", "start 6",
+                                                                 "complete 6", "complete 6", "start 7"}));
+  ASSERT_EQ(run.report.rows.size(), 4u);
+  EXPECT_EQ(run.report.rows[3].scene, "mobile_watch");
+  EXPECT_EQ(Int(run.after, "mobile_watch", -2), 1);
+  for (const json& c : run.record) EXPECT_NE(Text(c, "placement"), "bonus_level_mobile_watch") << "the second offer is free";
 }
 
 }  // namespace
