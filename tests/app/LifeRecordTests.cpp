@@ -36,6 +36,12 @@ std::string Text(const json& call, const char* field) {
   const auto it = call.find(field);
   return it != call.end() && it->is_string() ? it->get<std::string>() : std::string("(none)");
 }
+// A field of a call; null when the call has none (a const json's [] must not be asked for a missing key).
+const json& Field(const json& c, const char* name) {
+  static const json none;
+  const auto it = c.find(name);
+  return it != c.end() ? *it : none;
+}
 bool Is(const json& c, const char* service, const char* call) { return c["service"] == service && c["call"] == call; }
 std::string Describe(const json& c) { return c.dump(); }
 
@@ -326,20 +332,20 @@ std::vector<std::string> ExpectImpressions(const LifeRun& run) {
     };
     const json& social = next();
     EXPECT_TRUE(Is(social, "social", "app_event") && Text(social, "name") == "Ad Revenue") << Describe(social);
-    EXPECT_EQ(social["value_to_sum"], 0.0);
-    EXPECT_DOUBLE_EQ(std::stod(social["params"]["AdRevenue"].get<std::string>()), revenue);
+    EXPECT_EQ(Field(social, "value_to_sum"), 0.0);
+    EXPECT_DOUBLE_EQ(std::stod(Field(Field(social, "params"), "AdRevenue").get<std::string>()), revenue);
     for (const char* name : {"ad_impression_mediation", "ad_impression_mediation_v2", "ad_impression_mediation_v3",
                              "ad_impression"}) {
       const json& e = next();
       EXPECT_TRUE(Is(e, "event", "event") && Text(e, "name") == name) << Describe(e);
-      EXPECT_EQ(e["params"].dump(), six.dump()) << "the six parameters in order";
+      EXPECT_EQ(Field(e, "params").dump(), six.dump()) << "the six parameters in order";
     }
     const json& total = next();
     EXPECT_TRUE(Is(total, "event", "event") && Text(total, "name") == "total_revenue") << Describe(total);
-    EXPECT_EQ(total["params"].dump(), json({{"value", revenue}, {"currency", "USD"}}).dump());
+    EXPECT_EQ(Field(total, "params").dump(), json({{"value", revenue}, {"currency", "USD"}}).dump());
     const json& profile = next();
     EXPECT_TRUE(Is(profile, "profile", "event") && Text(profile, "name") == "ad_impression_mediation") << Describe(profile);
-    EXPECT_EQ(profile["params"].dump(), six.dump());
+    EXPECT_EQ(Field(profile, "params").dump(), six.dump());
     if (format == "rewarded") {
       const json& reward = next();
       EXPECT_TRUE(Is(reward, "event", "event") && Text(reward, "name") == "ad_reward" && !reward.contains("params"))
@@ -365,7 +371,8 @@ std::vector<std::string> ExpectImpressions(const LifeRun& run) {
       EXPECT_TRUE(Is(p, "profile", "event") && Text(p, "name") == "impressionAchivements") << Describe(p);
       const json& s = next();
       EXPECT_TRUE(Is(s, "social", "app_event") && Text(s, "name") == "achievement_unlocked") << Describe(s);
-      EXPECT_NEAR(s["value_to_sum"].get<double>(), value, 1e-3 * std::max(1.0, value));
+      const json& sum = Field(s, "value_to_sum");
+      EXPECT_NEAR(sum.is_number() ? sum.get<double>() : -1.0, value, 1e-3 * std::max(1.0, value));
       if (std::string(m.kind) == "impressions") {
         const json& d = next();
         EXPECT_TRUE(Is(d, "progression", "design") && Text(d, "event_id") == m.Name()) << Describe(d);
@@ -422,7 +429,7 @@ void ExpectPlayTime(const LifeRun& run) {
     json attributes = {{"PlayTime", static_cast<double>(minutes)}};
     if (rewarded > 0) attributes["Rewarded Density"] = static_cast<double>(minutes / rewarded);
     if (inter > 0) attributes["Inter Density"] = static_cast<double>(minutes / inter);
-    EXPECT_EQ(c["attributes"], attributes);
+    EXPECT_EQ(Field(c, "attributes"), attributes);
     ASSERT_LT(i + 1, run.record.size());
     EXPECT_TRUE(Is(run.record[i + 1], "profile", "send_events_buffer")) << Describe(run.record[i + 1]);
     const std::string at = " @" + std::to_string(minutes);
@@ -451,7 +458,7 @@ void ExpectLaunch(const LifeRun& run, bool retention) {
     if (Is(c, "attribution", "start")) {
       EXPECT_FALSE(started) << "one start a launch";
       started = true;
-      EXPECT_EQ(c["environment"], "production");
+      EXPECT_EQ(Field(c, "environment"), "production");
     }
     if (!Is(c, "attribution", "track")) continue;
     EXPECT_TRUE(started && !c.contains("before_start")) << "an event the SDK would drop: " << Describe(c);
@@ -527,6 +534,12 @@ void ExpectNoSecrets(const LifeRun& run) {
 void ExpectWholeRun(const LifeRun& run, bool retention = false) {
   ASSERT_TRUE(run.report.ok()) << run.report.fault;
   EXPECT_EQ(Progressions(run.record), ExpectedProgressions(run.report));
+  // The boot's start goes out 3 s of game time after the boot.
+  for (const json& c : run.record)
+    if (Is(c, "progression", "progression")) {
+      EXPECT_NEAR(c["time"].get<double>(), 3.0, 1.5 / 60) << Describe(c);
+      break;
+    }
   ExpectAdEvents(run);
   ExpectImpressions(run);
   ExpectPlayTime(run);
@@ -592,14 +605,22 @@ TEST_F(LifeRecord, ASecondRunAndALaunchADayLaterGoOnWithoutSendingAnythingTwice)
   EXPECT_EQ(two.report.playerLevelStart, one.report.playerLevelEnd);
   ExpectReminders(two, {}) ;  // the same day: the three are still pending
 
-  LetTimePass(30);
+  // The evening, past the reminders' 20:00: the series starts tomorrow, whose reminder and the
+  // next day's are still pending; only the third day is new.
+  LetTimePass(10);
   o.outputFolder = folder_.File("run3");
   o.levels = 1;
   const LifeRun three = Play(o);
-  ExpectWholeRun(three, /*retention=*/true);
-  // 30 hours after 11:00 is 17:00 the next day: today's reminder went off yesterday and is
-  // scheduled again, tomorrow's and the next are still pending.
-  ExpectReminders(three, {1});
+  ExpectWholeRun(three);
+  ExpectReminders(three, {3});
+
+  // The next day at about 17:00, 30 hours after the first launch: the first day's reminder went off
+  // and today's is scheduled anew; tomorrow's is still pending.
+  LetTimePass(20);
+  o.outputFolder = folder_.File("run4");
+  const LifeRun four = Play(o);
+  ExpectWholeRun(four, /*retention=*/true);
+  ExpectReminders(four, {1});
 }
 
 // A run killed (SIGKILL) at any moment leaves a save the next run goes on from: the last frame's
