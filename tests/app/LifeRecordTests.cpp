@@ -296,6 +296,14 @@ void ExpectAdEvents(const LifeRun& run) {
       EXPECT_GE(std::stoi(Text(complete, "progression1")), 3) << "level_ads";
     }
     if (type != "banner") lastFullScreen = t;
+    // The finish screen's offers leave the level at once: its complete follows in the same frame.
+    const std::string placement = Text(c, "placement");
+    if (placement == "coin_multiply_on_finish" || placement == "get_gift_on_finish") {
+      ASSERT_LT(i + 2, rec.size());
+      const json& complete = rec[i + 2];
+      EXPECT_TRUE(Is(complete, "progression", "progression") && Text(complete, "status") == "complete")
+          << Describe(complete);
+    }
   }
   EXPECT_EQ(reported, shows) << "no ad event without a show";
 }
@@ -591,6 +599,13 @@ TEST_F(LifeRecord, AFreshLifeSendsAndKeepsExactlyWhatEachPartOfTheGameOwes) {
   EXPECT_THAT(placements, ::testing::IsSupersetOf({"coin_multiply_on_finish", "get_gift_on_finish",
                                                    "bonus_level_mobile_watch", "MainScreen"}));
   EXPECT_EQ(Int(run.after, "mobile_watch", -2), 1) << "the bonus level played";
+  // The gift's item is unlocked and worn.
+  static const char* const kItems[] = {"Empty", "CapHelicopter", "HatCowboy", "StarGlasses", "CatEars",
+                                       "Crown", "FocusHat",      "HeartGlass", "DevilHat",   "Ring"};
+  const int worn = Int(run.after, "wear_on");
+  ASSERT_GT(worn, 0);
+  ASSERT_LT(worn, 10);
+  EXPECT_EQ(Int(run.after, std::string(kItems[worn]) + "_unlocked"), 1);
 }
 
 TEST_F(LifeRecord, ASecondRunAndALaunchADayLaterGoOnWithoutSendingAnythingTwice) {
