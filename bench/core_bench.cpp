@@ -11,7 +11,9 @@
 
 namespace {
 
-struct Sink {
+// Each on a cache line of its own, as components are: a counter written by the callback must not sit
+// in the line of the list the next raise reads (the hub's list is allocated right after the sinks).
+struct alignas(64) Sink {
   int hits = 0;
   void OnEvent() { ++hits; }
 };

@@ -108,12 +108,14 @@ int RunAutoplay(const AutoplayRequest& request) {
   ProgressBar bar(!request.quiet && isatty(STDERR_FILENO));
   AutoplayReport report;
   try {
-    if (table) PrintHeader();
     Autoplay run(o);
+    bool headed = false;
     report = run.Run(
         [&](const LevelRow& row) {
           if (!table) return;
           bar.Clear();
+          if (!headed) PrintHeader();
+          headed = true;
           PrintRow(row);
         },
         [&](const AutoplayProgress& p) { bar.Draw(p); });

@@ -265,7 +265,7 @@ void AgeLevelController::ShowWindow() {
   if (sequence_.IsActive()) sequence_.Play();
   // The next button comes back only if it was there: the animation may not have shown it yet, and at
   // a round's end the popup stands in its place.
-  if (_nextBtn) _nextBtn->gameObject().SetActive(_shopOpen ? _nextBtnBeforeShop : true);
+  if (_nextBtn && _shopOpen) _nextBtn->gameObject().SetActive(_nextBtnBeforeShop);
   _shopOpen = false;
   const float t = _animationSpeed;
   if (_iconsRoot) tween::DOAnchorPosY(*_iconsRoot, -200.f, t);

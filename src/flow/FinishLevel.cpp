@@ -1,5 +1,6 @@
 #include "flow/FinishLevel.h"
 
+#include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 #include "runner/PickEventHandler.h"
@@ -21,6 +22,15 @@ void FinishLevel::OnFinishLevel(Transform* collectable) {
   const Ref<Transform>& target = _finalSoccerGoals[static_cast<std::size_t>(goal)];
   if (!target) return;
   tween::DOMove(*collectable, target->position() + Vector3{0.f, kRaise, 0.f}, kMoveSeconds);
+}
+
+ENGINE_CONTENT_RULE(EightSoccerGoals) {
+  return engine::content::ForEachComponent<FinishLevel>(roots, [](const FinishLevel& finish) {
+    const int have = static_cast<int>(finish._finalSoccerGoals.size());
+    if (have >= FinishLevel::kGoals) return std::string();
+    return Str("FinishLevel '", finish.name(), "': ", have, " goals in _finalSoccerGoals; the balls need ",
+               FinishLevel::kGoals);
+  });
 }
 
 ENGINE_COMPONENT(FinishLevel) {

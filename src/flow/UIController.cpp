@@ -4,6 +4,7 @@
 #include "flow/GameEventHandler.h"
 #include "flow/SceneNames.h"
 #include "flow/SettingInstaller.h"
+#include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 #include "runner/PickEventHandler.h"
@@ -124,6 +125,18 @@ void UIController::OnPickObject(ObjectType objectType, float valueToUpdate) {
     if (_leftImage) Pulse(*_leftImage);
     _oneSideUI->UpdateSlider(-valueToUpdate);
   }
+}
+
+// The HUD looks up the record of every slot: a shorter settings list would silently hide sliders.
+ENGINE_CONTENT_RULE(LevelSettingsPerSlot) {
+  return engine::content::ForEachComponent<SettingInstaller>(roots, [](const SettingInstaller& installer) {
+    const LevelSettingsSO* settings = installer.GetLevelSettings();
+    const int have = settings ? static_cast<int>(settings->LevelInitSettings.size()) : 0;
+    if (!settings || have >= SceneNames::SLOTS_PER_ROUND) return std::string();
+    return Str("SettingInstaller '", installer.name(), "': its level settings ", "assets/", settings->path(),
+               ".json hold ", have, " LevelInitSettings records; the ", SceneNames::SLOTS_PER_ROUND,
+               " level slots need one each");
+  });
 }
 
 ENGINE_COMPONENT(UIController) {

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "flow/GameEventHandler.h"
+#include "levels/food/EventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/MultiUpdate.h"
 #include "platform/input/VariableJoystick.h"
@@ -26,12 +27,16 @@ void JoystickTypeController::OnEnable() {
   PickEventHandler::onPickEnemy.Subscribe(this, &JoystickTypeController::OnPickEnemy);
   GameEventHandler::onLevelFinished.Subscribe(this, &JoystickTypeController::OnLevelFinished);
   GameEventHandler::onLevelFailed.Subscribe(this, &JoystickTypeController::OnLevelFailed);
+  ChooseFood::EventHandler::onTable.Subscribe(this, &JoystickTypeController::OnTable);
+  ChooseFood::EventHandler::onGirl.Subscribe(this, &JoystickTypeController::OnGirl);
 }
 
 void JoystickTypeController::OnDisable() {
   PickEventHandler::onPickEnemy.Unsubscribe(this, &JoystickTypeController::OnPickEnemy);
   GameEventHandler::onLevelFinished.Unsubscribe(this, &JoystickTypeController::OnLevelFinished);
   GameEventHandler::onLevelFailed.Unsubscribe(this, &JoystickTypeController::OnLevelFailed);
+  ChooseFood::EventHandler::onTable.Unsubscribe(this, &JoystickTypeController::OnTable);
+  ChooseFood::EventHandler::onGirl.Unsubscribe(this, &JoystickTypeController::OnGirl);
 }
 
 void JoystickTypeController::Update() {
@@ -69,6 +74,11 @@ void JoystickTypeController::OnPickEnemy() {
   ++_totalCached;
   if (_totalCached == kCatchesToWin) GameEventHandler::RaiseOnLevelFinish();
 }
+
+// The dish and its kind do not matter to the walk.
+void JoystickTypeController::OnTable(engine::GameObject*, ObjectCollectType) { _objectInHand = true; }
+
+void JoystickTypeController::OnGirl(engine::GameObject*, ObjectCollectType) { _objectInHand = false; }
 
 void JoystickTypeController::OnLevelFinished() { EndLevel(AnimatorParameter::Win); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // JoystickTypeController: the character walks freely on the ground, steered by an on-screen joystick,
 // through its Rigidbody so that walls and tables stop it (catch-up and table-serving levels). The
-// catch-up level ends with the fourth caught school-mate.
+// catch-up level ends with the fourth caught school-mate. In the table-serving levels a food table's
+// pick switches its walk to carrying.
 #include "platform/core/Core.h"
 #include "runner/BaseTypeController.h"
 
@@ -14,6 +15,7 @@ namespace Effects {
 class EffectsContainer;
 }
 class CameraController;
+enum class ObjectCollectType;
 
 class JoystickTypeController : public BaseTypeController {
  public:
@@ -23,9 +25,12 @@ class JoystickTypeController : public BaseTypeController {
   // Configuration.
   float _speed = 7.f;  // per physics step: the velocity is input * _speed * the fixed step
   engine::Ref<engine::VariableJoystick> _variableJoystick;
-  engine::Ref<CameraController> cameraController;    // optional: gets the finish view's offset
+  engine::Ref<CameraController> cameraController;     // optional: gets the finish view's offset
   engine::Ref<engine::Transform> _cameraFinishPivot;  // scene wiring only
   engine::Ref<engine::MultiUpdate> _lean;             // scene wiring only
+
+  // Whether the character carries a dish (it walks with "Carry" then).
+  bool ObjectInHand() const { return _objectInHand; }
 
   void Start() override;
   void Update() override;
@@ -37,6 +42,8 @@ class JoystickTypeController : public BaseTypeController {
   void OnPickEnemy();
   void OnLevelFinished();
   void OnLevelFailed();
+  void OnTable(engine::GameObject* food, ObjectCollectType tableType);
+  void OnGirl(engine::GameObject* food, ObjectCollectType tableType);
   void EndLevel(const char* trigger);
 
   engine::Ref<Effects::EffectsContainer> _effectsContainer;

@@ -7,13 +7,25 @@
 #include "platform/render/Camera.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiTweens.h"
 #include "wardrobe/ShopActivity.h"
 #include "wardrobe/ShopEventHandler.h"
 
 using namespace engine;
 
-void ShopManager::Start() { _backBtnObj = GameObject::Find(SETTINGS_BUTTON); }
+void ShopManager::Start() {
+  _backBtnObj = GameObject::Find(SETTINGS_BUTTON);
+  LetTaps(false);
+}
+
+void ShopManager::LetTaps(bool open) {
+  // The closed shop's controls wait off-screen: nobody can tap them there.
+  if (auto* group = GetComponent<CanvasGroup>()) {
+    group->SetInteractable(open);
+    group->SetBlocksRaycasts(open);
+  }
+}
 
 void ShopManager::OnDisable() {
   // A shop left open when the scene goes must not pay for later ads.
@@ -40,6 +52,7 @@ void ShopManager::ListenToAds(bool listen) {
 void ShopManager::Open() {
   if (_open) return;
   _open = true;
+  LetTaps(true);
   ListenToAds(true);
   if (_backBtnObj) {
     _backBtnObj->SetActive(false);
@@ -62,6 +75,7 @@ void ShopManager::Open() {
 void ShopManager::Close() {
   if (!_open) return;
   _open = false;
+  LetTaps(false);
   if (_backBtnObj) _backBtnObj->SetActive(true);
   ListenToAds(false);
   if (Button* back = ButtonOf(_backBtn)) back->onClick.RemoveListener(this, &ShopManager::Close);

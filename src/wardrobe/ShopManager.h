@@ -49,6 +49,8 @@ class ShopManager : public engine::Component {
   void OnRewardReceived(const std::string& adUnit, const engine::AdReward& reward, const engine::AdInfo& info);
   void OnAdHidden(const std::string& adUnit, const engine::AdInfo& info);
   void ListenToAds(bool listen);
+  // With a canvas group on the shop, its controls take taps only while the shop is open.
+  void LetTaps(bool open);
   engine::Button* ButtonOf(const engine::Ref<engine::RectTransform>& rect) const;
 
   bool _rewardedWatch = false;

@@ -97,22 +97,33 @@ TEST_F(AutoplayCommand, BadArgumentsEndWithOneLineAndExitTwoTouchingNoSave) {
 
 TEST_F(AutoplayCommand, AnUnwritableOutputFolderEndsWithOneLineAndExitOneTouchingNoSave) {
   testsupport::WriteFile(folder_.File("file"), "not a folder");
-  const Ran r = RunInPipe("autoplay --quiet --save " + save_ + " --out " + folder_.File("file") + "/run");
+  const Ran r = RunInPipe("autoplay --save " + save_ + " --out " + folder_.File("file") + "/run");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_THAT(r.output, ::testing::StartsWith("lifegame autoplay: cannot create the output folder " + folder_.File("file") + "/run"));
   EXPECT_EQ(Lines(r.output), 1u) << r.output;
   EXPECT_FALSE(fs::exists(save_));
 }
 
+TEST_F(AutoplayCommand, OnlyMobileWatchIsWonAndWithTheAimLoseLost) {
+  const Ran won = RunInPipe("autoplay --only mobile_watch " + SaveArgs());
+  EXPECT_EQ(won.exitCode, 0) << won.output;
+  EXPECT_THAT(won.output, ::testing::ContainsRegex("0 +0  mobile_watch +win +won "));
+  const Ran lost = RunInPipe("autoplay --only mobile_watch --aim lose --save " + folder_.File("save2") + " --out " +
+                             folder_.File("run2"));
+  EXPECT_EQ(lost.exitCode, 0) << lost.output;
+  EXPECT_THAT(lost.output, ::testing::ContainsRegex("0 +0  mobile_watch +lose +lost "));
+  EXPECT_THAT(testsupport::ReadFile(folder_.File("run2/report.json")), ::testing::HasSubstr("\"outcome\": \"lost\""));
+}
+
 TEST_F(AutoplayCommand, ShowsTheProgressBarOnATerminalOnly) {
   const std::string bar = "\r\033[K[";
   const Ran terminal = RunOnTerminal({"autoplay", "--levels", "1", "--save", save_, "--out", folder_.File("tty")});
   EXPECT_NE(terminal.output.find(bar), std::string::npos) << terminal.output;
-  EXPECT_NE(terminal.output.find("levels counted"), std::string::npos) << terminal.output;
+  EXPECT_NE(terminal.output.find("counted (player level"), std::string::npos) << terminal.output;
 
   const Ran pipe = RunInPipe("autoplay --levels 1 --save " + folder_.File("save2") + " --out " + folder_.File("pipe"));
   EXPECT_EQ(pipe.output.find(bar), std::string::npos) << pipe.output;
-  EXPECT_NE(pipe.output.find("levels counted"), std::string::npos) << pipe.output;
+  EXPECT_NE(pipe.output.find("counted (player level"), std::string::npos) << pipe.output;
   EXPECT_EQ(terminal.exitCode, pipe.exitCode);
 }
 

@@ -44,6 +44,9 @@ TEST_F(BotPerception, SeesOnlyButtonsAPersonCouldTap) {
   Step();
 
   EXPECT_EQ(screen.FindButton("Plain"), plain);
+  EXPECT_EQ(screen.FindButton("Canvas/Plain"), plain) << "below a drawn Canvas";
+  EXPECT_EQ(screen.FindButton("Locked/Plain"), nullptr) << "not below Locked";
+  EXPECT_EQ(screen.FindButton("Faded/UnderFadedGroup"), nullptr);
   EXPECT_EQ(screen.TextOf("Plain"), "Go on");
   for (const char* name : {"UnderLockedGroup", "UnderFadedGroup", "ScaledAway", "Hidden", "NotInteractable"})
     EXPECT_EQ(screen.FindButton(name), nullptr) << name;

@@ -18,6 +18,22 @@ class BotScenePlay : public testsupport::ScenePlayTest {
     o.offerChance = offerChance;
     Start(o);
   }
+  // Starts on a copy of the fixture in which each (from, to) of one file is replaced once.
+  void StartFixtureChanged(const std::string& file, const std::vector<std::pair<std::string, std::string>>& edits) {
+    const std::string content = bot_test::CopyFixture(folder_);
+    const std::string path = content + "/" + file;
+    std::string text = testsupport::ReadFile(path);
+    for (const auto& [from, to] : edits) {
+      const auto at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    }
+    testsupport::WriteFile(path, text);
+    testsupport::ScenePlayOptions o;
+    o.content = content;
+    Start(o);
+  }
+  testsupport::TempFolder folder_;
 };
 
 TEST_F(BotScenePlay, WinsATapToMoveLevelAndLeavesThroughTheFinishMenu) {
@@ -63,34 +79,26 @@ TEST_F(BotScenePlay, AimLoseWinsALevelThatCannotBeLost) {
 }
 
 TEST_F(BotScenePlay, APolicyThatCannotFindItsButtonFailsNamingTheSceneAndTheButton) {
-  testsupport::TempFolder folder;
-  const std::string content = bot_test::CopyFixture(folder);
   // An age screen whose next button is called something else.
-  const std::string age = content + "/scenes/age_increase.json";
-  std::string text = testsupport::ReadFile(age);
-  text.replace(text.find("\"name\": \"NextButton\""), 20, "\"name\": \"OnwardButton\"");
-  text.replace(text.find("@canvas/NextButton"), 18, "@canvas/OnwardButton");
-  testsupport::WriteFile(age, text);
-  testsupport::ScenePlayOptions o;
-  o.content = content;
-  Start(o);
+  StartFixtureChanged("scenes/age_increase.json",
+                      {{"\"name\": \"NextBtn\"", "\"name\": \"OnwardBtn\""}, {"@canvas/NextBtn", "@canvas/OnwardBtn"}});
 
   const auto play = PlayScene("age_increase");
   EXPECT_THAT(play.fault, ::testing::StartsWith("scene 'age_increase', frame "));
-  EXPECT_THAT(play.fault, ::testing::HasSubstr("looked for the button 'NextButton' for 40 s and it did not come "
-                                               "(buttons on the screen: OnwardButton)"));
+  EXPECT_THAT(play.fault, ::testing::HasSubstr("looked for the button 'AgeScreen/NextBtn' for 40 s and it did not come "
+                                               "(buttons on the screen: OnwardBtn)"));
+}
+
+TEST_F(BotScenePlay, ALevelThatCannotEndIsAFaultAfter300SecondsOfGameTimeNotAHang) {
+  StartFixtureChanged("scenes/walk_long.json", {{"\"_playerSpeed\": 4", "\"_playerSpeed\": 0"}});
+  const auto play = PlayScene("walk_long");
+  EXPECT_THAT(play.fault, ::testing::MatchesRegex("scene 'walk_long', frame [0-9]+: the scene did not end within 300 s "
+                                                  "of game time \\(300 s of game time, [0-9]+ s of real time\\)"));
+  EXPECT_LT(play.gameSeconds, 301.0);
 }
 
 TEST_F(BotScenePlay, ASceneWithoutAPolicyIsAFaultNamingIt) {
-  testsupport::TempFolder folder;
-  const std::string content = bot_test::CopyFixture(folder);
-  const std::string list = content + "/build_list.json";
-  std::string text = testsupport::ReadFile(list);
-  text.replace(text.find("\"name\": \"walk_long\""), 19, "\"name\": \"walk_new\"");
-  testsupport::WriteFile(list, text);
-  testsupport::ScenePlayOptions o;
-  o.content = content;
-  Start(o);
+  StartFixtureChanged("build_list.json", {{"\"name\": \"walk_long\"", "\"name\": \"walk_new\""}});
   const auto play = PlayScene("walk_new");
   EXPECT_THAT(play.fault, ::testing::HasSubstr("scene 'walk_new', frame "));
   EXPECT_THAT(play.fault, ::testing::HasSubstr("no bot policy plays this scene"));

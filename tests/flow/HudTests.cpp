@@ -6,6 +6,7 @@
 #include "EngineTest.h"
 #include "UiTest.h"
 #include "flow/ActivityManager.h"
+#include "flow/AgeLEvelAnimatios.h"
 #include "flow/CharacterNamePanel.h"
 #include "flow/Coin.h"
 #include "flow/CoinCounter.h"
@@ -324,6 +325,18 @@ TEST_F(Hud, ThePathEndJumpsOntoTheFinishAndWins) {
   AdvanceGameTime(1.05f);
   EXPECT_NEAR(glm::length(runner->transform().position() - Vector3(0, 0, 30)), 0.f, 1e-3f);
   EXPECT_NEAR(runner->transform().eulerAngles().y, 180.f, 0.1f);
+}
+
+TEST_F(Hud, AnAgeScreenCharacterStandsStill) {
+  AnimatorController controller;
+  controller._parameters = {{"Run", AnimatorControllerParameterType::Bool}};
+  GameObject* character = Make("character");
+  auto* animator = Add<Animator>(character);
+  animator->SetRuntimeAnimatorController(&controller);
+  animator->SetBool("Run", true);
+  Add<AgeLEvelAnimatios>(character);
+  Step();
+  EXPECT_FALSE(animator->GetBool("Run"));
 }
 
 TEST_F(Hud, AWinRunsTheSceneActionsAndEffects) {

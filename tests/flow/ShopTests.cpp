@@ -79,6 +79,8 @@ TEST_F(ShopScreen, TheUnlockNeeds250CoinsAndTakesTheFirstLockedItem) {
 TEST_F(ShopScreen, ReopeningTheShopWiresEveryButtonOnce) {
   PlayerPrefs::SetInt(ShopActivity::COINS_KEY, 1000);
   Open();
+  for (const char* off : {"UnlockBtn", "ShopBackBtn", "WatchAdBtn", "NextPageBtn"})
+    EXPECT_FALSE(FindButton(off)->CanBeTapped()) << off << " waits off-screen while the shop is closed";
   ASSERT_TRUE(ClickButton("ShopBtn"));
   ASSERT_TRUE(ClickButton("ShopBackBtn"));
   ASSERT_TRUE(ClickButton("ShopBtn"));
@@ -207,6 +209,19 @@ TEST_F(ShopScreen, AShortAgeSettingsAssetIsAContentFault) {
   Step();
   AdvanceGameTime(12.f);
   EXPECT_EQ(log().Count("needs 26"), 1);
+}
+
+TEST_F(ShopScreen, ShortSlotSettingsAndTooFewGoalsAreContentFaults) {
+  testsupport::TempFolder folder;
+  folder.Write("assets/flow/few.json", R"({"type": "LevelSettingsSO", "LevelInitSettings": [{"HasUI": true}]})");
+  folder.Write("scenes/level.json", R"({"objects": [
+      {"name": "Announcer", "components": [{"type": "SettingInstaller", "_levelSettingsSO": "asset:flow/few"}]},
+      {"id": "g", "name": "Goal"},
+      {"name": "Goals", "components": [{"type": "FinishLevel", "_finalSoccerGoals": ["@g", "@g", "@g"]}]}]})");
+  std::ostringstream out;
+  EXPECT_EQ(content::RunCheck(folder.dir(), out), 1);
+  EXPECT_THAT(out.str(), testing::HasSubstr("assets/flow/few.json hold 1 LevelInitSettings records"));
+  EXPECT_THAT(out.str(), testing::HasSubstr("3 goals in _finalSoccerGoals; the balls need 8"));
 }
 
 }  // namespace

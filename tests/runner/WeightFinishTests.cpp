@@ -1,5 +1,7 @@
 // The runner's finish on the weighing scales: the runner hands over to the weight controller and the
 // crowd, and the level finishes when the scales have settled.
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "RunnerTest.h"
@@ -34,6 +36,8 @@ class WeightFinishTest : public runnertest::RunnerTest {
     if (withCrowd) {
       crowd = Add<CrowdMaker>(character);
       crowd->_weightController = weight;
+      crowd->_crowdTemplate = FollowerTemplate();
+      crowd->_startCrowdCount = followers;
     }
     runner = Add<RunnerTypeController>(character);
     runner->_playerSpeed = 3.f;
@@ -55,6 +59,7 @@ class WeightFinishTest : public runnertest::RunnerTest {
   WeightController* weight = nullptr;
   Transform *enemyPan = nullptr, *myPan = nullptr, *needle = nullptr;
   Camera* camera = nullptr;
+  int followers = 0;
   Heard<> finished{GameEventHandler::onLevelFinished};
 };
 
@@ -102,6 +107,37 @@ TEST_F(WeightFinishTest, WithoutACrowdOrAPanTheRunnerStillHandsOverToTheScales) 
   EXPECT_EQ(character->transform().position(), at);
   EXPECT_NEAR(character->transform().eulerAngles().y, 180.f, 0.01f);
   AdvanceGameTime(3.f);
+  EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(WeightFinishTest, TheCrowdJumpsOntoThePlayersPanToRandomWholeSpotsAndCheers) {
+  followers = 6;
+  Build(true, true);
+  ASSERT_TRUE(StepUntil([&] { return runner->IsFinished(); }, 60));
+  ASSERT_EQ(crowd->Count(), 6);
+  for (const Ref<GameObject>& f : crowd->PlayersInCrowd()) {
+    EXPECT_EQ(f->transform().parent(), myPan);
+    Animator* a = f->GetComponent<Animator>();
+    EXPECT_FALSE(a->GetBool("Run"));
+    EXPECT_EQ(a->TriggerCount("Win"), 1);
+  }
+  const Vector3 before = crowd->PlayersInCrowd()[0]->transform().position();
+  AdvanceGameTime(1.05f);
+  for (const Ref<GameObject>& f : crowd->PlayersInCrowd()) {
+    const Vector3 p = f->transform().localPosition();
+    EXPECT_FLOAT_EQ(p.y, 0.5f);
+    EXPECT_NEAR(p.x, std::round(p.x), 1e-4f);
+    EXPECT_NEAR(p.z, std::round(p.z), 1e-4f);
+    EXPECT_GE(std::min(p.x, p.z), -2.001f);
+    EXPECT_LE(std::max(p.x, p.z), 1.001f);
+    EXPECT_NEAR(f->transform().eulerAngles().y, 180.f, 0.01f);
+  }
+  EXPECT_NE(crowd->PlayersInCrowd()[0]->transform().position(), before);
+  AdvanceGameTime(1.f);
+  const Vector3 standing = crowd->PlayersInCrowd()[0]->transform().localPosition();
+  AdvanceGameTime(0.5f);
+  EXPECT_EQ(crowd->PlayersInCrowd()[0]->transform().localPosition(), standing) << "the finished crowd is not pulled";
+  AdvanceGameTime(1.5f);
   EXPECT_EQ(finished.count(), 1);
 }
 

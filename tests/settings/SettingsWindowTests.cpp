@@ -82,6 +82,24 @@ TEST_F(SettingsWindowTest, OpeningStopsGameTimeAndClosingGivesItBackOnlyAfterThe
   EXPECT_GT(Time::time(), gameTimeBefore);
 }
 
+TEST_F(SettingsWindowTest, ThePanelOpensWithABouncingEaseOut) {
+  // The bounce reaches full size at 1/2.75 of the time, falls back to 3/4 at 1.5/2.75 and settles at
+  // full size; a plain ease-out would still be growing at the first point and never fall back.
+  const float step = window->_animationTime / 2.75f / 8.f;
+  ASSERT_TRUE(testsupport::ClickButton("SettingsButton"));
+  Step(8, step);
+  EXPECT_NEAR(PanelScale(), 1.f, 1e-3f);
+  Step(4, step);
+  EXPECT_NEAR(PanelScale(), 0.75f, 1e-3f);
+  float highest = 0.f;
+  for (int i = 0; i < 12; ++i) {
+    Step(1, step);
+    highest = std::max(highest, PanelScale());
+  }
+  EXPECT_LE(highest, 1.f + 1e-5f) << "it never grows past full size";
+  EXPECT_FLOAT_EQ(PanelScale(), 1.f);
+}
+
 TEST_F(SettingsWindowTest, ClosingDetachesOnlyWhatTheWindowAttached) {
   ClickCounter* counter = Add<ClickCounter>(Make("Counter"));
   closeBtn->onClick.persistent.calls.push_back({Ref<Object>(counter), "Count", {}});

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "flow/SceneNames.h"
+
 namespace testsupport {
 
 std::string ShippedContentFolder() {
@@ -30,7 +32,21 @@ app::GameHost& ScenePlayTest::Start(const ScenePlayOptions& options) {
   b.seed = options.seed;
   b.acceptOffers = options.offerChance;
   session_ = std::make_unique<app::BotSession>(h, b);
+  if (options.boot) Boot();
   return session_->host();
+}
+
+void ScenePlayTest::Boot() {
+  host().LoadScene(SceneNames::BOOT_INDEX);
+  // The boot scene loads, then routes to the save's level at its first frame: past that the kept
+  // objects are in place. The routed level may not exist in the build list yet: that is no fault
+  // of the scene under test.
+  for (int frame = 0; frame < 10; ++frame) {
+    if (auto fault = session_->Step(); fault && fault->missingScene.empty()) {
+      ADD_FAILURE() << "booting: " << fault->text;
+      return;
+    }
+  }
 }
 
 ScenePlayResult ScenePlayTest::PlayScene(const std::string& scene, bot::Aim aim) {

@@ -37,6 +37,10 @@ struct ScenePlayOptions {
   bool watchAds = false;
   bool online = true;
   double offerChance = 0.5;
+  // Boot first: the boot scene's objects that live for the whole run (the ad manager, the SDK, the
+  // offline window) are there when the scene plays. The level the boot scene routes to is not
+  // played (and may be missing from the build list).
+  bool boot = false;
 };
 
 struct ScenePlayResult {
@@ -75,6 +79,7 @@ class ScenePlayTest : public ::testing::Test {
   LogCapture& log() { return *log_; }
 
  private:
+  void Boot();
   std::unique_ptr<LogCapture> log_;
   std::unique_ptr<app::BotSession> session_;
 };

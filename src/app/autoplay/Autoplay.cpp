@@ -10,6 +10,7 @@
 #include "flow/ActivityManager.h"
 #include "flow/SceneNames.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "wardrobe/ShopActivity.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -28,19 +29,25 @@ bool AsAimed(const bot::SceneVisit& v) {
   return v.outcome == bot::Outcome::Lost || (!v.canLose && v.outcome == bot::Outcome::Won);
 }
 
-int CountAds(const engine::ServiceRecorder& recorder, std::size_t from) {
-  int n = 0;
-  const auto& calls = recorder.calls();
-  for (std::size_t i = from; i < calls.size(); ++i)
-    if (calls[i].service == engine::ServiceName::kMediation && calls[i].call == "ad_displayed") ++n;
-  return n;
+// Full-screen ads displayed in the record (the simulator's notice, delivered in the frame of the show).
+int CountAds(const engine::ServiceRecorder& recorder) {
+  return static_cast<int>(recorder.Calls(engine::ServiceName::kMediation, "ad_displayed").size());
 }
 
 }  // namespace
 
-std::string AutoplayReport::ToJson() const {
+std::string AutoplayReport::ToJson(const AutoplayOptions& o) const {
   nlohmann::ordered_json j;
   j["ok"] = ok();
+  j["options"] = {{"levels", o.levels},
+                  {"seed", o.seed},
+                  {"aim", bot::AimName(o.aim)},
+                  {"only", o.only.value_or("")},
+                  {"fill_rate", o.fillRate},
+                  {"watch_ads", o.watchAds},
+                  {"country", o.country},
+                  {"offer_chance", o.offerChance},
+                  {"stop_at_missing", o.stopAtMissingScene}};
   if (!fault.empty()) j["fault"] = fault;
   if (!stopped.empty()) j["stopped"] = stopped;
   j["levels_counted"] = levelsCounted;
@@ -91,14 +98,14 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
 
   AutoplayReport report;
   report.playerLevelStart = PlayerLevel();
-  report.coinsStart = engine::PlayerPrefs::GetInt(kCoinsKey, 0);
+  report.coinsStart = engine::PlayerPrefs::GetInt(ShopActivity::COINS_KEY, 0);
   engine::ServiceRecorder& recorder = host.services().recorder();
   // The record is in analytics.jsonl; memory keeps only the current scene's part, so a long run
   // stays flat.
   int adsBefore = 0;
   std::int64_t callsBefore = 0;
   auto forgetRecord = [&] {
-    adsBefore += CountAds(recorder, 0);
+    adsBefore += CountAds(recorder);
     callsBefore += static_cast<std::int64_t>(recorder.calls().size());
     recorder.Clear();
   };
@@ -111,6 +118,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   int visitLevel = report.playerLevelStart;
   int lastLevel = report.playerLevelStart;
   bool onlyDone = false;
+  int replays = 0;
   std::chrono::steady_clock::time_point lastProgress{};  // the first frame shows the bar at once
 
   auto endLevel = [&](const bot::SceneVisit& v) {
@@ -122,12 +130,20 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
     row.aim = bot::AimName(v.aim);
     row.outcome = v.outcome == bot::Outcome::None ? "left" : bot::OutcomeName(v.outcome);
     row.asAimed = AsAimed(v);
-    row.coins = engine::PlayerPrefs::GetInt(kCoinsKey, 0);
-    row.fill = engine::PlayerPrefs::GetFloat(kFillKey, 0.f);
-    row.adsShown = CountAds(recorder, 0);
+    row.coins = engine::PlayerPrefs::GetInt(ShopActivity::COINS_KEY, 0);
+    row.fill = engine::PlayerPrefs::GetFloat(ShopActivity::FILL_KEY, 0.f);
+    row.adsShown = CountAds(recorder);
     row.gameSeconds = host.gameTime() - v.startGameTime;
+    // The same level again and again without the life going on (a bot that keeps losing as it
+    // aims) would never end the run.
+    const bool again = !report.rows.empty() && report.rows.back().scene == row.scene &&
+                       report.rows.back().playerLevel == row.playerLevel;
+    replays = again ? replays + 1 : 0;
     report.rows.push_back(row);
     if (onRow) onRow(row);
+    if (replays >= kMaxReplays && report.fault.empty())
+      report.fault = engine::Str("scene '", v.scene, "', frame ", host.frame(), ": the level was played ", replays + 1,
+                                 " times in a row without the life going on");
     if (!row.asAimed && report.fault.empty())
       report.fault = engine::Str("scene '", v.scene, "', frame ", host.frame(), ": the level ended ", row.outcome, " (aim ",
                                  row.aim, ")");
@@ -147,6 +163,8 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
     }
 
     if (auto ended = player.TakeEndedVisit()) {
+      // The save's calendar with each scene, so that a run killed midway goes on from near there.
+      host.Save();
       endLevel(*ended);
       if (only) onlyDone = true;
       visitLevel = PlayerLevel();
@@ -174,7 +192,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
 
   host.Save();
   report.playerLevelEnd = PlayerLevel();
-  report.coinsEnd = engine::PlayerPrefs::GetInt(kCoinsKey, 0);
+  report.coinsEnd = engine::PlayerPrefs::GetInt(ShopActivity::COINS_KEY, 0);
   forgetRecord();
   report.adsShown = adsBefore;
   report.analyticsCalls = callsBefore;
@@ -185,7 +203,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   if (!options_.outputFolder.empty()) {
     const fs::path file = fs::path(options_.outputFolder) / kReportFile;
     std::ofstream out(file, std::ios::trunc);
-    out << report.ToJson();
+    out << report.ToJson(options_);
     if (!out && report.fault.empty()) report.fault = "cannot write " + file.string();
   }
   return report;

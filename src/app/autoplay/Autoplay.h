@@ -74,15 +74,15 @@ struct AutoplayReport {
 
   bool ok() const { return fault.empty(); }
   int ExitCode() const { return ok() ? 0 : 1; }
-  std::string ToJson() const;
+  // The report with the run's own options (seed, levels wanted, aim, ...).
+  std::string ToJson(const AutoplayOptions& options) const;
 };
 
 class Autoplay {
  public:
   static constexpr const char* kReportFile = "report.json";
-  // Save keys the report reads.
-  static constexpr const char* kCoinsKey = "coins";
-  static constexpr const char* kFillKey = "fill";
+  // Plays of one level in a row (retries) after which the run is a fault rather than a loop.
+  static constexpr int kMaxReplays = 9;
 
   explicit Autoplay(AutoplayOptions options);
 

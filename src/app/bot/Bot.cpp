@@ -141,7 +141,14 @@ void Bot::BeforeFrame() {
   if (!policy_) return;
   if (--framesToThink_ > 0) return;
   framesToThink_ = options_.thinkEveryFrames;
-  if (screenCovered_ && screenCovered_()) return;  // an ad fills the screen: nothing to tap
+  // An ad fills the screen: nothing to tap; once it is gone a person takes a moment to see the
+  // game again.
+  const double now = engine::Time::unscaledTimeAsDouble();
+  if (screenCovered_ && screenCovered_()) {
+    coveredAt_ = now;
+    return;
+  }
+  if (coveredAt_ && now - *coveredAt_ < kAfterAdSeconds) return;
   screen_.Refresh();
   for (auto& window : windows_) {
     const bool held = input_.pointerHeld();

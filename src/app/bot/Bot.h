@@ -45,6 +45,9 @@ struct SceneVisit {
 
 class Bot {
  public:
+  // Real seconds after a full-screen ad before the bot acts again.
+  static constexpr double kAfterAdSeconds = 1.0;
+
   explicit Bot(BotOptions options);
   ~Bot();
   Bot(const Bot&) = delete;
@@ -97,6 +100,7 @@ class Bot {
   };
   std::map<std::string, Wait, std::less<>> waits_;
   std::function<bool()> screenCovered_;
+  std::optional<double> coveredAt_;
 };
 
 }  // namespace bot

@@ -12,6 +12,7 @@ using engine::GameObject;
 namespace {
 
 void Collect(GameObject& go, std::vector<GameObject*>& out) {
+  // Names are compared before anything is looked up on an object: most questions are by name.
   if (!go.activeInHierarchy()) return;
   out.push_back(&go);
   for (auto& child : go.children()) Collect(*child, out);
@@ -39,13 +40,16 @@ void Perception::Take() const {
   if (taken_) return;
   taken_ = true;
   entries_.clear();
-  std::vector<GameObject*> objects;
-  for (GameObject* root : engine::detail::LoadedRoots()) Collect(*root, objects);
-  entries_.reserve(objects.size());
-  for (GameObject* go : objects) entries_.push_back({go, go->GetComponent<engine::RectTransform>() != nullptr});
+  for (GameObject* root : engine::detail::LoadedRoots()) Collect(*root, entries_);
+  camera_ = engine::Camera::main();  // looked up once a look: it is a search of the whole scene
 }
 
-engine::Camera* Perception::camera() const { return engine::Camera::main(); }
+bool Perception::IsUi(const GameObject& go) { return go.GetComponent<engine::RectTransform>() != nullptr; }
+
+engine::Camera* Perception::camera() const {
+  Take();
+  return camera_;
+}
 
 std::optional<engine::Vector2> Perception::WorldToScreen(const engine::Vector3& world) const {
   engine::Camera* cam = camera();
@@ -70,26 +74,43 @@ SeenObject Perception::See(GameObject& go) const {
 
 std::optional<SeenObject> Perception::FindObject(std::string_view name) const {
   Take();
-  for (const Entry& e : entries_)
-    if (!e.ui && e.object->name() == name) return See(*e.object);
+  for (GameObject* go : entries_)
+    if (go->name() == name && !IsUi(*go)) return See(*go);
   return std::nullopt;
 }
 
 std::vector<SeenObject> Perception::FindObjects(std::string_view prefix) const {
   Take();
   std::vector<SeenObject> out;
-  for (const Entry& e : entries_)
-    if (!e.ui && std::string_view(e.object->name()).starts_with(prefix)) out.push_back(See(*e.object));
+  for (GameObject* go : entries_)
+    if (std::string_view(go->name()).starts_with(prefix) && !IsUi(*go)) out.push_back(See(*go));
   return out;
+}
+
+Perception::Query::Query(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  leaf = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  if (slash != std::string_view::npos) within = name.substr(0, slash);
+}
+
+bool Perception::Query::Matches(const GameObject& go) const {
+  if (go.name() != leaf) return false;
+  if (within.empty()) return true;
+  // "Window/Button": the window is any drawn ancestor of that name.
+  const Query outer(within);
+  for (const GameObject* up = go.parentObject(); up; up = up->parentObject())
+    if (outer.Matches(*up)) return IsDrawn(*up);
+  return false;
 }
 
 std::optional<SeenWidget> Perception::FindWidget(std::string_view name) const {
   Take();
-  for (const Entry& e : entries_) {
-    if (!e.ui || e.object->name() != name || !IsDrawn(*e.object)) continue;
+  const Query query(name);
+  for (GameObject* go : entries_) {
+    if (!query.Matches(*go) || !IsUi(*go) || !IsDrawn(*go)) continue;
     SeenWidget w;
-    w.object = e.object;
-    w.button = e.object->GetComponent<engine::Button>();
+    w.object = go;
+    w.button = go->GetComponent<engine::Button>();
     w.tappable = w.button && w.button->CanBeTapped();
     return w;
   }
@@ -99,10 +120,11 @@ std::optional<SeenWidget> Perception::FindWidget(std::string_view name) const {
 engine::Button* Perception::FindButton(std::string_view name) const {
   Take();
   // Another drawn element of the same name must not hide the button.
-  for (const Entry& e : entries_) {
-    if (!e.ui || e.object->name() != name) continue;
-    auto* button = e.object->GetComponent<engine::Button>();
-    if (button && button->CanBeTapped() && IsDrawn(*e.object)) return button;
+  const Query query(name);
+  for (GameObject* go : entries_) {
+    if (!query.Matches(*go)) continue;
+    auto* button = go->GetComponent<engine::Button>();
+    if (button && button->CanBeTapped() && IsDrawn(*go)) return button;
   }
   return nullptr;
 }
@@ -110,11 +132,10 @@ engine::Button* Perception::FindButton(std::string_view name) const {
 std::vector<SeenWidget> Perception::Buttons() const {
   Take();
   std::vector<SeenWidget> out;
-  for (const Entry& e : entries_) {
-    if (!e.ui) continue;
-    auto* button = e.object->GetComponent<engine::Button>();
-    if (!button || !IsDrawn(*e.object)) continue;
-    out.push_back({e.object, button, button->CanBeTapped()});
+  for (GameObject* go : entries_) {
+    auto* button = go->GetComponent<engine::Button>();
+    if (!button || !IsDrawn(*go)) continue;
+    out.push_back({go, button, button->CanBeTapped()});
   }
   return out;
 }
@@ -129,10 +150,9 @@ std::string Perception::TextOf(std::string_view name) const {
 std::vector<std::string> Perception::Texts() const {
   Take();
   std::vector<std::string> out;
-  for (const Entry& e : entries_) {
-    if (!e.ui) continue;
-    auto* t = e.object->GetComponent<engine::Text>();
-    if (t && t->enabled() && IsDrawn(*e.object)) out.push_back(t->text());
+  for (GameObject* go : entries_) {
+    auto* t = go->GetComponent<engine::Text>();
+    if (t && t->enabled() && IsDrawn(*go)) out.push_back(t->text());
   }
   return out;
 }

@@ -55,6 +55,7 @@ class Perception {
   std::vector<SeenObject> FindObjects(std::string_view prefix) const;
 
   // --- the UI ---
+  // Names may say where: "RateUsPopup/Close" is a "Close" below a drawn "RateUsPopup" (any depth).
   // A drawn UI element by name (the first in hierarchy order).
   std::optional<SeenWidget> FindWidget(std::string_view name) const;
   bool IsShown(std::string_view name) const { return FindWidget(name).has_value(); }
@@ -74,15 +75,20 @@ class Perception {
   static bool IsDrawn(const engine::GameObject& go);
 
  private:
-  struct Entry {
-    engine::GameObject* object;
-    bool ui;
+  // A name as asked: "Leaf" or "Within/Leaf" (a leaf below a drawn ancestor "Within").
+  struct Query {
+    explicit Query(std::string_view name);
+    bool Matches(const engine::GameObject& go) const;
+    std::string_view leaf;
+    std::string_view within;
   };
+  static bool IsUi(const engine::GameObject& go);
   void Take() const;
   SeenObject See(engine::GameObject& go) const;
 
   mutable bool taken_ = false;
-  mutable std::vector<Entry> entries_;
+  mutable std::vector<engine::GameObject*> entries_;  // every active object, in hierarchy order
+  mutable engine::Camera* camera_ = nullptr;
 };
 
 }  // namespace bot

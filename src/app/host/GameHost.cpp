@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -72,7 +73,8 @@ std::vector<HostFault> GameHost::faults() const {
 
 std::string HostFault::Describe() const { return engine::Str("scene '", scene, "', frame ", frame, ": ", text); }
 
-GameHost::GameHost(HostOptions options) : options_(std::move(options)), watchAds_(options_.watchAds) {
+GameHost::GameHost(HostOptions options)
+    : options_(std::move(options)), watchAds_(options_.watchAds), fillRate_(options_.fillRate) {
   // Everything that can be checked without opening the save is checked first, so that a run that
   // cannot start leaves the save as it was.
   const fs::path content(options_.contentRoot);
@@ -92,20 +94,21 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)), watchAds
   tzset();
   engine::WallClock::Set(startTime);
 
-  if (!options_.outputFolder.empty()) {
-    const std::string logFile = (fs::path(options_.outputFolder) / kLogFile).string();
-    std::ofstream(logFile, std::ios::trunc);  // a run's log starts afresh
-    fileSink_ = engine::Debug::AddFileSink(logFile);
-    if (!fileSink_) throw HostError("cannot write the log file " + logFile);
-  }
-  engine::Debug::SetStderrEnabled(options_.logToStderr);
-  faultSink_ = engine::Debug::AddSink([this](const engine::LogLine& line) {
+  faultSink_.id = engine::Debug::AddSink([this](const engine::LogLine& line) {
     if (line.level != engine::LogLevel::Error) return;
     FrameStamp& s = Stamp();
     std::lock_guard<std::mutex> lock(s.mutex);
     faults_.push_back({s.frame, s.scene, line.text});
     faultCount_.store(faults_.size());
   });
+  faultSink_.quietsStderr = !options_.logToStderr;
+  engine::Debug::SetStderrEnabled(options_.logToStderr);
+  if (!options_.outputFolder.empty()) {
+    const std::string logFile = (fs::path(options_.outputFolder) / kLogFile).string();
+    std::ofstream(logFile, std::ios::trunc);  // a run's log starts afresh
+    fileSink_.id = engine::Debug::AddFileSink(logFile);
+    if (!fileSink_.id) throw HostError("cannot write the log file " + logFile);
+  }
   {
     FrameStamp& s = Stamp();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -130,7 +133,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)), watchAds
     s.country = options_.country;
     s.online = options_.online;
     const fs::path revenue = content / "settings" / "ad_revenue.json";
-    if (fs::exists(revenue)) s.revenueTablePath = revenue.string();
+    if (fs::exists(revenue)) s.revenueTablePath = revenueTable_ = revenue.string();
     s.outputFolder = options_.outputFolder;
     if (!options_.saveDir.empty()) s.notificationsPath = (fs::path(options_.saveDir) / kNotificationsFile).string();
     services_ = &engine::ServiceHost::Get();
@@ -154,9 +157,11 @@ GameHost::~GameHost() {
     engine::Debug::LogError(e.what());
   }
   engine_.reset();  // commits the preference store
-  engine::Debug::RemoveSink(faultSink_);
-  if (fileSink_) engine::Debug::RemoveSink(fileSink_);
-  engine::Debug::SetStderrEnabled(true);
+}
+
+GameHost::Sink::~Sink() {
+  if (id) engine::Debug::RemoveSink(id);
+  if (quietsStderr) engine::Debug::SetStderrEnabled(true);
 }
 
 bool GameHost::LoadScene(int buildIndex) {
@@ -198,6 +203,13 @@ void GameHost::SetWatchAds(bool watch) {
     d.outcome = watchAds_ ? engine::AdViewOutcome::WatchToEnd : engine::AdViewOutcome::CloseEarly;
     return d;
   });
+}
+
+void GameHost::SetFillRate(double fillRate) {
+  fillRate_ = std::clamp(fillRate, 0.0, 1.0);
+  engine::ServiceSettings s = services_->settings();
+  s.fillRate = fillRate_;
+  services_->mediation().Configure(s, revenueTable_.empty() ? engine::RevenueTable{} : engine::RevenueTable::Load(revenueTable_));
 }
 
 void GameHost::Save() {

@@ -93,6 +93,9 @@ class GameHost {
   void SetOnline(bool online);
   void SetWatchAds(bool watch);
   bool watchAds() const { return watchAds_; }
+  // The chance that an ad load fills, 0..1, for the loads from now on.
+  void SetFillRate(double fillRate);
+  double fillRate() const { return fillRate_; }
 
   // The error lines of the log so far, oldest first (lines may come from any thread).
   std::size_t faultCount() const { return faultCount_.load(); }
@@ -108,12 +111,23 @@ class GameHost {
 
   HostOptions options_;
   bool watchAds_ = false;
+  double fillRate_ = 1.0;
+  std::string revenueTable_;
   std::unique_ptr<engine::Engine> engine_;
   engine::ServiceHost* services_ = nullptr;
   std::vector<HostFault> faults_;
   std::atomic<std::size_t> faultCount_{0};
-  int faultSink_ = 0;
-  int fileSink_ = 0;
+  // A log sink removed with its owner, also when the constructor throws after adding it.
+  struct Sink {
+    int id = 0;
+    bool quietsStderr = false;  // the engine's log was taken off standard error with this sink
+    Sink() = default;
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+    ~Sink();
+  };
+  Sink faultSink_;
+  Sink fileSink_;
 };
 
 }  // namespace app

@@ -96,8 +96,10 @@ void CoroutineScheduler::Resume(std::size_t index) {
   g_leaf = savedLeaf;
   running_ = savedRunning;
 
-  auto it = std::find_if(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; });
-  if (it == tasks_.end()) return;
+  // Tasks only move at the sweep at the end of Tick, so the index still names it (unless a Clear
+  // emptied the list meanwhile).
+  if (index >= tasks_.size() || tasks_[index].id != id) return;
+  auto it = tasks_.begin() + static_cast<std::ptrdiff_t>(index);
   it->wait = std::move(wait);
   it->leaf = leaf;
   if (it->root.done()) Finish(*it);

@@ -237,18 +237,63 @@ void Engine::FlushDestroys() {
   while (!destroyQueue_.empty()) {
     auto batch = std::move(destroyQueue_);
     destroyQueue_.clear();
-    for (auto& d : batch)
-      if (Object* o = Object::Resolve(d.slot, d.generation)) DestroyNow(o);
+    // Game objects get their hooks in the order they were destroyed, then leave their parents' and
+    // scenes' lists together: one pass per list, however many of its entries go.
+    std::vector<Ref<GameObject>> torn;
+    for (auto& d : batch) {
+      Object* o = Object::Resolve(d.slot, d.generation);
+      if (!o) continue;
+      auto* go = dynamic_cast<GameObject*>(o);
+      if (go && !go->tearingDown_) {
+        TearDown(go);
+        // Until the batch ends it stays in its list; lookups of active objects pass it by.
+        go->activeSelf_ = false;
+        torn.emplace_back(go);
+      } else {
+        DestroyNow(o);
+      }
+    }
+    FreeTornDown(torn);
   }
 }
 
+void Engine::FreeTornDown(const std::vector<Ref<GameObject>>& torn) {
+  // Marks what leaves each list; an object under another that goes is freed with it.
+  std::vector<GameObject*> leaving;
+  for (const Ref<GameObject>& r : torn)
+    if (GameObject* go = r.get()) go->leaving_ = true;
+  for (const Ref<GameObject>& r : torn) {
+    GameObject* go = r.get();
+    if (!go) continue;  // freed meanwhile with an object above it
+    bool underLeaving = false;
+    for (GameObject* p = go->parent_; p && !underLeaving; p = p->parent_) underLeaving = p->leaving_;
+    if (!underLeaving) leaving.push_back(go);
+  }
+  // Each owner's list once, keeping the order of the rest.
+  std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+  for (GameObject* go : leaving) {
+    if (!go->parent_ && !go->scene_) {
+      delete go;  // an object that was never placed
+      continue;
+    }
+    auto& list = go->parent_ ? go->parent_->children_ : go->scene_->roots;
+    if (std::find(lists.begin(), lists.end(), &list) == lists.end()) lists.push_back(&list);
+  }
+  for (auto* list : lists) {
+    std::vector<std::unique_ptr<GameObject>> gone;
+    auto keep = std::stable_partition(list->begin(), list->end(), [](auto& u) { return !u->leaving_; });
+    gone.assign(std::make_move_iterator(keep), std::make_move_iterator(list->end()));
+    list->erase(keep, list->end());
+    for (auto& g : gone) g->scene_ = nullptr;
+  }  // `gone` frees them
+}
 
-void Engine::DestroyNow(Object* obj) {
+
+void Engine::TearDown(GameObject* go) {
   Engine* e = g_current;
-  if (auto* go = dynamic_cast<GameObject*>(obj)) {
-    if (go->tearingDown_) return;  // a destroy hook destroying its own object again
-    go->tearingDown_ = true;
-    go->destroyPending_ = true;
+  go->tearingDown_ = true;
+  go->destroyPending_ = true;
+  {
     // Hooks first, the whole subtree, while every object is still in place.
     struct Walk {
       Engine* e;
@@ -281,6 +326,14 @@ void Engine::DestroyNow(Object* obj) {
     walk.Hooks(*go);
     walk.Notify(*go);
     go->activeInHierarchy_ = false;
+  }
+}
+
+void Engine::DestroyNow(Object* obj) {
+  Engine* e = g_current;
+  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    if (go->tearingDown_) return;  // a destroy hook destroying its own object again
+    TearDown(go);
     // Free it from its owner.
     if (GameObject* p = go->parent_) {
       // From the back, as TakeRoot: the last child and the newest go first and cost nothing.

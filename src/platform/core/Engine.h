@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Subsystem.h"
 #include "platform/core/Time.h"
@@ -139,6 +140,9 @@ class Engine {
   template <class F> void ForEachLive(F&& fn);
   void EndOfFrame();
   void FlushDestroys();
+  // A game object's destroy hooks, on its whole tree, before it is freed.
+  static void TearDown(GameObject* go);
+  static void FreeTornDown(const std::vector<Ref<GameObject>>& torn);
   void PerformLoad(int buildIndex);
   void UnloadScene(SceneData* scene);
   void CompactComponents();

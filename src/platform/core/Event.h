@@ -56,7 +56,10 @@ class Event {
   Event() = default;
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
-  ~Event() { Clear(); }
+  ~Event() {
+    Clear();
+    if (spare_) List::Free(spare_);
+  }
 
   // A member function of an object: equal to another callback with the same object and member.
   template <class T>
@@ -129,17 +132,23 @@ class Event {
   };
   static_assert(std::is_trivially_copyable_v<Entry>);
 
-  // One allocation: a count and the entries after it.
+  // One allocation: a count and the entries after it, with room for more when it is reused.
   struct List {
     std::size_t size;
     const Entry* end;
+    std::size_t capacity;
     Entry* entries() { return reinterpret_cast<Entry*>(this + 1); }
     const Entry* entries() const { return reinterpret_cast<const Entry*>(this + 1); }
+    void Resize(std::size_t n) {
+      size = n;
+      end = entries() + n;
+    }
     static List* New(std::size_t n) {
       static_assert(alignof(Entry) <= alignof(List));
-      auto* l = static_cast<List*>(::operator new(sizeof(List) + n * sizeof(Entry)));
-      l->size = n;
-      l->end = l->entries() + n;
+      const std::size_t capacity = n < 4 ? 4 : n + n / 2;
+      auto* l = static_cast<List*>(::operator new(sizeof(List) + capacity * sizeof(Entry)));
+      l->capacity = capacity;
+      l->Resize(n);
       return l;
     }
     static void Free(void* p) { ::operator delete(p); }
@@ -251,14 +260,14 @@ class Event {
     const List* current = list_.load(std::memory_order_seq_cst);
     for (;;) {
       const std::size_t n = current ? current->size : 0;
-      List* next = List::New(n + 1);
+      List* next = NewList(n + 1);
       if (n) std::memcpy(static_cast<void*>(next->entries()), current->entries(), n * sizeof(Entry));
       next->entries()[n] = e;
       if (list_.compare_exchange_weak(current, next, std::memory_order_seq_cst)) {
         if (current) Dispose(current);
         return;
       }
-      List::Free(next);
+      Recycle(next);
     }
   }
   void Remove(const Entry& e) {
@@ -276,7 +285,7 @@ class Event {
       const Entry removed = current->entries()[at];
       List* next = nullptr;
       if (current->size > 1) {
-        next = List::New(current->size - 1);
+        next = NewList(current->size - 1);
         const Entry* from = current->entries();
         std::memcpy(static_cast<void*>(next->entries()), from, at * sizeof(Entry));
         std::memcpy(static_cast<void*>(next->entries() + at), from + at + 1, (current->size - at - 1) * sizeof(Entry));
@@ -286,7 +295,7 @@ class Event {
         Dispose(current);
         return;
       }
-      if (next) List::Free(next);
+      if (next) Recycle(next);
     }
   }
   // Drops the callbacks whose engine object is gone.
@@ -306,29 +315,55 @@ class Event {
         Dispose(current);
         return;
       }
-      if (next) List::Free(next);
+      if (next) Recycle(next);
     }
   }
   // A copy of `from` without the entries `drop` picks; null when nothing is left.
   template <class Drop>
-  static List* Without(const List& from, Drop&& drop) {
+  List* Without(const List& from, Drop&& drop) {
     std::size_t keep = 0;
     for (std::size_t i = 0; i < from.size; ++i) keep += drop(i, from.entries()[i]) ? 0 : 1;
     if (keep == 0) return nullptr;
-    List* next = List::New(keep);
+    List* next = NewList(keep);
     std::size_t w = 0;
     for (std::size_t i = 0; i < from.size; ++i)
       if (!drop(i, from.entries()[i])) next->entries()[w++] = from.entries()[i];
     return next;
   }
 
-  // Frees what the last compare-and-swap replaced, now if nothing can be reading it.
-  void Dispose(const List* old) const { DisposeRaw(const_cast<List*>(old), &List::Free); }
+  // Frees what the last compare-and-swap replaced, now if nothing can be reading it. A list freed at
+  // once is kept to hold the next one: every change then copies into memory already in use, instead
+  // of asking the allocator for an ever larger block each time.
+  void Dispose(const List* old) {
+    if (CanFreeNow())
+      Recycle(const_cast<List*>(old));
+    else
+      detail::RetireEventMemory(const_cast<List*>(old), &List::Free);
+  }
+  // A list of n entries for the next change: the kept one when it is large enough (main thread only).
+  List* NewList(std::size_t n) {
+    if (detail::OnEventThread() && spare_ && spare_->capacity >= n) {
+      List* l = std::exchange(spare_, nullptr);
+      l->Resize(n);
+      return l;
+    }
+    return List::New(n);
+  }
+  // Keeps the larger of `l` and the kept list (main thread only; elsewhere it is freed).
+  void Recycle(List* l) {
+    if (!detail::OnEventThread()) return List::Free(l);
+    if (spare_ && spare_->capacity >= l->capacity) return List::Free(l);
+    if (spare_) List::Free(spare_);
+    spare_ = l;
+  }
+  bool CanFreeNow() const {
+    return detail::OnEventThread() && raising_ == 0 && detail::g_eventWriters.load(std::memory_order_seq_cst) == 1;
+  }
   void DisposeHeld(const Entry& e) const {
     if (e.owns) DisposeRaw(e.self, &FreeHeld);
   }
   void DisposeRaw(void* p, void (*dispose)(void*)) const {
-    if (detail::OnEventThread() && raising_ == 0 && detail::g_eventWriters.load(std::memory_order_seq_cst) == 1)
+    if (CanFreeNow())
       dispose(p);
     else
       detail::RetireEventMemory(p, dispose);
@@ -336,6 +371,7 @@ class Event {
 
   std::atomic<const List*> list_{nullptr};
   mutable int raising_ = 0;  // raises of this hub running now (main thread only)
+  List* spare_ = nullptr;    // a replaced list nothing reads, kept for the next change (main thread only)
 };
 
 }  // namespace engine

@@ -123,6 +123,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool tearingDown_ = false;
+  bool leaving_ = false;  // torn down and about to leave its parent's or scene's list
   GameObject* parent_ = nullptr;
   SceneData* scene_ = nullptr;  // set on roots only
   Transform* transform_ = nullptr;

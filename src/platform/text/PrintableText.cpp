@@ -13,7 +13,7 @@ void AppendByte(std::string& out, unsigned char byte) {
 }
 
 void AppendCodePoint(std::string& out, std::uint32_t cp) {
-  char buffer[8];
+  char buffer[16];  // room for any 32-bit value, as the compiler checks
   std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(cp));
   out += buffer;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "EngineTest.h"
@@ -132,6 +133,33 @@ TEST(EventHub, ConcurrentSubscriptionsAreNeverLost) {
     });
   for (auto& th : threads) th.join();
   EXPECT_EQ(e.Count(), static_cast<std::size_t>(kThreads * kPerThread));
+}
+
+TEST(EventHub, RaisesOnTheMainThreadWhileOtherThreadsSubscribeAndLeave) {
+  // The main thread raises and ends frames (freeing replaced lists) while two threads churn.
+  Event<int> e;
+  std::atomic<int> heard{0};
+  std::atomic<bool> done{false};
+  std::vector<std::thread> threads;
+  std::vector<int> keys(2);
+  for (int t = 0; t < 2; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 2000; ++i) {
+        e.Subscribe(&keys[t], &keys[t], [&heard](int) { heard.fetch_add(1, std::memory_order_relaxed); });
+        e.Unsubscribe(&keys[t], &keys[t]);
+      }
+    });
+  std::thread watcher([&] {
+    for (auto& th : threads) th.join();
+    done = true;
+  });
+  while (!done) {
+    e.Raise(1);
+    engine::detail::FreeRetiredEventMemory();
+  }
+  watcher.join();
+  engine::detail::FreeRetiredEventMemory();
+  EXPECT_EQ(e.Count(), 0u);
 }
 
 // --- callbacks whose target is an engine object ---

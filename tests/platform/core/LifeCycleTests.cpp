@@ -345,4 +345,39 @@ TEST_F(LifeCycle, ANeverStartedComponentSwitchedOnAndOffEveryFrameQueuesOneStart
   EXPECT_THAT(journal.Take(), ElementsAre("p:OnEnable", "p:Start", "p:Update", "p:LateUpdate", "p:Update", "p:LateUpdate"));
 }
 
+TEST_F(LifeCycle, ManyDestroysInOneFrameKeepTheOrderOfWhatStaysAndFreeEverything) {
+  GameObject* parent = Make("parent");
+  std::vector<Ref<GameObject>> children, roots;
+  for (int i = 0; i < 10; ++i) children.emplace_back(Make("c" + std::to_string(i), &parent->transform()));
+  for (int i = 0; i < 6; ++i) roots.emplace_back(Make("r" + std::to_string(i)));
+  // Every other child and root, the last child with its parent's whole tree, and a destroy hook
+  // that frees, at once, the parent of an object already going in the same batch.
+  struct Freer : Component {
+    Ref<GameObject> victim;
+    void OnDestroy() override {
+      if (victim) Object::DestroyImmediate(victim.get());
+    }
+  };
+  GameObject* holder = Make("holder");
+  GameObject* inner = Make("inner", &holder->transform());
+  GameObject* freer = Make("freer");
+  freer->AddComponent<Freer>()->victim = holder;
+  for (int i = 0; i < 10; i += 2) Object::Destroy(children[static_cast<std::size_t>(i)].get());
+  for (int i = 1; i < 6; i += 2) Object::Destroy(roots[static_cast<std::size_t>(i)].get());
+  Object::Destroy(inner);
+  Object::Destroy(freer);
+  GameObject* doomed = Make("doomed");
+  GameObject* doomedChild = Make("doomed-child", &doomed->transform());
+  Object::Destroy(doomedChild);
+  Object::Destroy(doomed);
+  Step();
+  std::vector<std::string> left;
+  for (int i = 0; i < parent->transform().childCount(); ++i) left.push_back(parent->transform().GetChild(i)->name());
+  EXPECT_EQ(left, (std::vector<std::string>{"c1", "c3", "c5", "c7", "c9"}));
+  std::vector<std::string> rootNames;
+  for (GameObject* r : SceneManager::GetActiveScene().GetRootGameObjects()) rootNames.push_back(r->name());
+  EXPECT_EQ(rootNames, (std::vector<std::string>{"parent", "r0", "r2", "r4"}));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(static_cast<bool>(children[static_cast<std::size_t>(i)]), i % 2 == 1);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // The age screen between two levels: the bonus-level offer, the next-round popup at the end of a
-// round, then the next button. Offers are taken or declined by a seeded choice.
+// round, now and then a visit to the shop (unlock an item when the coins allow, or watch an ad for
+// coins), then the next button. Offers are taken or declined by seeded choices.
+#include <cstdlib>
 #include <optional>
 
 #include "app/bot/PolicyRegistry.h"
@@ -12,6 +14,9 @@ class AgeScreenPolicy final : public Policy {
  public:
   // The age animation runs about ten seconds before the next button shows.
   static constexpr float kNextPatience = 40.f;
+  static constexpr int kUnlockPrice = 250;
+  // A look at the shop is rarer than taking an offer.
+  static constexpr double kShopShare = 0.5;
 
   void Act(BotContext& bot) override {
     const Perception& screen = bot.screen();
@@ -25,12 +30,49 @@ class AgeScreenPolicy final : public Policy {
       bot.Tap(*playRound_ ? names::kRoundPlayNow : names::kRoundNotNow);
       return;
     }
+    if (shopping_) {
+      Shop(bot);
+      return;
+    }
+    // The shop is looked at once the next button is up, before leaving.
+    if (!shopDecided_ && screen.FindButton(names::kNextLevel) && screen.FindButton(names::kOpenShop)) {
+      shopDecided_ = true;
+      if (bot.Decide("look into the shop", bot.offerChance() * kShopShare) && bot.Tap(names::kOpenShop)) {
+        shopping_ = true;
+        return;
+      }
+    }
     bot.Tap(names::kNextLevel, kNextPatience);
   }
 
  private:
+  // In the shop: unlock the next item when the balance on the screen pays for it, else perhaps
+  // watch an ad for coins; then back.
+  void Shop(BotContext& bot) {
+    const Perception& screen = bot.screen();
+    if (!shopActed_) {
+      if (!screen.FindButton(names::kCloseShop)) {
+        bot.Expect(names::kCloseShop);  // the shop slides in
+        return;
+      }
+      shopActed_ = true;
+      const int coins = std::atoi(screen.TextOf(names::kCoinsText).c_str());
+      if (coins >= kUnlockPrice && screen.FindButton(names::kShopUnlock)) {
+        bot.Note(engine::Str("unlock an item with ", coins, " coins"));
+        bot.Tap(names::kShopUnlock);
+      } else if (screen.FindButton(names::kShopWatchAd) && bot.Decide("watch an ad for coins in the shop", bot.offerChance())) {
+        bot.Tap(names::kShopWatchAd);
+      }
+      return;
+    }
+    if (bot.Tap(names::kCloseShop)) shopping_ = false;
+  }
+
   std::optional<bool> playBonus_;
   std::optional<bool> playRound_;
+  bool shopDecided_ = false;
+  bool shopping_ = false;
+  bool shopActed_ = false;
 };
 
 }  // namespace

@@ -6,8 +6,8 @@ namespace bot {
 
 void TapToMovePolicy::Act(BotContext& bot) {
   Actions& input = bot.input();
+  hasTimer_ = hasTimer_ || bot.screen().IsShown(kTimer);
   if (bot.aim() == Aim::Lose) {
-    if (bot.screen().IsShown(kTimer)) hasTimer_ = true;
     if (hasTimer_ || bot.sceneGameTime() < kTimerLookSeconds) {
       if (input.pointerHeld()) input.PointerUp();
       return;

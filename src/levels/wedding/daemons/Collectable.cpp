@@ -1,0 +1,19 @@
+#include "levels/wedding/daemons/Collectable.h"
+
+#include "platform/core/Reflection.h"
+#include "runner/PickEventHandler.h"
+#include "settings/VibrationManager.h"
+
+namespace Daemons {
+
+void Collectable::OnTriggerEnter(engine::Collider&) {
+  if (_isPicked) return;
+  _isPicked = true;
+  VibrationManager::MediumHaptic();
+  PickEventHandler::RaiseOnPickObject(ObjectType::Right, kValue);
+  engine::Object::Destroy(&gameObject());
+}
+
+}  // namespace Daemons
+
+ENGINE_COMPONENT(Daemons::Collectable) {}

@@ -1,0 +1,5 @@
+#include "runner/CameraScreenshooter.h"
+
+#include "platform/core/Reflection.h"
+
+ENGINE_COMPONENT(CameraScreenshooter) {}

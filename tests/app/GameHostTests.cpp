@@ -1,0 +1,113 @@
+// The headless host: the save's calendar goes on between runs, the device controls reach the ad
+// network, error lines of the log are faults with their frame and scene, a broken save stops the
+// start with one line and stays as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BotFixture.h"
+#include "LogCapture.h"
+#include "TempFolder.h"
+#include "app/host/GameHost.h"
+#include "platform/services/WallClock.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class Host : public ::testing::Test {
+ protected:
+  app::HostOptions Options() const {
+    app::HostOptions o;
+    o.contentRoot = bot_test::FixtureContent();
+    o.saveDir = folder_.File("save");
+    return o;
+  }
+  // Loads and shows one rewarded ad on the simulated network; returns the notices that followed.
+  static std::vector<std::string> ShowOneRewarded(app::GameHost& host) {
+    auto& ads = host.services().mediation();
+    ads.SetSdkKey("a key");
+    ads.InitializeSdk();
+    for (int i = 0; i < 120; ++i) host.Tick();
+    ads.LoadRewardedAd("unit");
+    for (int i = 0; i < 60; ++i) host.Tick();
+    if (ads.IsRewardedAdReady("unit")) ads.ShowRewardedAd("unit", "test");
+    for (int i = 0; i < 600; ++i) host.Tick();
+    std::vector<std::string> out;
+    for (const auto& c : host.services().recorder().Calls(engine::ServiceName::kMediation)) {
+      std::string line = c.call;
+      if (const auto* w = c.Field("watched_to_end")) line += w->AsBool() ? " watched" : " closed";
+      if (c.call == "ad_load_failed" || c.call == "ad_loaded" || c.call == "ad_hidden") out.push_back(line);
+    }
+    return out;
+  }
+  testsupport::TempFolder folder_;
+};
+
+TEST_F(Host, TheSavesCalendarGoesOnFromOneRunToTheNext) {
+  engine::WallTime end;
+  {
+    app::GameHost host(Options());
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(engine::WallClock::Now().time_since_epoch()).count(),
+              app::GameHost::kFreshSaveUnixSeconds);
+    for (int i = 0; i < 600; ++i) host.Tick();  // ten seconds
+    end = engine::WallClock::Now();
+  }
+  EXPECT_TRUE(fs::exists(folder_.File("save/prefs.db")));
+  app::GameHost again(Options());
+  EXPECT_NEAR(std::chrono::duration<double>(engine::WallClock::Now() - end).count(), 0.0, 1e-3);
+  EXPECT_NEAR(std::chrono::duration<double>(end.time_since_epoch()).count() - app::GameHost::kFreshSaveUnixSeconds, 10.0, 0.1);
+}
+
+TEST_F(Host, TheDeviceControlsReachTheAdNetwork) {
+  {
+    app::GameHost host(Options());
+    host.SetWatchAds(true);
+    EXPECT_EQ(ShowOneRewarded(host), (std::vector<std::string>{"ad_loaded", "ad_hidden watched"}));
+  }
+  {
+    app::GameHost host(Options());  // watchAds is off by default: closed early
+    EXPECT_EQ(ShowOneRewarded(host), (std::vector<std::string>{"ad_loaded", "ad_hidden closed"}));
+  }
+  {
+    app::GameHost host(Options());
+    host.SetFillRate(0.0);
+    EXPECT_EQ(ShowOneRewarded(host), (std::vector<std::string>{"ad_load_failed"}));
+  }
+  {
+    app::GameHost host(Options());
+    host.SetOnline(false);
+    EXPECT_EQ(ShowOneRewarded(host), (std::vector<std::string>{"ad_load_failed"}));
+  }
+}
+
+TEST_F(Host, ErrorLinesOfTheLogAreFaultsWithTheirFrameAndScene) {
+  app::GameHost host(Options());
+  ASSERT_TRUE(host.LoadScene("walk_short"));
+  for (int i = 0; i < 5; ++i) host.Tick();
+  engine::Debug::Log("an ordinary line");
+  host.Tick();
+  engine::Debug::LogError("something broke");
+  ASSERT_EQ(host.faultCount(), 1u);
+  EXPECT_EQ(host.faults()[0].Describe(), "scene 'walk_short', frame 6: something broke");
+  EXPECT_FALSE(host.LoadScene(42)) << "no such build index: nothing is asked";
+  EXPECT_FALSE(host.LoadScene("nowhere"));
+}
+
+TEST_F(Host, ASaveThatIsNotAStoreStopsTheStartWithOneLineAndIsLeftAsItWas) {
+  fs::create_directories(folder_.File("save"));
+  testsupport::WriteFile(folder_.File("save/prefs.db"), "not a database at all");
+  try {
+    app::GameHost host(Options());
+    FAIL() << "the host started";
+  } catch (const app::HostError& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr(folder_.File("save/prefs.db")));
+    EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+  }
+  EXPECT_EQ(testsupport::ReadFile(folder_.File("save/prefs.db")), "not a database at all");
+  // The host that failed to start left no log sink behind that points at it.
+  testsupport::LogCapture capture;
+  engine::Debug::LogError("a line after the failed start");
+  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+}
+
+}  // namespace

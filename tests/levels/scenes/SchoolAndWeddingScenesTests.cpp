@@ -1,0 +1,89 @@
+// The school, wedding, umbrella, daemons and kiss scenes played from their files by the bot to their end.
+#include <gtest/gtest.h>
+
+#include "ScenePlayTest.h"
+#include "flow/PlayerSaver.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+
+using bot::Aim;
+using bot::Outcome;
+
+class MiniLevelScenes : public testsupport::ScenePlayTest {
+ protected:
+  // Plays the scene at its own slot of the first round.
+  testsupport::ScenePlayResult Play(const std::string& scene, int slot, Aim aim = Aim::Win) {
+    engine::PlayerPrefs::SetInt("Levelnew_", slot);
+    return PlayScene(scene, aim);
+  }
+  std::string LastProgression() const {
+    const auto calls = Analytics("progression", "progression");
+    return calls.empty() ? "" : calls.back().Field("status")->AsText();
+  }
+  void ExpectWon(const testsupport::ScenePlayResult& play, double maxSeconds) {
+    ASSERT_TRUE(play.ok()) << play.fault;
+    EXPECT_EQ(play.outcome, Outcome::Won);
+    EXPECT_EQ(play.leftFor, "age_increase") << "the finish menu led on";
+    EXPECT_LT(play.gameSeconds, maxSeconds);
+    EXPECT_EQ(LastProgression(), "complete");
+  }
+};
+
+TEST_F(MiniLevelScenes, RunnersWithPickUpsAreWonAtTheirLineAndCannotBeLost) {
+  Start();
+  for (const auto& [scene, slot] : {std::pair{"school_corridor", 10}, std::pair{"cyber_runner", 5}}) {
+    SCOPED_TRACE(scene);
+    const auto play = Play(scene, slot, Aim::Lose);
+    ExpectWon(play, 45.0);
+    EXPECT_FALSE(play.canLose);
+  }
+}
+
+TEST_F(MiniLevelScenes, DaemonsGatesChooseThePartnersLooksOnTheWayToTheKiss) {
+  Start();
+  const auto play = Play("daemons", 12);
+  ExpectWon(play, 45.0);
+  for (const std::string* key : {&PlayerSaver::PAIR_SKIN_COLOR, &PlayerSaver::PAIR_HAIR_COLOR, &PlayerSaver::PAIR_EYE_COLOR}) {
+    SCOPED_TRACE(*key);
+    ASSERT_TRUE(engine::PlayerPrefs::HasKey(*key)) << "every gate was crossed";
+    const int side = engine::PlayerPrefs::GetInt(*key);
+    EXPECT_TRUE(side == 0 || side == 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("parent_" + *key), side) << "the win copied it to the parents' keys";
+  }
+}
+
+TEST_F(MiniLevelScenes, TheWeddingWalkIsWonThroughItsNextButton) {
+  Start();
+  ExpectWon(Play("just_married", 16), 60.0);
+}
+
+TEST_F(MiniLevelScenes, TheKissIsWonUnseen) {
+  Start();
+  ExpectWon(Play("secret_kiss", 15), 60.0);
+}
+
+TEST_F(MiniLevelScenes, CatchUpIsWonByCatchingFourAndLostToTheTimer) {
+  Start();
+  const auto lost = Play("catch_up", 9, Aim::Lose);
+  ASSERT_TRUE(lost.ok()) << lost.fault;
+  EXPECT_TRUE(lost.canLose);
+  EXPECT_EQ(lost.outcome, Outcome::Lost);
+  EXPECT_EQ(LastProgression(), "fail");
+  EXPECT_GE(lost.gameSeconds, 45.0) << "lost when the timer ran out";
+
+  ExpectWon(Play("catch_up", 9), 50.0);
+}
+
+TEST_F(MiniLevelScenes, TheUmbrellaIsWonByStoppingTheRainAndLostByLettingItThrough) {
+  Start();
+  const auto lost = Play("umbrella", 19, Aim::Lose);
+  ASSERT_TRUE(lost.ok()) << lost.fault;
+  EXPECT_TRUE(lost.canLose);
+  EXPECT_EQ(lost.outcome, Outcome::Lost);
+  EXPECT_EQ(LastProgression(), "fail");
+
+  ExpectWon(Play("umbrella", 19), 60.0);
+}
+
+}  // namespace
