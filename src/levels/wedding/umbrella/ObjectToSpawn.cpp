@@ -37,7 +37,6 @@ bool ObjectToSpawn::Catch() {
 }
 
 void ObjectToSpawn::Arrive() {
-  if (_isCaught) return;
   _hasArrived = true;
   if (_particles) _particles->Play();
   PickEventHandler::RaiseOnPickObject(objectType, kArrivalValue);
