@@ -183,6 +183,19 @@ class CrashTest : public ::testing::Test {
   }
 
   std::string Output() const { return testsupport::ReadFile(folder_.File("output.txt")); }
+
+  // Keeps the save as it is before a run, so that a run that fails can be played again.
+  void KeepSave() const {
+    fs::remove_all(folder_.File("before"));
+    fs::copy(save(), folder_.File("before"), fs::copy_options::recursive);
+  }
+  // Where the save of a failed run is kept after the test (the test's folder goes).
+  std::string Kept(int seed) const {
+    const fs::path kept = fs::temp_directory_path() / ("lifegame-crash-save-seed-" + std::to_string(seed));
+    fs::remove_all(kept);
+    fs::copy(folder_.File("before"), kept, fs::copy_options::recursive);
+    return "the save before the run is kept in " + kept.string() + " (autoplay --seed " + std::to_string(seed) + ")\n";
+  }
 };
 
 TEST_F(CrashTest, AKilledAutoplayKeepsEveryCommitAndItsLevelAndPlaysOnFromTheSave) {
@@ -211,12 +224,13 @@ TEST_F(CrashTest, AKilledAutoplayKeepsEveryCommitAndItsLevelAndPlaysOnFromTheSav
     SCOPED_TRACE("round " + std::to_string(round) + " (seed " + std::to_string(seed) + ")");
     const std::string trace = folder_.File("trace-" + std::to_string(round) + ".jsonl");
     const auto moment = std::chrono::microseconds(std::uniform_int_distribution<long long>(0, span.count())(random));
+    KeepSave();
     started = std::chrono::steady_clock::now();
     const Ending end = KillAt(Start(levels, seed + round, trace), started, moment);
     if (end.killed) {
       ++killed;
     } else {
-      ASSERT_EQ(end.status, 0) << "a run that ended by itself failed:\n" << Output();
+      ASSERT_EQ(end.status, 0) << "a run that ended by itself failed:\n" << Output() << Kept(seed + round);
       ++finished;
       span = end.ran;
     }
@@ -241,7 +255,8 @@ TEST_F(CrashTest, AKilledAutoplayKeepsEveryCommitAndItsLevelAndPlaysOnFromTheSav
 
   // An uninterrupted run goes on from the save and plays its levels.
   const int levelBefore = Level(saved);
-  ASSERT_EQ(Wait(Start(levels, seed, folder_.File("trace-end.jsonl"))), 0) << Output();
+  KeepSave();
+  ASSERT_EQ(Wait(Start(levels, seed, folder_.File("trace-end.jsonl"))), 0) << Output() << Kept(seed);
   const State end = ReadSave(prefs(), folder_.File("check"));
   const Possible last = Replay(saved, folder_.File("trace-end.jsonl"));
   ASSERT_EQ(last.fault, "");
