@@ -92,6 +92,15 @@ TEST_F(ShopWearTest, TheSavedAccessoryIsPutOnWhenTheModelComesOnTheStage) {
   EXPECT_FALSE(wear->HasHat());
 }
 
+TEST_F(ShopWearTest, ASavedAccessoryThatIsNoItemIsLoggedAndLeavesTheModelAsItIs) {
+  PlayerPrefs::SetInt("wear_on", 12);
+  PlayerShopWear* wear = Model();
+  EXPECT_EQ(Worn(), 0);
+  EXPECT_TRUE(hair->activeSelf());
+  EXPECT_FALSE(wear->HasHat());
+  EXPECT_EQ(log().Count("\"wear_on\" holds 12, which is no accessory"), 1);
+}
+
 TEST_F(ShopWearTest, AChestItemIsSelectedAndWornModelsStopListeningWhenHidden) {
   Model();
   ShopEventHandler::RaiseOnOpenNewItem(ItemType::Crown);

@@ -523,9 +523,8 @@ void TweenManager::Sweep() {
   for (std::size_t i = 0; i < roots_.size(); ++i) {
     const std::uint32_t index = roots_[i];
     TweenRecord& r = *records_[index];
-    // A tween nested since the last sweep still has its entry here; when its sequence was killed
-    // before that sweep, freeing the sequence above has freed the tween too. Kept, the entry would
-    // hand the slot out twice.
+    // Freed with its sequence earlier in this sweep (nested after the last one, so its entry is
+    // still here): dropped, or the free slot would stay a root and later be handed out twice.
     if (!r.inUse) continue;
     if (r.nested && !r.killed) continue;  // now owned by its sequence
     if (r.killed) {

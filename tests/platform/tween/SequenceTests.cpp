@@ -144,41 +144,24 @@ TEST_F(SequenceTest, BuildingMistakesAreRefused) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-using namespace engine;
-
-class SequenceInCallbackTest : public tweentest::TweenTest {};
-
-// Two tweens end in the same frame and each rebuilds a pulse on the same target in its OnComplete:
-// the second kills the first's pulse and builds its own (the coin counter does so as coins land).
-TEST_F(SequenceInCallbackTest, TweensEndingTogetherRebuildASequenceOnOneTarget) {
-  GameObject* icon = Make("Icon");
-  const auto pulse = [icon] {
-    tween::KillTweensOf(icon->transform());
-    tween::Sequence::Create()
-        .Append(tween::DOScale(icon->transform(), 1.2f, 0.25f))
-        .Append(tween::DOScale(icon->transform(), 1.f, 0.25f))
-        .SetTarget(&icon->transform());
-  };
-  float a = 0, b = 0;
-  tween::To([&] { return a; }, [&](float v) { a = v; }, 1.f, 0.5f).OnComplete(pulse);
-  tween::To([&] { return b; }, [&](float v) { b = v; }, 1.f, 0.5f).OnComplete(pulse);
-  EXPECT_NO_THROW(Play(0.5f));
-  Play(0.25f);
-  EXPECT_GT(icon->transform().localScale().x, 1.1f) << "the second pulse plays";
-
-  // The killed pulse's tweens went with it: every tween made afterwards has a slot of its own and
-  // plays at its own pace (a slot handed out twice failed the next Append, or played twice a frame).
-  std::vector<float> values(8, 0.f);
-  for (float& v : values) {
-    EXPECT_NO_THROW(tween::Sequence::Create().Append(
-        tween::To([&v] { return v; }, [&v](float x) { v = x; }, 1.f, 1.f).SetEase(tween::Ease::Linear)));
+// A sequence killed in the frame it was built frees its tweens with it; the slots they leave are
+// each handed out once again, so two tweens made afterwards are two tweens, each at its own pace.
+TEST_F(SequenceTest, KilledBeforeItsFirstFrameLeavesNoSlotTwice) {
+  tween::Sequence s = tween::Sequence::Create();
+  s.Append(X(1, 1)).Append(Y(1, 1));
+  s.Kill();
+  Play(kDt);
+  for (int round = 0; round < 3; ++round) {
+    x = y = 0;
+    tween::Tween a = X(1, 1), b = Y(1, 1);
+    EXPECT_FALSE(a == b);
+    Play(0.5f);
+    EXPECT_FLOAT_EQ(x, 0.5f) << round;
+    EXPECT_FLOAT_EQ(y, 0.5f) << round;
+    a.Kill();
+    b.Kill();
+    Play(kDt);
   }
-  Play(0.5f);
-  for (float v : values) EXPECT_FLOAT_EQ(v, 0.5f);
 }
 
 }  // namespace

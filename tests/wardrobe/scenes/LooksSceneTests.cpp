@@ -180,4 +180,26 @@ TEST_F(LooksInLaterScenes, EveryChoiceOfARoundShowsInTheScenesAfterIt) {
   EXPECT_EQ(Node("Player/Pets"), nullptr);
 }
 
+TEST_F(LooksInLaterScenes, AHandEditedSaveIsLoggedPerLoaderAndTheSceneKeepsItsLooks) {
+  Start();
+  const std::pair<const char*, int> save[] = {{"sex", 0},         {"parent_sex", 0}, {"parent_hair", 7}, {"parent_skin", 1},
+                                              {"parent_eye", -2}, {"house", 9},      {"car_type", 4},    {"animal_type", 8},
+                                              {"wear_on", 40}};
+  for (const auto& [key, value] : save) PlayerPrefs::SetInt(key, value);
+  Load("_Family", 5);
+  EXPECT_TRUE(Shown("Parent/Girl"));
+  EXPECT_EQ(Mat("Parent/Girl/Hair"), "mat_hair_brown") << "the scene's hair";
+  EXPECT_EQ(Mat("Parent/Girl/Body"), "mat_skin_brown") << "the valid skin is painted all the same";
+  EXPECT_EQ(Mat("Parent/Girl/Head/Eyes"), "mat_eye_blue");
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(Shown("Houses/House" + std::to_string(i)));
+  EXPECT_FALSE(Shown("Cars/LeftCar"));
+  EXPECT_FALSE(Shown("Cars/RightCar"));
+  EXPECT_FALSE(Shown("Pets/Dog") || Shown("Pets/Cat") || Shown("Pets/Dragon"));
+  for (const char* line : {"\"parent_hair\" holds 7, which PlayerLoader on 'Parent'", "\"parent_eye\" holds -2, which PlayerLoader on 'Parent'",
+                           "\"house\" holds 9, which HouseLoader on 'Houses'", "\"car_type\" holds 4, which CarLoader on 'Cars'",
+                           "\"animal_type\" holds 8, which AnimalPlayer on 'Pets'", "\"wear_on\" holds 40"})
+    EXPECT_GE(log().Count(line), 1) << line;
+  EXPECT_EQ(log().Count("\"parent_hair\" holds 7"), 1) << "one line for the loader, not one per renderer";
+}
+
 }  // namespace
