@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Soak: scripts/soak.sh [N]   (default 10000)
+# Soak: scripts/soak.sh [N] [SEED]   (default 10000 levels, seed 1)
 # Builds the release program and lets the bot play N levels in one `lifegame autoplay` run on a fresh
 # save, printing the program's resident memory (VmRSS) every 100 levels. The memory must stay flat:
 # no reading after the first round (24 levels) may exceed the first reading past it by more than 5%.
@@ -7,6 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 levels=${1:-10000}
+seed=${2:-1}
 log="$root/build-release.log"
 if ! "$root/scripts/build.sh" release >"$log" 2>&1; then
   tail -n 40 "$log" >&2
@@ -18,13 +19,13 @@ trap 'rm -rf "$work"' EXIT
 cd "$root"
 rows="$work/rows.txt"
 started=$(date +%s%N)
-build-release/src/app/lifegame autoplay --levels "$levels" --stop-at-missing --seed 1 --save "$work/save" \
+build-release/src/app/lifegame autoplay --levels "$levels" --stop-at-missing --seed "$seed" --save "$work/save" \
   --out "$work/run" >"$rows" 2>"$work/stderr.txt" &
 pid=$!
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true; }
 played() { grep -cE '^ +[0-9]+ +[0-9]+  ' "$rows" || true; }
-echo "soak: $levels levels, one run, a fresh save in $work/save"
+echo "soak: $levels levels, seed $seed, one run, a fresh save in $work/save"
 printf '%8s %10s %10s\n' levels "rss KiB" "wall s"
 next=100
 baseline=""
