@@ -39,6 +39,20 @@ std::string Attempt(F&& load) {
   return "";
 }
 
+// Loads a prefab or an asset twice: a file that failed fails the same way again (nothing of it was
+// kept), and one that loaded is kept, not loaded anew. The loaded object, or null.
+template <class F>
+auto LoadTwice(F&& load, const std::string& what) -> decltype(load()) {
+  decltype(load()) made = nullptr;
+  const std::string fault = Attempt([&] { made = load(); });
+  if (!fault.empty()) {
+    Check(Attempt(load) == fault, "a failed " + what + " loads differently the second time");
+    return nullptr;
+  }
+  Check(load() == made, "a loaded " + what + " is loaded again instead of kept");
+  return made;
+}
+
 }  // namespace
 
 void FuzzContentFile(ContentKind kind, const std::uint8_t* data, std::size_t size) {
@@ -61,27 +75,13 @@ void FuzzContentFile(ContentKind kind, const std::uint8_t* data, std::size_t siz
       engine::content::CheckContentRules(roots);
       return;
     }
-    case ContentKind::Prefab: {
-      engine::GameObject* made = nullptr;
-      const std::string fault = Attempt([&] { made = db.LoadPrefab(path); });
-      if (!fault.empty()) {
-        Check(Attempt([&] { db.LoadPrefab(path); }) == fault, "a failed prefab loads differently the second time");
-        return;
-      }
-      Check(db.LoadPrefab(path) == made, "a loaded prefab is loaded again instead of kept");
-      engine::content::CheckContentRules({made});
+    case ContentKind::Prefab:
+      if (engine::GameObject* made = LoadTwice([&] { return db.LoadPrefab(path); }, "prefab"))
+        engine::content::CheckContentRules({made});
       return;
-    }
-    case ContentKind::Asset: {
-      engine::Asset* made = nullptr;
-      const std::string fault = Attempt([&] { made = db.LoadAsset(path); });
-      if (!fault.empty()) {
-        Check(Attempt([&] { db.LoadAsset(path); }) == fault, "a failed asset loads differently the second time");
-        return;
-      }
-      Check(db.LoadAsset(path) == made, "a loaded asset is loaded again instead of kept");
+    case ContentKind::Asset:
+      LoadTwice([&] { return db.LoadAsset(path); }, "asset");
       return;
-    }
   }
 }
 
