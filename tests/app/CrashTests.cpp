@@ -3,6 +3,8 @@
 // that went through wrote (the program's commit trace, LIFEGAME_COMMIT_TRACE, announces each commit
 // just before SQLite makes it, so the last announced one may or may not be there, and nothing else
 // may differ); the player level never goes down; and an uninterrupted run at the end plays its levels.
+// A run that ends because the bot lost a level it aimed to win is the bot's fault, not the save's:
+// it is counted and the test goes on (the scene's own tests and scripts/soak.sh show it).
 //
 // LIFEGAME_CRASH_KILLS (default 100), LIFEGAME_CRASH_LEVELS (levels a run asks for, default 2) and
 // LIFEGAME_CRASH_SEED change the test; scripts/crash-test.sh runs it longer.
@@ -183,6 +185,11 @@ class CrashTest : public ::testing::Test {
   }
 
   std::string Output() const { return testsupport::ReadFile(folder_.File("output.txt")); }
+  // Whether the last run ended because the bot did not win a level it aimed to win.
+  bool BotLostALevel() const {
+    const Json report = Json::parse(testsupport::ReadFile(folder_.File("run/report.json")), nullptr, false);
+    return report.is_object() && report.value("fault", std::string()).find("the level ended lost (aim win)") != std::string::npos;
+  }
 
   // Keeps the save as it is before a run, so that a run that fails can be played again.
   void KeepSave() const {
@@ -219,7 +226,7 @@ TEST_F(CrashTest, AKilledAutoplayKeepsEveryCommitAndItsLevelAndPlaysOnFromTheSav
   }
   const int levelAtStart = Level(saved);
 
-  int killed = 0, finished = 0, totalCommits = 0;
+  int killed = 0, finished = 0, botLost = 0, totalCommits = 0;
   for (int round = 1; round <= kills; ++round) {
     SCOPED_TRACE("round " + std::to_string(round) + " (seed " + std::to_string(seed) + ")");
     const std::string trace = folder_.File("trace-" + std::to_string(round) + ".jsonl");
@@ -229,6 +236,8 @@ TEST_F(CrashTest, AKilledAutoplayKeepsEveryCommitAndItsLevelAndPlaysOnFromTheSav
     const Ending end = KillAt(Start(levels, seed + round, trace), started, moment);
     if (end.killed) {
       ++killed;
+    } else if (end.status == 1 && BotLostALevel()) {
+      ++botLost;  // the bot's play, not the save: the scene's own tests answer for it
     } else {
       ASSERT_EQ(end.status, 0) << "a run that ended by itself failed:\n" << Output() << Kept(seed + round);
       ++finished;
@@ -255,10 +264,24 @@ TEST_F(CrashTest, AKilledAutoplayKeepsEveryCommitAndItsLevelAndPlaysOnFromTheSav
 
   // An uninterrupted run goes on from the save and plays its levels.
   const int levelBefore = Level(saved);
+  // (A level the bot loses ends a run by itself; the run is tried again, once more at most.)
   KeepSave();
-  ASSERT_EQ(Wait(Start(levels, seed, folder_.File("trace-end.jsonl"))), 0) << Output() << Kept(seed);
+  std::string endTrace = folder_.File("trace-end.jsonl");
+  int status = Wait(Start(levels, seed, endTrace));
+  if (status == 1 && BotLostALevel()) {
+    ++botLost;
+    const State after = ReadSave(prefs(), folder_.File("check"));
+    const Possible lost = Replay(saved, endTrace);
+    ASSERT_EQ(lost.fault, "");
+    EXPECT_TRUE(after == lost.last.value_or(lost.done)) << "a run that ended by itself lost its last commit";
+    saved = after;
+    KeepSave();
+    endTrace = folder_.File("trace-end-again.jsonl");
+    status = Wait(Start(levels, seed + kills + 1, endTrace));
+  }
+  ASSERT_EQ(status, 0) << Output() << Kept(seed);
   const State end = ReadSave(prefs(), folder_.File("check"));
-  const Possible last = Replay(saved, folder_.File("trace-end.jsonl"));
+  const Possible last = Replay(saved, endTrace);
   ASSERT_EQ(last.fault, "");
   EXPECT_TRUE(end == last.last.value_or(last.done)) << "a run that ended by itself lost its last commit";
   const Json report = Json::parse(testsupport::ReadFile(folder_.File("run/report.json")), nullptr, false);
@@ -266,8 +289,9 @@ TEST_F(CrashTest, AKilledAutoplayKeepsEveryCommitAndItsLevelAndPlaysOnFromTheSav
   EXPECT_TRUE(report.value("levels_counted", 0) == levels || !report.value("stopped", std::string()).empty())
       << report.dump();
   EXPECT_GE(Level(end), levelBefore);
-  std::printf("crash test: %d kills, %d runs ended by themselves, %d commits traced, player level %d -> %d\n",
-              killed, finished, totalCommits, levelAtStart, Level(end));
+  std::printf("crash test: %d kills, %d runs ended by themselves, %d ended with a level the bot lost, %d commits "
+              "traced, player level %d -> %d\n",
+              killed, finished, botLost, totalCommits, levelAtStart, Level(end));
 }
 
 }  // namespace
