@@ -153,7 +153,12 @@ GameHost::GameHost(HostOptions options)
     services_->Configure(s);
 
     const fs::path settings = content / "settings" / "build.json";
-    if (fs::exists(settings)) engine::BuildSettings::Load(settings.string());
+    if (fs::exists(settings)) {
+      const engine::BuildSettings& build = engine::BuildSettings::Load(settings.string());
+      // The phone knows the application by the build's identifier and name (the reminder channel
+      // is named after it).
+      engine::Application::SetInfo(engine::Application::version(), build.applicationIdentifier, build.productName);
+    }
     const fs::path tables = content / "localization";
     if (fs::is_directory(tables)) engine::LocalizationManager::LoadFolder(tables.string());
     engine::content::BuildList::Install(options_.contentRoot);
