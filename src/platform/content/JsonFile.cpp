@@ -45,8 +45,12 @@ std::string Detail(const nlohmann::detail::exception& e, const std::string& last
   }
   const std::string quoted = "; last read: '";
   if (auto p = detail.find(quoted); p != std::string::npos && echo == JsonEcho::Never) {
-    const auto rest = detail.find("; expected", p);
-    detail = detail.substr(0, p) + (rest == std::string::npos ? "" : detail.substr(rest));
+    // The quote is the last token exactly, and it may itself hold "; expected": what follows it is
+    // found by its length. Should it not be there as expected, nothing after the mark is kept.
+    const std::size_t end = p + quoted.size() + lastToken.size();
+    const bool exact = detail.compare(p + quoted.size(), lastToken.size(), lastToken) == 0 && end < detail.size() &&
+                       detail[end] == '\'';
+    detail = detail.substr(0, p) + (exact ? detail.substr(end + 1) : "");
   }
   if (detail.size() > kMax) detail = detail.substr(0, kMax) + "...";
   return detail;
