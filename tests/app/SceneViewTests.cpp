@@ -65,11 +65,13 @@ class SceneWatch : public testsupport::ScenePlayTest {
   }
 
   void OnPlayFrame() override {
-    if (++frame_ % 10) return;
-    std::vector<GameObject*> roots = engine::SceneManager::GetActiveScene().GetRootGameObjects();
-    if (looks++ == 0)
-      for (GameObject* root : roots) FindFloor(*root);
-    for (GameObject* root : roots) Look(*root);
+    // The labels every frame (a popup may go at the bot's first look), the world every tenth.
+    if (++frame_ % 10 == 0) {
+      std::vector<GameObject*> roots = engine::SceneManager::GetActiveScene().GetRootGameObjects();
+      if (looks++ == 0)
+        for (GameObject* root : roots) FindFloor(*root);
+      for (GameObject* root : roots) Look(*root);
+    }
     static const std::regex rawTerm("^[a-z][a-z0-9]*(_[a-zA-Z0-9]+)+_?$");
     bot::Perception eyes;
     for (const std::string& text : eyes.Texts()) {
@@ -193,6 +195,19 @@ TEST_F(SceneWatch, TheGameSpeaksThePhonesLanguage) {
   EXPECT_TRUE(texts.count("Tippen zum Starten"));
   EXPECT_TRUE(texts.count("Keine Internetverbindung"));
   EXPECT_TRUE(texts.count("Erneut versuchen"));
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+// The age screen's own labels (the shop's items, rate-us) are in the player's language too.
+TEST_F(SceneWatch, TheAgeScreenSpeaksThePlayersLanguage) {
+  Start();
+  ASSERT_TRUE(engine::LocalizationManager::SetLanguageCode("de"));
+  Profile(5);  // rate-us comes at this level
+  const auto play = PlayScene("age_increase");
+  ASSERT_TRUE(play.ok()) << play.fault;
+  for (const char* shown : {"Gefällt dir das Spiel?", "Bewerte uns", "Propellermütze", "Katzenohren", "Nichts"})
+    EXPECT_TRUE(texts.count(shown)) << "'" << shown << "' was not shown";
+  for (const char* raw : {"CapHelicopter", "CatEars", "Empty", "Rate us"}) EXPECT_FALSE(texts.count(raw)) << raw;
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
