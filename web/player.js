@@ -272,6 +272,10 @@ stage.addEventListener('pointercancel', release);
 const raycaster = new THREE.Raycaster();
 const hoverLabel = $('hover-label');
 function hover(ev) {
+  if (pressed) {
+    hoverLabel.hidden = true;
+    return;
+  }
   const r = stage.getBoundingClientRect();
   const ndc = new THREE.Vector2(((ev.clientX - r.left) / r.width) * 2 - 1, -((ev.clientY - r.top) / r.height) * 2 + 1);
   raycaster.setFromCamera(ndc, camera);

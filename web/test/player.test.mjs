@@ -217,9 +217,19 @@ await step('the page loads and shows mobile_watch with its announcer and HUD', a
   await shot(page, '26_mobile_watch_start');
 });
 
+// The announcer takes the first tap once it has come in: tap until it goes.
+async function dismissAnnouncer(page) {
+  const c = await stageCentre(page);
+  const until = Date.now() + 10000;
+  while (await ui(page, 'Announcer').count()) {
+    assert.ok(Date.now() < until, 'the announcer did not go on a tap within 10 s');
+    await page.mouse.click(c.x, c.y);
+    await sleep(250);
+  }
+}
+
 await step('a second tab takes control with a notice to the first; closing it mid-drag lets go', async () => {
-  await page.mouse.click(...Object.values(await stageCentre(page)));  // the announcer's tap
-  await ui(page, 'Announcer').waitFor({ state: 'detached' });
+  await dismissAnnouncer(page);
   const second = await context.newPage();
   await second.goto(server.url);
   await waitState(second, () => window.lifegame.controller && window.lifegame.connected);
@@ -343,22 +353,67 @@ await step('the save panel and the HUD agree with the save', async () => {
   assert.equal(Number(hud), coins, 'the age screen\'s coin counter shows the balance');
 });
 
+// A question-and-answer level is won by taps alone: answer each question once, as it comes in (the
+// interview's right answer is yes). One such level keeps the test short; the bot's scene tests play
+// the others to their ends.
+const answerLevels = {
+  boss_interview: { bubble: 'QuestionBubble', answer: 'AnswerYes' },
+};
+
+// The text a drawn element shows: its own label, else the first label below it.
+function textOf(page, name) {
+  return page.evaluate((n) => {
+    const items = [...window.lifegame.items.values()];
+    const el = items.find((i) => i.k === 'u' && i.n === n);
+    if (!el) return '';
+    if (el.txt && el.txt.s) return el.txt.s;
+    const below = (i) => { for (let up = i.pa && window.lifegame.items.get(i.pa); up; up = up.pa && window.lifegame.items.get(up.pa)) if (up.id === el.id) return true; return false; };
+    const label = items.filter((i) => i.k === 'u' && i.txt && i.txt.s && below(i)).sort((a, b) => a.o - b.o)[0];
+    return label ? label.txt.s : '';
+  }, name);
+}
+
+async function playAnswers(page, name, { bubble, answer }) {
+  let answered = '';
+  const until = Date.now() + 60000;
+  while (!(await ui(page, 'FinishedScreen').isVisible())) {
+    assert.ok(Date.now() < until, `${name}: not won within 60 s`);
+    const question = await textOf(page, bubble);
+    {
+      const button = ui(page, answer, { tappable: true });
+      if (question && question !== answered && await button.count() && await button.isVisible()) {
+        await button.click();
+        answered = question;
+      }
+    }
+    await sleep(200);
+  }
+  assert.equal(await finishLevel(page, name), 'age_increase');
+}
+
+// LIFEGAME_WEB_SCENES=a,b limits the scene tour to those scenes (while working on them).
+const onlyScenes = process.env.LIFEGAME_WEB_SCENES ? process.env.LIFEGAME_WEB_SCENES.split(',') : null;
 const scenes = await page.evaluate(() => window.lifegame.scenes);
 for (const { index, name } of scenes) {
   if (name === 'boot' || name === 'mobile_watch') continue;
-  await step(`scene ${index} ${name}: jumped to from the scene panel, drawn with its screen`, async () => {
+  if (onlyScenes && !onlyScenes.includes(name)) continue;
+  const isLevel = name !== 'age_increase' && name !== '_Family';
+  await step(`scene ${index} ${name}: jumped to from the scene panel, drawn with its screen${answerLevels[name] ? ', won by taps' : ''}`, async () => {
     await page.locator(`#scenes button[data-scene="${name}"]`).click();
     await waitState(page, (n) => window.lifegame.scene === n, name);
     await waitState(page, () => [...window.lifegame.items.values()].some((i) => i.k === 'w'), undefined, 10000);
-    await sleep(700);
+    if (isLevel) {
+      await ui(page, 'TapToStart').waitFor({ state: 'visible', timeout: 5000 });
+      await dismissAnnouncer(page);
+      await ui(page, 'HUD').waitFor({ state: 'attached', timeout: 5000 });
+      await ui(page, 'CoinsText').waitFor({ state: 'visible', timeout: 5000 });
+      await sleep(300);
+    }
     const texts = (await page.locator('#ui .ui .label').allInnerTexts()).filter((t) => t.trim());
     assert.ok(texts.length > 0, 'the screen shows texts');
     assert.ok(await canvasColours(page) > 6, 'the 3D view draws the scene');
-    if (name !== 'age_increase' && name !== '_Family') {
-      await ui(page, 'HUD').waitFor({ state: 'attached', timeout: 5000 });
-      await ui(page, 'CoinsText').waitFor({ state: 'visible', timeout: 5000 });
-    }
     await shot(page, `${String(index).padStart(2, '0')}_${name}`);
+    if (answerLevels[name]) await playAnswers(page, name, answerLevels[name]);
     const faults = await page.evaluate(() => window.lifegame.faults);
     assert.deepEqual(faults, [], 'the game reported no error');
   });
