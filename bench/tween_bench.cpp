@@ -1,56 +1,58 @@
-// Cost of the tween update: 10,000 running float tweens advanced once per frame, against the floor of
-// the same work done by hand (one easing call and one store per value). Reports ns per tween per frame
-// and the ratio to the floor.
+// Cost of the tween update against its floor and a peer, at 100, 1,000 and 10,000 running tweens:
+// - BM_TweenUpdate: float tweens made by tween::To (a getter and a setter on a value), endless yoyo
+//   loops, advanced by the tween manager's update once per frame;
+// - BM_PlainEaseLoop (the floor): the same work done by hand, one struct per value: advance a clock,
+//   fold it into a yoyo, ease it, store the result;
+// - BM_Tweeny (the peer): the same values tweened by the tweeny library, turned round at each end.
+// The ratios printed at the end compare each size with its floor and its peer (goal: at most 1.5x the
+// floor, below 1x tweeny).
+//
+//   build-release/bench/tween_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <tweeny/tweeny.h>
+
 #include <vector>
 
+#include "RatioReporter.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenManager.h"
 
 namespace {
 
-constexpr int kTweens = 10'000;
 constexpr float kDt = 1.f / 60.f;
-using Clock = std::chrono::steady_clock;
 
-// Endless yoyo loops keep every tween running however many frames the benchmark takes.
+float Duration(int i) { return 1.f + 0.0001f * static_cast<float>(i); }
+
 void BM_TweenUpdate(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
   engine::Engine eng;
-  std::vector<float> values(kTweens, 0.f);
-  for (int i = 0; i < kTweens; ++i) {
+  std::vector<float> values(static_cast<std::size_t>(n), 0.f);
+  for (int i = 0; i < n; ++i) {
     float* v = &values[static_cast<std::size_t>(i)];
-    engine::tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.f, 1.f + 0.0001f * static_cast<float>(i))
+    engine::tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.f, Duration(i))
         .SetLoops(-1, engine::tween::LoopType::Yoyo);
   }
-  eng.Tick(kDt);  // the first update reads the start values
+  eng.Tick(kDt);  // the first update reads the start values; deltaTime stays 1/60 s
+  engine::tween::TweenManager& manager = engine::tween::TweenManager::Get();
   for (auto _ : state) {
-    eng.Tick(kDt);
+    manager.Update();
     benchmark::DoNotOptimize(values.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTweens,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_TweenUpdate)->Unit(benchmark::kMicrosecond);
 
-// An empty engine frame, to take the player loop's own cost out of the figure.
-void BM_EmptyFrame(benchmark::State& state) {
-  engine::Engine eng;
-  for (auto _ : state) eng.Tick(kDt);
-}
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
-
-// The floor: per value, advance a clock, fold it into a yoyo, ease it and store the result.
 void BM_PlainEaseLoop(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
   struct Plain {
     double position = 0;
     float duration, start = 0, change = 1;
   };
-  std::vector<Plain> items(kTweens);
-  std::vector<float> values(kTweens, 0.f);
-  for (int i = 0; i < kTweens; ++i) items[static_cast<std::size_t>(i)].duration = 1.f + 0.0001f * static_cast<float>(i);
+  std::vector<Plain> items(static_cast<std::size_t>(n));
+  std::vector<float> values(static_cast<std::size_t>(n), 0.f);
+  for (int i = 0; i < n; ++i) items[static_cast<std::size_t>(i)].duration = Duration(i);
   for (auto _ : state) {
     for (std::size_t i = 0; i < items.size(); ++i) {
       Plain& p = items[i];
@@ -64,44 +66,38 @@ void BM_PlainEaseLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(values.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTweens,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_PlainEaseLoop)->Unit(benchmark::kMicrosecond);
 
-// Both in one run, so the ratio comes from the same machine state.
-void BM_TweenVsFloorRatio(benchmark::State& state) {
-  engine::Engine eng;
-  std::vector<float> values(kTweens, 0.f), floor(kTweens, 0.f);
-  std::vector<double> positions(kTweens, 0.0);
-  for (int i = 0; i < kTweens; ++i) {
-    float* v = &values[static_cast<std::size_t>(i)];
-    engine::tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.f, 1.f).SetLoops(-1, engine::tween::LoopType::Yoyo);
-  }
-  eng.Tick(kDt);
-  double tweenNs = 0, floorNs = 0;
+void BM_Tweeny(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<tweeny::tween<float>> tweens;
+  tweens.reserve(static_cast<std::size_t>(n));
+  std::vector<float> values(static_cast<std::size_t>(n), 0.f);
+  for (int i = 0; i < n; ++i)
+    tweens.push_back(tweeny::from(0.f).to(1.f).during(static_cast<int>(Duration(i) * 1000.f)).via(tweeny::easing::quadraticOut));
+  constexpr auto kDtMs = static_cast<std::int32_t>(kDt * 1000.f);
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    eng.Tick(kDt);
-    auto t1 = Clock::now();
-    for (std::size_t i = 0; i < floor.size(); ++i) {
-      positions[i] += kDt;
-      const auto loop = static_cast<long long>(positions[i]);
-      double t = positions[i] - static_cast<double>(loop);
-      if (loop % 2 == 1) t = 1.0 - t;
-      floor[i] = engine::tween::Evaluate(engine::tween::Ease::OutQuad, static_cast<float>(t));
+    for (std::size_t i = 0; i < tweens.size(); ++i) {
+      tweeny::tween<float>& t = tweens[i];
+      values[i] = t.step(kDtMs, true);
+      // A yoyo: turn round at either end.
+      if (t.progress() >= 1.f) t.backward();
+      else if (t.progress() <= 0.f) t.forward();
     }
-    benchmark::DoNotOptimize(floor.data());
+    benchmark::DoNotOptimize(values.data());
     benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    tweenNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    floorNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
   }
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["tween_ns_per_tween"] = tweenNs / frames / kTweens;
-  state.counters["floor_ns_per_tween"] = floorNs / frames / kTweens;
-  state.counters["ratio"] = floorNs > 0 ? tweenNs / floorNs : 0.0;
+  state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_TweenVsFloorRatio)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_TweenUpdate)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_PlainEaseLoop)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Tweeny)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::RunWithRatios(argc, argv,
+                                     {{"BM_TweenUpdate", "BM_PlainEaseLoop"}, {"BM_TweenUpdate", "BM_Tweeny"}});
+}

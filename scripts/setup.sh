@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing; safe to run again.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libglm-dev nlohmann-json3-dev libsqlite3-dev libbullet-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libtweeny-dev
           libcpp-httplib-dev chromium)
 # The browser player's page and its test run on Node.js (any node with npm will do).
 command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -71,8 +71,9 @@ std::string Describe(std::string_view type, const engine::GameObject& object) {
 std::string ShortList(std::string_view type, const engine::GameObject& object, std::string_view what,
                       std::size_t have, int need, std::string_view key) {
   if (need <= 0 || have >= static_cast<std::size_t>(need)) return {};
-  return Describe(type, object) + ": " + std::string(what) + " has " + std::to_string(have) + " entries, but \"" +
-         std::string(key) + "\" needs " + std::to_string(need);
+  return Describe(type, object) + ": " + std::string(what) + " has " + std::to_string(have) +
+         (have == 1 ? " entry" : " entries") + ", but \"" + std::string(key) + "\" can hold " + std::to_string(need) +
+         " values";
 }
 
 }  // namespace Appearance

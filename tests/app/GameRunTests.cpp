@@ -148,6 +148,25 @@ TEST_F(GameRun, TheRoundsLastAgeScreenOffersTheNextRoundAndEitherAnswerOpensTheN
   }
 }
 
+TEST_F(GameRun, NowAndThenTheBotVisitsTheFamilyFromTheAgeScreenAndComesBackToGoOn) {
+  // The visit is a seeded choice (one in five with every offer taken): some seed of the first few
+  // makes it.
+  bool visited = false;
+  for (std::uint64_t seed = 1; seed <= 30 && !visited; ++seed) {
+    auto o = Options("family-" + std::to_string(seed), 1, seed);
+    o.offerChance = 1.0;
+    const auto report = app::Autoplay(o).Run();
+    ASSERT_TRUE(report.ok()) << report.fault;
+    const std::string log = testsupport::ReadFile(fs::path(o.outputFolder) / "log.txt");
+    const auto family = log.find("[bot] _Family: playing");
+    if (family == std::string::npos) continue;
+    visited = true;
+    EXPECT_NE(log.find("[bot] age_increase: playing", family), std::string::npos) << "back to the age screen";
+    EXPECT_EQ(report.playerLevelEnd, 1) << "and on to the next level";
+  }
+  EXPECT_TRUE(visited);
+}
+
 TEST_F(GameRun, TheSameSeedSaveAndArgumentsGiveTheSameRecordAndAnotherSeedDoesNot) {
   const auto a = Options("a", 3, 11), b = Options("b", 3, 11), c = Options("c", 3, 12);
   for (const auto& o : {a, b, c}) {

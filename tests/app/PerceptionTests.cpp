@@ -60,6 +60,18 @@ TEST_F(BotPerception, SeesOnlyButtonsAPersonCouldTap) {
   EXPECT_NE(screen.FindButton("UnderFadedGroup"), nullptr);
 }
 
+TEST_F(BotPerception, ObjectsOfOneNameAreSeenInHierarchyOrder) {
+  GameObject* canvas = Widget("Canvas");
+  std::vector<Button*> twins;
+  for (int i = 0; i < 40; ++i) twins.push_back(ButtonNamed("Twin", &canvas->transform()));
+  for (int i = 0; i < 30; ++i) twins[static_cast<std::size_t>(i)]->SetInteractable(false);
+  for (int i = 0; i < 200; ++i) Widget("Other " + std::to_string(i), &canvas->transform());
+  Step();
+  EXPECT_EQ(screen.FindWidget("Twin")->button, twins[0]) << "the first of the name";
+  EXPECT_EQ(screen.FindButton("Twin"), twins[30]) << "the first that reacts to a tap";
+  EXPECT_EQ(screen.FindButton("Canvas/Twin"), twins[30]);
+}
+
 TEST_F(BotPerception, SeesWorldObjectsThroughTheMainCamera) {
   GameObject* cam = Make("Camera", nullptr, {0, 2, -10});
   cam->SetTag(Camera::kMainCameraTag);

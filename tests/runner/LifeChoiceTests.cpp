@@ -390,13 +390,18 @@ TEST_F(HouseLevelTest, TheHouseGrowsWithTheFillAndShrinksWithTheWalls) {
 }
 
 TEST_F(HouseLevelTest, AtABorderNoHouseShowsAndTheIndexStays) {
-  ChooseHouseController* c = Build();
-  PickEventHandler::RaiseOnPickObject(ObjectType::Right, 0.5f);
-  PickEventHandler::RaiseOnPickObject(ObjectType::Right, 0.66f - 0.5f);  // exactly 0.66
-  EXPECT_EQ(Shown(*c), -1);
-  EXPECT_EQ(c->_houseIndex, 1);
-  c->RaiseOnLevelFinish();
-  EXPECT_EQ(PlayerPrefs::GetInt("house", -1), 1);
+  for (const float border : {0.33f, 0.66f, 0.95f}) {
+    ChooseHouseController* c = Build();
+    PickEventHandler::RaiseOnPickObject(ObjectType::Right, 0.5f);
+    ASSERT_EQ(c->_houseIndex, 1);
+    PickEventHandler::RaiseOnPickObject(ObjectType::Right, border - 0.5f);  // exactly the border
+    ASSERT_FLOAT_EQ(c->_sliderFill->fillAmount(), border);
+    EXPECT_EQ(Shown(*c), -1) << border;
+    EXPECT_EQ(c->_houseIndex, 1) << border;
+    c->RaiseOnLevelFinish();
+    EXPECT_EQ(PlayerPrefs::GetInt("house", -1), 1);
+    c->gameObject().SetActive(false);
+  }
 }
 
 TEST_F(HouseLevelTest, TheFinishSavesTheHouseStopsTheRunnersAndRaisesTheHouse) {

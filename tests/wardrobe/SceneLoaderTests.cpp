@@ -363,11 +363,11 @@ TEST_F(WardrobeTest, TheContentCheckReportsListsShorterThanTheirKeysRange) {
   const auto has = [&](const std::string& part) {
     return std::count_if(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(part) != std::string::npos; });
   };
-  EXPECT_EQ(has("ScenePlayers on 'Scene/Players': _players has 1 entries, but \"sex\" needs 2"), 1);
+  EXPECT_EQ(has("ScenePlayers on 'Scene/Players': _players has 1 entry, but \"sex\" can hold 2 values"), 1);
   EXPECT_EQ(has("PlayerLoader on 'Scene/Players/Body': the parents' second property \"parent_hair\" needs a third material"), 1);
-  EXPECT_EQ(has("HouseLoader on 'Scene/Houses': _houses has 3 entries, but \"house\" needs 4"), 1);
-  EXPECT_EQ(has("CarLoader on 'Scene/Cars': _cars has 0 entries, but \"car_type\" needs 2"), 1);
-  EXPECT_EQ(has("AnimalPlayer on 'Scene/Pets': pets has 0 entries, but \"animal_type\" needs 3"), 1);
+  EXPECT_EQ(has("HouseLoader on 'Scene/Houses': _houses has 3 entries, but \"house\" can hold 4 values"), 1);
+  EXPECT_EQ(has("CarLoader on 'Scene/Cars': _cars has 0 entries, but \"car_type\" can hold 2 values"), 1);
+  EXPECT_EQ(has("AnimalPlayer on 'Scene/Pets': pets has 0 entries, but \"animal_type\" can hold 3 values"), 1);
   EXPECT_EQ(has("ItemScenePlayers on 'Ages'"), 1);
   EXPECT_EQ(has("parent_eye"), 0) << "two materials cover the eye's two values";
   EXPECT_EQ(has("favourite"), 0) << "a key whose range is scene data is not checked";

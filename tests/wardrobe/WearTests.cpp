@@ -92,6 +92,15 @@ TEST_F(ShopWearTest, TheSavedAccessoryIsPutOnWhenTheModelComesOnTheStage) {
   EXPECT_FALSE(wear->HasHat());
 }
 
+TEST_F(ShopWearTest, ASavedAccessoryThatIsNoItemIsLoggedAndLeavesTheModelAsItIs) {
+  PlayerPrefs::SetInt("wear_on", 12);
+  PlayerShopWear* wear = Model();
+  EXPECT_EQ(Worn(), 0);
+  EXPECT_TRUE(hair->activeSelf());
+  EXPECT_FALSE(wear->HasHat());
+  EXPECT_EQ(log().Count("\"wear_on\" holds 12, which is no accessory"), 1);
+}
+
 TEST_F(ShopWearTest, AChestItemIsSelectedAndWornModelsStopListeningWhenHidden) {
   Model();
   ShopEventHandler::RaiseOnOpenNewItem(ItemType::Crown);
@@ -197,6 +206,13 @@ TEST_F(WearUpdaterTest, SmallStepsPlayTheirEffectJustPastEachThreshold) {
     fxs[1]->Stop();
   }
   EXPECT_THAT(wrongFx, ::testing::ElementsAre(88, 58, 28, -28, -58, -88));
+  rightFx.clear();
+  for (int i = 0; i < 50; ++i) {  // -100 -> 0 by 2: the remainder keeps the sign of the value
+    Pick(ObjectType::Right, 1);
+    if (fxs[0]->isPlaying()) rightFx.push_back(updater->SliderValue());
+    fxs[0]->Stop();
+  }
+  EXPECT_THAT(rightFx, ::testing::ElementsAre(-92, -62, -32, -2));
   EXPECT_EQ(fxs[0]->transform().position(), character->transform().position() + engine::Vector3(0, 1, 0));
 }
 

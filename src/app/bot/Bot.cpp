@@ -14,6 +14,8 @@ std::uint64_t Next(std::uint64_t& state) {
 }
 // Two seconds of not asking and a wait for a button starts afresh.
 constexpr double kWaitGap = 2.0;
+// Real seconds before the same button is tapped again.
+constexpr double kRetapSeconds = 0.75;
 }  // namespace
 
 class Bot::Context final : public BotContext {
@@ -36,8 +38,13 @@ class Bot::Context final : public BotContext {
   }
 
   bool Tap(std::string_view name, float patience) override {
+    // A person taps a button once and watches what it does: a window closing keeps its buttons on
+    // the screen for a moment, and a second tap there is no second decision.
+    const double now = engine::Time::unscaledTimeAsDouble();
+    if (auto last = bot_.taps_.find(name); last != bot_.taps_.end() && now - last->second < kRetapSeconds) return false;
     engine::Button* button = Expect(name, patience);
     if (!button || !bot_.input_.Click(*button)) return false;
+    bot_.taps_[std::string(name)] = now;
     Note(engine::Str("tap ", name));
     return true;
   }
@@ -118,6 +125,7 @@ void Bot::StartVisit() {
   if (visit_.buildIndex >= 0) ended_ = visit_;
   visit_ = std::move(next);
   waits_.clear();
+  taps_.clear();
   framesToThink_ = 0;
   input_.PointerUp();
 

@@ -99,6 +99,8 @@ class Bot {
     double last;
   };
   std::map<std::string, Wait, std::less<>> waits_;
+  // The buttons tapped in this visit, with the real time of the last tap.
+  std::map<std::string, double, std::less<>> taps_;
   std::function<bool()> screenCovered_;
   std::optional<double> coveredAt_;
 };

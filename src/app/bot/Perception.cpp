@@ -42,6 +42,29 @@ void Perception::Take() const {
   entries_.clear();
   for (GameObject* root : engine::detail::LoadedRoots()) Collect(*root, entries_);
   camera_ = engine::Camera::main();  // looked up once a look: it is a search of the whole scene
+
+  // An open-addressing table of the names (kept between looks, so a steady look allocates nothing):
+  // a question by name touches only the objects of that name. Objects of one name follow each
+  // other along their probe chain in hierarchy order.
+  std::size_t size = 16;
+  while (size < entries_.size() * 2) size *= 2;
+  slots_.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    std::size_t at = std::hash<std::string_view>{}(entries_[i]->name()) & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = static_cast<std::uint32_t>(i + 1);
+  }
+}
+
+template <class F>
+void Perception::ForEachNamed(std::string_view name, F&& fn) const {
+  Take();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = std::hash<std::string_view>{}(name) & mask; slots_[at] != 0; at = (at + 1) & mask) {
+    GameObject* go = entries_[slots_[at] - 1];
+    if (go->name() == name && fn(*go)) return;
+  }
 }
 
 bool Perception::IsUi(const GameObject& go) { return go.GetComponent<engine::RectTransform>() != nullptr; }
@@ -73,10 +96,13 @@ SeenObject Perception::See(GameObject& go) const {
 }
 
 std::optional<SeenObject> Perception::FindObject(std::string_view name) const {
-  Take();
-  for (GameObject* go : entries_)
-    if (go->name() == name && !IsUi(*go)) return See(*go);
-  return std::nullopt;
+  std::optional<SeenObject> out;
+  ForEachNamed(name, [&](GameObject& go) {
+    if (IsUi(go)) return false;
+    out = See(go);
+    return true;
+  });
+  return out;
 }
 
 std::vector<SeenObject> Perception::FindObjects(std::string_view prefix) const {
@@ -95,6 +121,10 @@ Perception::Query::Query(std::string_view name) {
 
 bool Perception::Query::Matches(const GameObject& go) const {
   if (go.name() != leaf) return false;
+  return Within(go);
+}
+
+bool Perception::Query::Within(const GameObject& go) const {
   if (within.empty()) return true;
   // "Window/Button": the window is any drawn ancestor of that name.
   const Query outer(within);
@@ -104,29 +134,31 @@ bool Perception::Query::Matches(const GameObject& go) const {
 }
 
 std::optional<SeenWidget> Perception::FindWidget(std::string_view name) const {
-  Take();
   const Query query(name);
-  for (GameObject* go : entries_) {
-    if (!query.Matches(*go) || !IsUi(*go) || !IsDrawn(*go)) continue;
+  std::optional<SeenWidget> out;
+  ForEachNamed(query.leaf, [&](GameObject& go) {
+    if (!query.Within(go) || !IsUi(go) || !IsDrawn(go)) return false;
     SeenWidget w;
-    w.object = go;
-    w.button = go->GetComponent<engine::Button>();
+    w.object = &go;
+    w.button = go.GetComponent<engine::Button>();
     w.tappable = w.button && w.button->CanBeTapped();
-    return w;
-  }
-  return std::nullopt;
+    out = w;
+    return true;
+  });
+  return out;
 }
 
 engine::Button* Perception::FindButton(std::string_view name) const {
-  Take();
   // Another drawn element of the same name must not hide the button.
   const Query query(name);
-  for (GameObject* go : entries_) {
-    if (!query.Matches(*go)) continue;
-    auto* button = go->GetComponent<engine::Button>();
-    if (button && button->CanBeTapped() && IsDrawn(*go)) return button;
-  }
-  return nullptr;
+  engine::Button* out = nullptr;
+  ForEachNamed(query.leaf, [&](GameObject& go) {
+    auto* button = go.GetComponent<engine::Button>();
+    if (!button || !button->CanBeTapped() || !query.Within(go) || !IsDrawn(go)) return false;
+    out = button;
+    return true;
+  });
+  return out;
 }
 
 std::vector<SeenWidget> Perception::Buttons() const {

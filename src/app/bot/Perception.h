@@ -6,6 +6,7 @@
 //
 // The view is a snapshot of the objects taken on first use after Refresh(); what it hands out is
 // valid until the next frame runs.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,16 +80,21 @@ class Perception {
   struct Query {
     explicit Query(std::string_view name);
     bool Matches(const engine::GameObject& go) const;
+    bool Within(const engine::GameObject& go) const;  // below a drawn `within` (or no `within`)
     std::string_view leaf;
     std::string_view within;
   };
   static bool IsUi(const engine::GameObject& go);
   void Take() const;
+  // Calls fn(object) for each active object of that name, in hierarchy order, until fn returns true.
+  template <class F>
+  void ForEachNamed(std::string_view name, F&& fn) const;
   SeenObject See(engine::GameObject& go) const;
 
   mutable bool taken_ = false;
   mutable std::vector<engine::GameObject*> entries_;  // every active object, in hierarchy order
   mutable engine::Camera* camera_ = nullptr;
+  mutable std::vector<std::uint32_t> slots_;  // the name table: entry index + 1, 0 for free
 };
 
 }  // namespace bot

@@ -38,6 +38,7 @@ inline constexpr std::string_view kSkipBonus = "PremiumPanel/SkipBonusBtn";
 inline constexpr std::string_view kRoundPlayNow = "NextRoundPopup/PlayNextRoundBtn";
 inline constexpr std::string_view kRoundNotNow = "NextRoundPopup/NotNowBtn";
 inline constexpr std::string_view kOpenShop = "AgeScreen/ShopBtn";
+inline constexpr std::string_view kFamily = "AgeScreen/FamilyBtn";
 inline constexpr std::string_view kCloseShop = "Shop/ShopBackBtn";
 inline constexpr std::string_view kShopUnlock = "Shop/UnlockBtn";
 inline constexpr std::string_view kShopWatchAd = "Shop/WatchAdBtn";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -105,9 +106,17 @@ GameHost::GameHost(HostOptions options)
   engine::Debug::SetStderrEnabled(options_.logToStderr);
   if (!options_.outputFolder.empty()) {
     const std::string logFile = (fs::path(options_.outputFolder) / kLogFile).string();
-    std::ofstream(logFile, std::ios::trunc);  // a run's log starts afresh
-    fileSink_.id = engine::Debug::AddFileSink(logFile);
-    if (!fileSink_.id) throw HostError("cannot write the log file " + logFile);
+    log_.file.reset(std::fopen(logFile.c_str(), "w"));  // a run's log starts afresh
+    if (!log_.file) throw HostError("cannot write the log file " + logFile);
+    // Lines are kept and written once a frame: a disk write per line would cost more than the frame.
+    fileSink_.id = engine::Debug::AddSink([this](const engine::LogLine& line) {
+      std::lock_guard<std::mutex> lock(log_.mutex);
+      log_.pending += '[';
+      log_.pending += engine::Debug::LevelName(line.level);
+      log_.pending += "] ";
+      log_.pending += line.text;
+      log_.pending += '\n';
+    });
   }
   {
     FrameStamp& s = Stamp();
@@ -140,7 +149,12 @@ GameHost::GameHost(HostOptions options)
     services_->Configure(s);
 
     const fs::path settings = content / "settings" / "build.json";
-    if (fs::exists(settings)) engine::BuildSettings::Load(settings.string());
+    if (fs::exists(settings)) {
+      const engine::BuildSettings& build = engine::BuildSettings::Load(settings.string());
+      // The phone knows the application by the build's identifier and name (the reminder channel
+      // is named after it).
+      engine::Application::SetInfo(engine::Application::version(), build.applicationIdentifier, build.productName);
+    }
     const fs::path tables = content / "localization";
     if (fs::is_directory(tables)) engine::LocalizationManager::LoadFolder(tables.string());
     engine::content::BuildList::Install(options_.contentRoot);
@@ -157,6 +171,7 @@ GameHost::~GameHost() {
     engine::Debug::LogError(e.what());
   }
   engine_.reset();  // commits the preference store
+  FlushLog();
 }
 
 GameHost::Sink::~Sink() {
@@ -183,6 +198,16 @@ void GameHost::Tick() {
     s.scene = activeSceneName();
   }
   engine_->Tick(options_.frameSeconds);
+  FlushLog();
+}
+
+void GameHost::FlushLog() {
+  if (!log_.file) return;
+  std::lock_guard<std::mutex> lock(log_.mutex);
+  if (log_.pending.empty()) return;
+  std::fwrite(log_.pending.data(), 1, log_.pending.size(), log_.file.get());
+  std::fflush(log_.file.get());
+  log_.pending.clear();
 }
 
 std::int64_t GameHost::frame() const { return engine_->frameCount(); }
@@ -213,6 +238,7 @@ void GameHost::SetFillRate(double fillRate) {
 }
 
 void GameHost::Save() {
+  FlushLog();
   engine::PlayerPrefs::Save();
   SaveClock();
 }

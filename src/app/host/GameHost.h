@@ -15,7 +15,9 @@
 // with the frame and the scene it happened in.
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -108,6 +110,7 @@ class GameHost {
 
  private:
   void SaveClock() const;
+  void FlushLog();
 
   HostOptions options_;
   bool watchAds_ = false;
@@ -126,6 +129,16 @@ class GameHost {
     Sink& operator=(const Sink&) = delete;
     ~Sink();
   };
+  // log.txt: the lines of the frame, written at its end.
+  struct LogFile {
+    struct Close {
+      void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Close> file;
+    std::mutex mutex;
+    std::string pending;
+  };
+  LogFile log_;
   Sink faultSink_;
   Sink fileSink_;
 };

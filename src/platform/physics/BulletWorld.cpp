@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <set>
+#include <map>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +22,10 @@ namespace {
 // What a collision object's user index says it is.
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
+
+bool IsTrigger(const btCollisionObject* o) {
+  return o->getUserIndex() == kColliderObject && static_cast<const ColliderEntry*>(o->getUserPointer())->trigger;
+}
 
 // Contacts closer than this count as touching (the engine's default contact offset).
 constexpr float kTouchDistance = 0.01f;
@@ -84,6 +90,8 @@ class Dispatcher final : public btCollisionDispatcher {
   Dispatcher(btCollisionConfiguration* c, const BulletWorld& w) : btCollisionDispatcher(c), world_(w) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if (!a->isActive() && !b->isActive()) return false;
+    // Triggers need yes or no, not contact points: the world asks a distance query instead.
+    if (IsTrigger(a) || IsTrigger(b)) return false;
     return world_.ShouldPair(a, b);
   }
 
@@ -98,7 +106,10 @@ class Dispatcher final : public btCollisionDispatcher {
 BulletWorld::BulletWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  auto broadphase = std::make_unique<btDbvtBroadphase>();
+  // Moved boxes are paired in one tree-against-tree pass per step, not one tree search per move.
+  broadphase->m_deferedcollide = true;
+  broadphase_ = std::move(broadphase);
   filter_ = std::make_unique<PairFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -259,12 +270,12 @@ void BulletWorld::Remove(Rigidbody& rb) {
   rb.velocity_ = b->kinematic ? b->kinematicVelocity : FromBt(b->body->getLinearVelocity());
   rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
   // Its colliders stay in the world as static ones (or join a body above) at the next placement.
-  for (auto& e : colliders_)
-    if (e && e->body == b) Unplace(*e);
+  for (ColliderEntry* e : std::vector<ColliderEntry*>(b->attached)) Unplace(*e);
   SetBodyInWorld(*b, false);
   rb.entry_ = nullptr;
-  auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& u) { return u.get() == b; });
-  bodies_.erase(it);
+  // From the back: the newest bodies, and a scene torn down last object first, cost nothing to find.
+  auto it = std::find_if(bodies_.rbegin(), bodies_.rend(), [&](auto& u) { return u.get() == b; });
+  bodies_.erase(std::next(it).base());
   placementDirty_ = true;
 }
 
@@ -297,6 +308,10 @@ void BulletWorld::Unplace(ColliderEntry& e) {
     e.object.reset();
   }
   if (e.inCompound && e.body) e.body->compoundDirty = true;
+  if (e.body) {
+    auto& list = e.body->attached;
+    if (auto it = std::find(list.begin(), list.end(), &e); it != list.end()) list.erase(it);
+  }
   e.inCompound = false;
   e.body = nullptr;
 }
@@ -307,6 +322,7 @@ void BulletWorld::Place(ColliderEntry& e) {
   e.layer = c.gameObject().layer();
   e.trigger = c.isTrigger;
   e.body = FindBody(c);
+  if (e.body) e.body->attached.push_back(&e);
   e.inCompound = e.body && !e.body->kinematic && !e.trigger;
   if (e.inCompound) {
     e.body->compoundDirty = true;
@@ -564,8 +580,23 @@ void BulletWorld::WriteBack() {
 
 // --- the step ---
 
+namespace {
+
+// The shapes touch: their distance is at most the touch distance. A distance query, never a
+// manifold: GJK on the shapes' cores (a capsule's segment, a box shrunk by its margin) and the
+// margins taken off; cores that overlap are touching without further ado.
+bool ShapesTouch(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb) {
+  const auto* ca = static_cast<const btConvexShape*>(a);
+  const auto* cb = static_cast<const btConvexShape*>(b);
+  btGjkEpaSolver2::sResults r;
+  if (!btGjkEpaSolver2::Distance(ca, ta, cb, tb, ta.getOrigin() - tb.getOrigin(), r)) return true;
+  return r.distance - ca->getMargin() - cb->getMargin() <= kTouchDistance;
+}
+
+}  // namespace
+
 void BulletWorld::Step(float dt) {
-  if (dt <= 0.f || stepping_) return;
+  if (dt <= 0.f || stepping_ || delivering_) return;
   stepping_ = true;
   SyncPoses(dt);
   for (auto& b : bodies_)
@@ -573,43 +604,49 @@ void BulletWorld::Step(float dt) {
   world_->stepSimulation(dt, 0);
   WriteBack();
 
-  std::map<Key, ContactRecord> now = GatherContacts();
-  std::vector<ContactEvent> events;
-  events.reserve(now.size() + contacts_.size());
-  // One pass over both sets in key order: the delivery order is the same in every run.
-  auto prev = contacts_.begin();
-  auto cur = now.begin();
+  std::swap(contacts_, previous_);
+  GatherContacts(*contacts_);
+  std::sort(dropped_.begin(), dropped_.end());
   auto forgotten = [this](const Key& k) {
-    return !dropped_.empty() && (dropped_.count(k.first) || dropped_.count(k.second));
+    return !dropped_.empty() && (std::binary_search(dropped_.begin(), dropped_.end(), k.first) ||
+                                 std::binary_search(dropped_.begin(), dropped_.end(), k.second));
   };
-  while (prev != contacts_.end() || cur != now.end()) {
-    if (cur == now.end() || (prev != contacts_.end() && prev->first < cur->first)) {
-      if (!forgotten(prev->first)) {
-        ContactRecord exit = prev->second;
-        exit.points.clear();
-        events.push_back({EventKind::Exit, std::move(exit)});
-      }
-      ++prev;
-    } else if (prev == contacts_.end() || cur->first < prev->first) {
-      events.push_back({EventKind::Enter, cur->second});
-      ++cur;
+  // One pass over both sets in key order: the delivery order is the same in every run.
+  events_.clear();
+  const std::vector<ContactRecord>& before = previous_->records;
+  const std::vector<ContactRecord>& now = contacts_->records;
+  std::size_t p = 0, c = 0;
+  while (p < before.size() || c < now.size()) {
+    if (c == now.size() || (p < before.size() && before[p].key < now[c].key)) {
+      if (!forgotten(before[p].key)) events_.push_back({EventKind::Exit, previous_, static_cast<std::uint32_t>(p)});
+      ++p;
+    } else if (p == before.size() || now[c].key < before[p].key) {
+      events_.push_back({EventKind::Enter, contacts_, static_cast<std::uint32_t>(c)});
+      ++c;
     } else {
-      if (forgotten(prev->first))
-        events.push_back({EventKind::Enter, cur->second});
-      else if (cur->second.awake)
-        events.push_back({EventKind::Stay, cur->second});
-      ++prev;
-      ++cur;
+      if (forgotten(before[p].key))
+        events_.push_back({EventKind::Enter, contacts_, static_cast<std::uint32_t>(c)});
+      else if (now[c].awake)
+        events_.push_back({EventKind::Stay, contacts_, static_cast<std::uint32_t>(c)});
+      ++p;
+      ++c;
     }
   }
-  contacts_ = std::move(now);
   dropped_.clear();
   stepping_ = false;
-  for (const ContactEvent& ev : events) Deliver(ev);
+  // Both sets stay as they are until the next step, which callbacks can't start.
+  struct Delivering {
+    bool& flag;
+    explicit Delivering(bool& f) : flag(f) { flag = true; }
+    ~Delivering() { flag = false; }
+  } delivering(delivering_);
+  for (const ContactEvent& ev : events_) Deliver(ev);
 }
 
-std::map<BulletWorld::Key, BulletWorld::ContactRecord> BulletWorld::GatherContacts() const {
-  std::map<Key, ContactRecord> out;
+void BulletWorld::GatherContacts(ContactSet& out) {
+  out.Clear();
+  raw_.clear();
+  std::uint32_t order = 0;
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -625,37 +662,99 @@ std::map<BulletWorld::Key, BulletWorld::ContactRecord> BulletWorld::GatherContac
       if (!c0 || !c1 || c0 == c1) continue;
       if (!LayersCollide(c0->gameObject().layer(), c1->gameObject().layer())) continue;
       const bool swap = KeyOf(*c1) < KeyOf(*c0);
-      Collider* a = swap ? c1 : c0;
-      Collider* b = swap ? c0 : c1;
-      const Key key{KeyOf(*a), KeyOf(*b)};
-      auto [it, fresh] = out.try_emplace(key);
-      ContactRecord& rec = it->second;
-      if (fresh) {
-        rec.a = a;
-        rec.b = b;
-        rec.trigger = a->isTrigger || b->isTrigger;
-        rec.awake = awake;
-        rec.velocityA = VelocityOf(*a);
-        rec.velocityB = VelocityOf(*b);
-      } else {
-        rec.awake = rec.awake || awake;
-      }
-      if (rec.trigger) continue;
+      RawContact raw;
+      raw.a = swap ? c1 : c0;
+      raw.b = swap ? c0 : c1;
+      raw.key = {KeyOf(*raw.a), KeyOf(*raw.b)};
+      raw.order = order++;
+      raw.awake = awake;
+      raw.hasPoint = true;
       // Bullet's normal points from body 1 towards body 0.
-      const Vector3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
-      ContactPoint cp;
-      cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
-      cp.normal = normal;
-      cp.separation = pt.getDistance();
-      rec.points.push_back(cp);
+      raw.point.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+      raw.point.normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
+      raw.point.separation = pt.getDistance();
+      raw_.push_back(raw);
     }
   }
-  return out;
+  GatherTriggerPairs();
+
+  std::sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) {
+    return x.key < y.key || (x.key == y.key && x.order < y.order);
+  });
+  for (std::size_t i = 0; i < raw_.size();) {
+    const RawContact& first = raw_[i];
+    ContactRecord rec;
+    rec.key = first.key;
+    rec.a = first.a;
+    rec.b = first.b;
+    rec.trigger = first.a->isTrigger || first.b->isTrigger;
+    rec.awake = false;
+    rec.velocityA = VelocityOf(*first.a);
+    rec.velocityB = VelocityOf(*first.b);
+    rec.first = static_cast<std::uint32_t>(out.points.size());
+    for (; i < raw_.size() && raw_[i].key == first.key; ++i) {
+      rec.awake = rec.awake || raw_[i].awake;
+      if (!rec.trigger && raw_[i].hasPoint) out.points.push_back(raw_[i].point);
+    }
+    rec.count = static_cast<std::uint32_t>(out.points.size()) - rec.first;
+    out.records.push_back(std::move(rec));
+  }
+}
+
+// Trigger pairs never reach Bullet's narrow phase (the dispatcher turns them away): for each pair
+// of the broadphase with a trigger on one side, a distance query says whether they touch.
+void BulletWorld::GatherTriggerPairs() {
+  btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
+  const int n = cache->getNumOverlappingPairs();
+  if (n == 0) return;
+  const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+  for (int i = 0; i < n; ++i) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    const bool t0 = IsTrigger(o0);
+    if (!t0 && !IsTrigger(o1)) continue;
+    if (!ShouldPair(o0, o1)) continue;
+    const btCollisionObject* trigger = t0 ? o0 : o1;
+    const btCollisionObject* other = t0 ? o1 : o0;
+    const auto* te = static_cast<const ColliderEntry*>(trigger->getUserPointer());
+    // A pair of sleepers is not looked at again: it stays as it was, as Bullet keeps a manifold.
+    const bool awake = o0->isActive() || o1->isActive();
+    auto consider = [&](Collider* oc, const btCollisionShape* shape, const btTransform& pose) {
+      Collider* tc = te->collider;
+      if (!oc || oc == tc) return;
+      if (!LayersCollide(tc->gameObject().layer(), oc->gameObject().layer())) return;
+      const bool swap = KeyOf(*oc) < KeyOf(*tc);
+      RawContact raw{};
+      raw.a = swap ? oc : tc;
+      raw.b = swap ? tc : oc;
+      raw.key = {KeyOf(*raw.a), KeyOf(*raw.b)};
+      if (awake) {
+        if (!ShapesTouch(te->shape.get(), trigger->getWorldTransform(), shape, pose)) return;
+      } else {
+        const auto& was = previous_->records;
+        auto it = std::lower_bound(was.begin(), was.end(), raw.key,
+                                   [](const ContactRecord& r, const Key& k) { return r.key < k; });
+        if (it == was.end() || it->key != raw.key) return;
+      }
+      raw.awake = awake;
+      raw.hasPoint = false;
+      raw_.push_back(raw);
+    };
+    if (other->getUserIndex() == kColliderObject) {
+      const auto* e = static_cast<const ColliderEntry*>(other->getUserPointer());
+      consider(e->collider, e->shape.get(), other->getWorldTransform());
+    } else if (other->getUserIndex() == kBodyObject) {
+      const auto* b = static_cast<const BodyEntry*>(other->getUserPointer());
+      for (std::size_t k = 0; k < b->children.size(); ++k)
+        consider(b->children[k]->collider, b->children[k]->shape.get(),
+                 other->getWorldTransform() * b->compound->getChildTransform(static_cast<int>(k)));
+    }
+  }
 }
 
 void BulletWorld::DropContacts(const Collider& c) {
   // Its pairs are forgotten at the next step: no exit for them, and an enter if they touch again.
-  if (!contacts_.empty()) dropped_.insert(KeyOf(c));
+  if (!contacts_->records.empty()) dropped_.push_back(KeyOf(c));
 }
 
 // --- delivery ---
@@ -673,20 +772,21 @@ bool Live(const Ref<Collider>& ref) {
 }  // namespace
 
 void BulletWorld::Deliver(const ContactEvent& ev) {
-  const ContactRecord& r = ev.record;
-  DeliverSide(ev.kind, r.trigger, r.a, r.b, r, true);
-  DeliverSide(ev.kind, r.trigger, r.b, r.a, r, false);
+  const ContactRecord& r = ev.set->records[ev.record];
+  DeliverSide(ev.kind, r.trigger, r.a, r.b, r, *ev.set, true);
+  DeliverSide(ev.kind, r.trigger, r.b, r.a, r, *ev.set, false);
 }
 
 void BulletWorld::DeliverSide(EventKind kind, bool trigger, const Ref<Collider>& self, const Ref<Collider>& other,
-                              const ContactRecord& rec, bool selfIsA) {
+                              const ContactRecord& rec, const ContactSet& set, bool selfIsA) {
   if (!Live(self) || !Live(other)) return;
   // The collider's object hears it, and its body's object when that is another one.
-  std::vector<Ref<GameObject>> receivers{&self->gameObject()};
+  Ref<GameObject> receivers[2] = {&self->gameObject(), {}};
   Rigidbody* ownBody = self->entry_ && self->entry_->body ? self->entry_->body->rigidbody : nullptr;
-  if (ownBody && &ownBody->gameObject() != &self->gameObject()) receivers.emplace_back(&ownBody->gameObject());
+  if (ownBody && &ownBody->gameObject() != &self->gameObject()) receivers[1] = &ownBody->gameObject();
 
-  Collision col;
+  // One Collision reused for every event (no callback runs a step, so none is told two at once).
+  Collision& col = collision_;
   if (!trigger) {
     Collider& o = *other;
     Rigidbody* rb = o.entry_ && o.entry_->body ? o.entry_->body->rigidbody : nullptr;
@@ -698,7 +798,11 @@ void BulletWorld::DeliverSide(EventKind kind, bool trigger, const Ref<Collider>&
     const Vector3 vSelf = selfIsA ? rec.velocityA : rec.velocityB;
     const Vector3 vOther = selfIsA ? rec.velocityB : rec.velocityA;
     col.relativeVelocity = vOther - vSelf;
-    col.contacts = rec.points;
+    col.contacts.clear();
+    if (kind != EventKind::Exit) {
+      const auto from = set.points.begin() + rec.first;
+      col.contacts.assign(from, from + rec.count);
+    }
     for (ContactPoint& cp : col.contacts) {
       if (!selfIsA) cp.normal = -cp.normal;
       cp.thisCollider = self;
@@ -709,11 +813,12 @@ void BulletWorld::DeliverSide(EventKind kind, bool trigger, const Ref<Collider>&
   for (const Ref<GameObject>& target : receivers) {
     GameObject* go = target.get();
     if (!go) continue;
-    std::vector<Ref<Component>> components;
-    components.reserve(go->components().size());
+    hearing_.clear();
+    const Component* own = &go->transform();
     for (auto& c : go->components())
-      if (!dynamic_cast<Transform*>(c.get())) components.emplace_back(c.get());
-    for (const Ref<Component>& ref : components) {
+      if (c.get() != own) hearing_.emplace_back(c.get());
+    for (std::size_t i = 0; i < hearing_.size(); ++i) {
+      const Ref<Component> ref = hearing_[i];
       // A callback may have destroyed or switched off either side: then nothing more is said.
       if (!Live(self) || !Live(other)) return;
       GameObject* g = target.get();

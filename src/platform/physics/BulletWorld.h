@@ -8,8 +8,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <map>
-#include <unordered_set>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -52,6 +50,7 @@ struct BodyEntry {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderEntry*> children;  // in child-index order of `compound`
+  std::vector<ColliderEntry*> attached;  // every collider placed on it, in or out of the compound
   bool kinematic = false;                // as applied
   bool inWorld = false;                  // dynamic bodies only
   bool compoundDirty = true;
@@ -107,17 +106,38 @@ class BulletWorld {
 
  private:
   using Key = std::pair<std::uint64_t, std::uint64_t>;
+  // One touching pair after a step; its contact points are `count` entries of its set's point list.
   struct ContactRecord {
+    Key key;
     Ref<Collider> a, b;  // a has the smaller key
     bool trigger = false;
     bool awake = true;
-    std::vector<ContactPoint> points;  // normals point from b towards a
+    std::uint32_t first = 0, count = 0;  // points: normals point from b towards a
     Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+  };
+  // The pairs of one step, ordered by key. Two sets are swapped every step and keep their memory.
+  struct ContactSet {
+    std::vector<ContactRecord> records;
+    std::vector<ContactPoint> points;
+    void Clear() {
+      records.clear();
+      points.clear();
+    }
+  };
+  // One touching point (or a touching trigger pair, without a point) as the manifolds give it.
+  struct RawContact {
+    Key key;
+    std::uint32_t order;  // the manifolds' order, kept among a pair's points
+    Collider* a;
+    Collider* b;
+    bool awake, hasPoint;
+    ContactPoint point;
   };
   enum class EventKind { Enter, Stay, Exit };
   struct ContactEvent {
     EventKind kind;
-    ContactRecord record;
+    const ContactSet* set;  // Exit: the step before's set; otherwise this step's
+    std::uint32_t record;
   };
 
   BodyEntry* FindBody(const Collider& c) const;
@@ -130,10 +150,12 @@ class BulletWorld {
   void SetBodyInWorld(BodyEntry& b, bool inWorld);
   void SyncPoses(float dt);
   void WriteBack();
-  std::map<Key, ContactRecord> GatherContacts() const;
+  void GatherContacts(ContactSet& out);
+  void GatherTriggerPairs();
+  bool TriggerTouches(const btCollisionObject* trigger, const btCollisionObject* other) const;
   void Deliver(const ContactEvent& ev);
   void DeliverSide(EventKind kind, bool trigger, const Ref<Collider>& self, const Ref<Collider>& other,
-                   const ContactRecord& rec, bool selfIsA);
+                   const ContactRecord& rec, const ContactSet& set, bool selfIsA);
   void DropContacts(const Collider& c);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -149,8 +171,16 @@ class BulletWorld {
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   bool placementDirty_ = false;
   bool stepping_ = false;
-  std::map<Key, ContactRecord> contacts_;  // pairs touching after the last step
-  std::unordered_set<std::uint64_t> dropped_;  // colliders removed since: their pairs are forgotten
+  bool delivering_ = false;
+  ContactSet sets_[2];
+  ContactSet* contacts_ = &sets_[0];  // pairs touching after the last step
+  ContactSet* previous_ = &sets_[1];  // the step before's, read by its exit events
+  std::vector<std::uint64_t> dropped_;  // colliders removed since: their pairs are forgotten
+  // Scratch kept between steps, so that a steady step allocates nothing.
+  std::vector<RawContact> raw_;
+  std::vector<ContactEvent> events_;
+  std::vector<Ref<Component>> hearing_;  // the components of the object being told
+  Collision collision_;
 
   Vector3 gravity_{0.f, -9.81f, 0.f};
   std::uint32_t layerMatrix_[Physics::kLayerCount];  // bit b of row a: layers a and b collide

@@ -28,6 +28,16 @@ inline constexpr float kCurveDefault = std::numeric_limits<float>::quiet_NaN();
 // Elastic period (0 picks the usual 0.3, or 0.45 for InOutElastic). Other eases ignore both.
 float Evaluate(Ease ease, float t, float overshoot = kCurveDefault, float period = 0.f);
 
+// Evaluate with the commonest curves inline (the update of every running tween calls it).
+inline float EvaluateInline(Ease ease, float t, float overshoot = kCurveDefault, float period = 0.f) {
+  if (ease == Ease::OutQuad) {
+    const float u = 1.f - t;
+    return 1.f - u * u;
+  }
+  if (ease == Ease::Linear) return t;
+  return Evaluate(ease, t, overshoot, period);
+}
+
 // "OutQuad" for Ease::OutQuad; used in messages.
 const char* EaseName(Ease ease);
 

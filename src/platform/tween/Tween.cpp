@@ -231,11 +231,12 @@ Sequence& Sequence::InsertCallback(float atSeconds, TweenCallback callback) {
 
 namespace detail {
 
-template <class T>
-Tween MakeValueTween(Getter<T> getter, Setter<T> setter, T endValue, float duration) {
-  if (!getter || !setter) throw std::invalid_argument("tween::To: the getter and the setter must be set");
-  auto driver = std::make_unique<ValueDriver<T>>(std::move(getter), std::move(setter), endValue);
-  return Tween(TweenManager::Get().CreateTween(std::move(driver), duration, "tween::To"));
+Tween MakeTween(std::unique_ptr<TweenDriver> driver, float duration, const char* caller) {
+  return Tween(TweenManager::Get().CreateTween(std::move(driver), duration, caller));
+}
+
+void ThrowUnsetAccessor(const char* caller) {
+  throw std::invalid_argument(std::string(caller) + ": the getter and the setter must be set");
 }
 
 template <class T>
@@ -246,7 +247,6 @@ Tween MakeVirtualTween(T from, T to, float duration, Setter<T> onValue) {
 }
 
 #define LG_TWEEN_VALUE_TYPE(T)                                               \
-  template Tween MakeValueTween<T>(Getter<T>, Setter<T>, T, float);          \
   template Tween MakeVirtualTween<T>(T, T, float, Setter<T>);
 LG_TWEEN_VALUE_TYPE(int)
 LG_TWEEN_VALUE_TYPE(std::int64_t)

@@ -23,10 +23,12 @@
 //   std::invalid_argument naming the call.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "platform/math/Math.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/TweenDriver.h"
 
 namespace engine {
 class Object;
@@ -164,8 +166,12 @@ inline constexpr bool kTweenable =
     std::is_same_v<T, int> || std::is_same_v<T, std::int64_t> || std::is_same_v<T, float> ||
     std::is_same_v<T, double> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
     std::is_same_v<T, Vector4> || std::is_same_v<T, Color>;
-template <class T>
-Tween MakeValueTween(Getter<T> getter, Setter<T> setter, T endValue, float duration);
+// A new playing tween moving `driver` over `duration` seconds; `caller` names the call in errors.
+Tween MakeTween(std::unique_ptr<TweenDriver> driver, float duration, const char* caller);
+[[noreturn]] void ThrowUnsetAccessor(const char* caller);
+// Callables that may be empty: function pointers and std::function.
+template <class F> inline constexpr bool kNullable = std::is_pointer_v<F>;
+template <class R, class... A> inline constexpr bool kNullable<std::function<R(A...)>> = true;
 template <class T>
 Tween MakeVirtualTween(T from, T to, float duration, Setter<T> onValue);
 }  // namespace detail
@@ -176,7 +182,13 @@ template <class G, class S>
 Tween To(G getter, S setter, std::decay_t<std::invoke_result_t<G&>> endValue, float duration) {
   using T = std::decay_t<std::invoke_result_t<G&>>;
   static_assert(detail::kTweenable<T>, "tween::To: unsupported value type");
-  return detail::MakeValueTween<T>(Getter<T>(std::move(getter)), Setter<T>(std::move(setter)), endValue, duration);
+  // An empty std::function or a null function pointer is refused here, not at the first update.
+  if constexpr (detail::kNullable<G>)
+    if (!getter) detail::ThrowUnsetAccessor("tween::To");
+  if constexpr (detail::kNullable<S>)
+    if (!setter) detail::ThrowUnsetAccessor("tween::To");
+  return detail::MakeTween(std::make_unique<AccessorDriver<T, G, S>>(std::move(getter), std::move(setter), endValue),
+                           duration, "tween::To");
 }
 
 // Tweens only the alpha of a colour to `endAlpha`.

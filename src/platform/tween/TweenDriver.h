@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "platform/math/Math.h"
 
@@ -42,12 +43,12 @@ template <class T> T Sub(const T& a, const T& b) { return a - b; }
 inline Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
 }  // namespace values
 
-// A value read and written through a getter and a setter.
-template <class T>
-class ValueDriver final : public TweenDriver {
+// A value read and written through a getter and a setter of their own types: a tween made by
+// tween::To calls the caller's lambdas directly, with no std::function in between.
+template <class T, class G, class S>
+class AccessorDriver final : public TweenDriver {
  public:
-  ValueDriver(std::function<T()> getter, std::function<void(T)> setter, T endValue)
-      : getter_(std::move(getter)), setter_(std::move(setter)), end_(endValue) {}
+  AccessorDriver(G getter, S setter, T endValue) : getter_(std::move(getter)), setter_(std::move(setter)), end_(endValue) {}
 
   bool Begin(bool relative, bool from) override {
     const T current = getter_();
@@ -67,9 +68,12 @@ class ValueDriver final : public TweenDriver {
   }
 
  private:
-  std::function<T()> getter_;
-  std::function<void(T)> setter_;
+  G getter_;
+  S setter_;
   T start_{}, end_{}, change_{};
 };
+
+template <class T>
+using ValueDriver = AccessorDriver<T, std::function<T()>, std::function<void(T)>>;
 
 }  // namespace engine::tween

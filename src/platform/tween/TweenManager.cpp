@@ -57,6 +57,17 @@ std::int64_t LoopsEnded(const TweenRecord& r, double x) {
 
 double ChildLength(const TweenRecord& c) { return c.total(); }
 
+// Keeps the loop just shown, and the part of it where a time played surely falls in that loop
+// whichever way it is computed (a millionth of the loop off either end, far above rounding).
+void RememberLoop(TweenRecord& r, std::int64_t loop) {
+  const double len = r.duration;
+  if (len <= 0) return;
+  r.loop = loop;
+  r.loopStart = static_cast<double>(loop) * len;
+  r.insideFrom = r.loopStart + len * 1e-6;
+  r.insideTo = r.loopStart + len * (1.0 - 1e-6);
+}
+
 }  // namespace
 
 TweenManager::TweenManager() = default;
@@ -232,10 +243,11 @@ void TweenManager::Render(TweenRecord& r, double position, bool silent) {
     std::int64_t loop;
     double t;
     Split(r, q, loop, t);
+    RememberLoop(r, loop);
     const bool backwards = r.loopType == LoopType::Yoyo && (loop % 2) == 1;
     const double local = backwards ? r.duration - t : t;
     const float linear = r.duration > 0 ? static_cast<float>(local / r.duration) : 1.f;
-    const float e = Evaluate(r.ease, linear, r.overshoot, r.period);
+    const float e = EvaluateInline(r.ease, linear, r.overshoot, r.period);
     const int increments = r.loopType == LoopType::Incremental ? static_cast<int>(loop) : 0;
     if (!r.driver->Apply(e, increments)) {
       LoseTarget(r);
@@ -448,6 +460,28 @@ int TweenManager::PlayingCount() const {
   return n;
 }
 
+// The common case of Render: a started tween moving within one loop, away from both its ends. No
+// loop ends, nothing completes, so only the value and OnUpdate remain; the result is Render's.
+inline __attribute__((always_inline)) bool TweenManager::AdvanceInsideLoop(TweenRecord& r, double position) {
+  if (r.isSequence || !r.driver || !r.started) return false;
+  const double q = position - r.delay, oq = r.position - r.delay;
+  if (!(q > r.insideFrom && q < r.insideTo && oq > r.insideFrom && oq < r.insideTo)) return false;
+  r.position = position;
+  const double t = q - r.loopStart;
+  const bool backwards = r.loopType == LoopType::Yoyo && (r.loop % 2) == 1;
+  const double local = backwards ? r.duration - t : t;
+  const float e = EvaluateInline(r.ease, static_cast<float>(local / r.duration), r.overshoot, r.period);
+  const int increments = r.loopType == LoopType::Incremental ? static_cast<int>(r.loop) : 0;
+  if (!r.driver->Apply(e, increments)) {
+    LoseTarget(r);
+    return true;
+  }
+  r.completedLoops = static_cast<int>(r.loop);
+  r.complete = false;
+  if (r.onUpdate) Call(r.onUpdate, "OnUpdate");
+  return true;
+}
+
 // --- the frame ---
 
 void TweenManager::Update() {
@@ -471,6 +505,7 @@ void TweenManager::Update() {
     if (!r.playing) continue;
     const double dt = r.update == UpdateType::Unscaled ? unscaled : scaled;
     const double next = std::min(r.position + dt, r.total());
+    if (AdvanceInsideLoop(r, next)) continue;
     Render(r, next, false);
     if (r.killed || !r.complete) continue;
     if (r.autoKill)
@@ -488,6 +523,9 @@ void TweenManager::Sweep() {
   for (std::size_t i = 0; i < roots_.size(); ++i) {
     const std::uint32_t index = roots_[i];
     TweenRecord& r = *records_[index];
+    // Freed with its sequence earlier in this sweep (nested after the last one, so its entry is
+    // still here): dropped, or the free slot would stay a root and later be handed out twice.
+    if (!r.inUse) continue;
     if (r.nested && !r.killed) continue;  // now owned by its sequence
     if (r.killed) {
       if (!r.nested) Free(index);  // nested ones are freed with their sequence

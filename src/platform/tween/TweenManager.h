@@ -59,6 +59,7 @@ class TweenManager final : public Subsystem {
   TweenRecord& SequenceFor(TweenId id, std::string_view caller);
 
   void Render(TweenRecord& r, double position, bool silent);
+  bool AdvanceInsideLoop(TweenRecord& r, double position);
   void RenderSequence(TweenRecord& s, double from, double to, bool silent);
   void RenderPass(TweenRecord& s, std::int64_t loop, double a, double b, bool silent);
   void RenderItems(TweenRecord& s, double from, double to, bool inclusive, bool silent);

@@ -20,6 +20,7 @@ struct SequenceItem {
   TweenCallback callback;
 };
 
+// Hot fields first: the frame's update of a running tween reads the first lines only.
 struct TweenRecord {
   // Slot bookkeeping.
   std::uint32_t generation = 0;
@@ -42,21 +43,29 @@ struct TweenRecord {
   bool relative = false;
   bool from = false;
   bool hasTarget = false;
-  Ref<Object> target;
-
-  TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
-  std::unique_ptr<TweenDriver> driver;  // tweens; null for sequences and delayed calls
-  std::vector<SequenceItem> items;      // sequences, ordered by start
-  double lastInsert = 0;
 
   // Play state.
-  double position = 0;  // time played, delay included
   bool playing = true;
   bool started = false;
   bool complete = false;
   bool passOpen = false;  // sequences: the current pass already fired its start-time callbacks
-  int completedLoops = 0;
   bool lostNested = false;  // roots: a nested tween lost its target since the last update
+  int completedLoops = 0;
+  double position = 0;  // time played, delay included
+
+  // The loop a tween was last shown in (time played without the delay), and the part of it safely
+  // inside, where neither loop counting nor a loop end needs looking at.
+  std::int64_t loop = 0;
+  double loopStart = 0;
+  double insideFrom = std::numeric_limits<double>::infinity();
+  double insideTo = -std::numeric_limits<double>::infinity();
+
+  std::unique_ptr<TweenDriver> driver;  // tweens; null for sequences and delayed calls
+  Ref<Object> target;
+
+  TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
+  std::vector<SequenceItem> items;      // sequences, ordered by start
+  double lastInsert = 0;
 
   bool endless() const { return loops < 0; }
   double total() const {

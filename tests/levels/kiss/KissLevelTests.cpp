@@ -68,15 +68,16 @@ TEST_F(KissLevel, UnseenKissingWinsAfterAbout997SecondsAtSpeedTen) {
   Heard<> finished(GameEventHandler::onLevelFinished);
   EXPECT_EQ(label->text(), "0%");
   EXPECT_FALSE(girl->GetBool("Run"));
-  Hold(9.9f);
+  engine().SetPointer(true, {540, 960});
+  Step(597);  // 9.95 s
   EXPECT_FALSE(kiss->IsWin());
-  EXPECT_NEAR(kiss->CurrentFill(), 99.f, 0.01f);
+  EXPECT_NEAR(kiss->CurrentFill(), 99.5f, 0.01f);
   EXPECT_EQ(label->text(), std::to_string(static_cast<int>(kiss->CurrentFill())) + "%") << "the whole part";
   EXPECT_TRUE(stream->activeSelf());
   EXPECT_FALSE(sad->activeSelf());
   EXPECT_TRUE(girl->GetBool("KissLoop"));
   EXPECT_TRUE(boy->GetBool("KissLoop"));
-  Hold(0.1f);
+  Step(3);  // 9.97 s of holding: 99.7 is reached within the 599th frame
   ASSERT_TRUE(kiss->IsWin());
   EXPECT_EQ(finished.count(), 1);
   EXPECT_EQ(label->text(), "100%");
@@ -152,8 +153,12 @@ TEST_F(BlinkDecoration, ShapeKeyZeroClosesOpensAndRests) {
   }
   EXPECT_LT(lowest, 1.f) << "it closes within the first second";
   EXPECT_NEAR(open->GetBlendShapeWeight(0), 100.f, 1.f) << "and is open again after it";
-  AdvanceGameTime(1.8f);
-  EXPECT_NEAR(open->GetBlendShapeWeight(0), 100.f, 1e-3f) << "then rests two seconds";
+  float rested = 100.f;
+  for (int frame = 0; frame < 110; ++frame) {
+    Step();
+    rested = std::min(rested, open->GetBlendShapeWeight(0));
+  }
+  EXPECT_NEAR(rested, 100.f, 1e-3f) << "then rests two seconds";
   lowest = 100.f;
   for (int frame = 0; frame < 60; ++frame) {
     Step();

@@ -2,26 +2,14 @@
 // interview, the date and the lesson.
 #include <gtest/gtest.h>
 
-#include "ScenePlayTest.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "LevelSceneTest.h"
 
 namespace {
 
 using bot::Aim;
 using bot::Outcome;
 
-class AnswerScenes : public testsupport::ScenePlayTest {
- protected:
-  // Plays the scene at its own slot of the first round.
-  testsupport::ScenePlayResult Play(const std::string& scene, int slot, Aim aim = Aim::Win) {
-    engine::PlayerPrefs::SetInt("Levelnew_", slot);
-    return PlayScene(scene, aim);
-  }
-  std::string LastProgression() const {
-    const auto calls = Analytics("progression", "progression");
-    return calls.empty() ? "" : calls.back().Field("status")->AsText();
-  }
-};
+class AnswerScenes : public testsupport::LevelSceneTest {};
 
 TEST_F(AnswerScenes, TheBabysAnswersAreWonWhateverTheBabySays) {
   Start();

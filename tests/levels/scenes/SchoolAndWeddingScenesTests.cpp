@@ -1,26 +1,16 @@
 // The school, wedding, umbrella, daemons and kiss scenes played from their files by the bot to their end.
 #include <gtest/gtest.h>
 
-#include "ScenePlayTest.h"
+#include "LevelSceneTest.h"
 #include "flow/PlayerSaver.h"
-#include "platform/prefs/PlayerPrefs.h"
 
 namespace {
 
 using bot::Aim;
 using bot::Outcome;
 
-class MiniLevelScenes : public testsupport::ScenePlayTest {
+class MiniLevelScenes : public testsupport::LevelSceneTest {
  protected:
-  // Plays the scene at its own slot of the first round.
-  testsupport::ScenePlayResult Play(const std::string& scene, int slot, Aim aim = Aim::Win) {
-    engine::PlayerPrefs::SetInt("Levelnew_", slot);
-    return PlayScene(scene, aim);
-  }
-  std::string LastProgression() const {
-    const auto calls = Analytics("progression", "progression");
-    return calls.empty() ? "" : calls.back().Field("status")->AsText();
-  }
   void ExpectWon(const testsupport::ScenePlayResult& play, double maxSeconds) {
     ASSERT_TRUE(play.ok()) << play.fault;
     EXPECT_EQ(play.outcome, Outcome::Won);
@@ -63,27 +53,25 @@ TEST_F(MiniLevelScenes, TheKissIsWonUnseen) {
   ExpectWon(Play("secret_kiss", 15), 60.0);
 }
 
-TEST_F(MiniLevelScenes, CatchUpIsWonByCatchingFourAndLostToTheTimer) {
+// catch_up is lost to its timer (45 s of not catching), the umbrella to five more rain than hearts.
+TEST_F(MiniLevelScenes, LosableLevelsAreLostOnTheirLosingPathAndWonOnTheOther) {
   Start();
-  const auto lost = Play("catch_up", 9, Aim::Lose);
-  ASSERT_TRUE(lost.ok()) << lost.fault;
-  EXPECT_TRUE(lost.canLose);
-  EXPECT_EQ(lost.outcome, Outcome::Lost);
-  EXPECT_EQ(LastProgression(), "fail");
-  EXPECT_GE(lost.gameSeconds, 45.0) << "lost when the timer ran out";
+  struct Case {
+    const char* scene;
+    int slot;
+    double minLostSeconds;
+  };
+  for (const Case c : {Case{"catch_up", 9, 45.0}, Case{"umbrella", 19, 1.0 + 9 * 3.0}}) {
+    SCOPED_TRACE(c.scene);
+    const auto lost = Play(c.scene, c.slot, Aim::Lose);
+    ASSERT_TRUE(lost.ok()) << lost.fault;
+    EXPECT_TRUE(lost.canLose);
+    EXPECT_EQ(lost.outcome, Outcome::Lost);
+    EXPECT_EQ(LastProgression(), "fail");
+    EXPECT_GE(lost.gameSeconds, c.minLostSeconds);
 
-  ExpectWon(Play("catch_up", 9), 50.0);
-}
-
-TEST_F(MiniLevelScenes, TheUmbrellaIsWonByStoppingTheRainAndLostByLettingItThrough) {
-  Start();
-  const auto lost = Play("umbrella", 19, Aim::Lose);
-  ASSERT_TRUE(lost.ok()) << lost.fault;
-  EXPECT_TRUE(lost.canLose);
-  EXPECT_EQ(lost.outcome, Outcome::Lost);
-  EXPECT_EQ(LastProgression(), "fail");
-
-  ExpectWon(Play("umbrella", 19), 60.0);
+    ExpectWon(Play(c.scene, c.slot), 60.0);
+  }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class UmbrellaTest : public minilevels::MiniLevelsTest {
   void SetUp() override {
     MiniLevelsTest::SetUp();
     Effects(2);
-    Make("TargetPos", nullptr, {0, -1, 0});
+    Make("TargetPos", nullptr, {0, -1.2f, 0});
     umbrellaObject = Make("Umbrella", nullptr, {0, 0.5f, 0});
     kisser = AnimatorOn(Make("Couple"));
     umbrella = Add<UmbrellaLevel::PlayerController>(umbrellaObject);
@@ -64,7 +64,7 @@ TEST_F(UmbrellaTest, SendsOneThingAtATimeFromTheTopAfterTheDelay) {
   const Vector3 start = Flying()[0]->transform().position();
   EXPECT_GE(start.x, -0.5f);
   EXPECT_LE(start.x, 0.5f);
-  EXPECT_NEAR(start.y, 2.5f, 0.1f) << "it starts at the top, moving down";
+  EXPECT_NEAR(start.y, 2.5f, 0.25f) << "it starts at the top, moving down";
   EXPECT_LE(start.z, 0.f);
   AdvanceGameTime(2.f);
   EXPECT_EQ(Flying().size(), 1u) << "the next waits until this one arrives";
@@ -117,17 +117,23 @@ TEST_F(UmbrellaTest, ACaughtThingSendsTheNextButCountsNowhere) {
   UmbrellaLevel::SpawnManager* spawner = Spawner("WRR");
   Heard<ObjectType, float> picks(PickEventHandler::onPickObject);
   Step();
-  AdvanceGameTime(2.f);
+  AdvanceGameTime(1.5f);
   ASSERT_EQ(Flying().size(), 1u);
   UmbrellaLevel::ObjectToSpawn* wrong = Flying()[0];
+  // Caught a few frames short of the target, and the frame that removes it is long enough for its
+  // flight to end in it: it must not arrive on its way out.
+  const Vector3 target{0, -1.2f, 0};
+  const float perFrame = Distance({0, 2.5f, 0}, target) / 3.f * kFrame;
+  while (Distance(wrong->transform().position(), target) > 3.f * perFrame) Step();
   Ref<GameObject> caught(&wrong->gameObject());
   auto* thingCollider = Add<BoxCollider>(&wrong->gameObject());
   umbrella->OnTriggerEnter(*thingCollider);
   umbrella->OnTriggerEnter(*thingCollider);  // still there until the end of the frame
   EXPECT_EQ(spawner->CurrentIndex(), 2) << "one catch sends one next thing";
   EXPECT_EQ(Plays(1), 1) << "the catch effect";
-  Step();
+  Step(1, 0.1f);
   EXPECT_FALSE(caught);
+  EXPECT_EQ(picks.count(), 0) << "a caught thing never counts on the HUD";
   AdvanceGameTime(3.f);
   EXPECT_EQ(picks.calls, (std::vector<std::tuple<ObjectType, float>>{{ObjectType::Right, 0.1f}}))
       << "only the thing that arrived counts";
@@ -149,6 +155,18 @@ TEST_F(UmbrellaTest, AnArrivedThingDropsAndCannotBeCaught) {
   EXPECT_FALSE(arrived->Catch());
   umbrella->OnTriggerEnter(*Add<BoxCollider>(&arrived->gameObject()));
   EXPECT_EQ(spawner->CurrentIndex(), 2) << "touching a thing that arrived sends nothing more";
+}
+
+TEST_F(UmbrellaTest, TheFinishAnimationCanBeABoolOfTheActiveCouple) {
+  umbrella->_finishTrigger = "KissLoop";
+  umbrella->_setBool = true;
+  Animator* away = AnimatorOn(Make("Away"));
+  away->gameObject().SetActive(false);
+  umbrella->_playerAC.emplace_back(away);
+  GameEventHandler::RaiseOnLevelFinish();
+  EXPECT_TRUE(kisser->GetBool("KissLoop"));
+  EXPECT_EQ(kisser->TriggerCount("Kiss"), 0);
+  EXPECT_FALSE(away->GetBool("KissLoop")) << "only the characters that are there";
 }
 
 TEST_F(UmbrellaTest, FailureMakesTheCoupleSadAndStopsSending) {

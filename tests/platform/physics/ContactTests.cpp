@@ -165,6 +165,33 @@ TEST_F(Contacts, ReEnabledInsideATriggerEntersAgain) {
   Step(3);
   EXPECT_EQ(w.gateLog->Count("TriggerEnter"), 2);
   EXPECT_EQ(w.gateLog->Count("TriggerExit"), 0);
+  // Off and on again between two steps: still a new contact.
+  w.walker->GetComponent<Collider>()->SetEnabled(false);
+  w.walker->GetComponent<Collider>()->SetEnabled(true);
+  Step(3);
+  EXPECT_EQ(w.gateLog->Count("TriggerEnter"), 3);
+  EXPECT_EQ(w.gateLog->Count("TriggerExit"), 0);
+}
+
+TEST_F(Contacts, ContactsHoldWhileManyOtherCollidersComeAndGo) {
+  // Enough removals to close the holes they leave in the world's list, between the walker's steps.
+  Walk w = MakeWalk(true, false, false);
+  std::vector<GameObject*> far;
+  for (int i = 0; i < 300; ++i) {
+    GameObject* g = Make("far", nullptr, {100.f + static_cast<float>(i) * 3.f, 0, 0});
+    Add<BoxCollider>(g);
+    far.push_back(g);
+  }
+  ASSERT_TRUE(StepUntil([&] { return w.gateLog->Count("TriggerEnter") == 1; }, 600));
+  for (std::size_t i = 0; i < far.size(); i += 3) Object::DestroyImmediate(far[i]);
+  for (std::size_t i = 1; i < far.size(); i += 3) far[i]->SetActive(false);
+  ASSERT_TRUE(StepUntil([&] { return w.gateLog->Count("TriggerExit") == 1; }, 600));
+  EXPECT_EQ(w.gateLog->Count("TriggerEnter"), 1);
+  EXPECT_GT(w.gateLog->Count("TriggerStay"), 0);
+  for (std::size_t i = 1; i < far.size(); i += 3) far[i]->SetActive(true);
+  // The walker comes back through the gate: the world still knows every collider.
+  w.walker->transform().SetPosition({0, 1, 0});
+  ASSERT_TRUE(StepUntil([&] { return w.gateLog->Count("TriggerEnter") == 2; }, 600));
 }
 
 TEST_F(Contacts, IgnoredLayersNeitherTouchNorReport) {
@@ -211,3 +238,41 @@ TEST_F(Contacts, ChangingALayerAtRunTimeEndsTheContact) {
 }
 
 }  // namespace
+
+// A trigger pair touches when the shapes are at most the touch distance (0.01) apart, corners and
+// caps included, whatever the shapes.
+TEST_F(Contacts, ATriggerTouchesWithinTheTouchDistanceAndNotBeyond) {
+  struct Case {
+    const char* shape;
+    float gap;
+    bool touches;
+  };
+  const Case cases[] = {{"sphere", 0.005f, true}, {"sphere", 0.05f, false}, {"sphere", -0.2f, true},
+                        {"capsule", 0.005f, true}, {"capsule", 0.05f, false}, {"box", 0.005f, true},
+                        {"box", 0.05f, false},     {"box", -1.f, true}};
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.gap));
+    const float x = 100.f * static_cast<float>(++i);
+    GameObject* gate = Make("gate", nullptr, {x, 0, 0});
+    auto* box = Add<BoxCollider>(gate);
+    box->size = {2, 2, 2};
+    box->isTrigger = true;
+    auto* gateLog = Add<ContactRecorder>(gate);
+    // The probe sits beside the gate's +x face, 0.5 from its centre to that side.
+    GameObject* probe = Make("probe", nullptr, {x + 1.f + 0.5f + c.gap, 0, 0});
+    if (std::string(c.shape) == "sphere") {
+      Add<SphereCollider>(probe)->radius = 0.5f;
+    } else if (std::string(c.shape) == "capsule") {
+      auto* cap = Add<CapsuleCollider>(probe);
+      cap->radius = 0.5f;
+      cap->height = 3.f;
+    } else {
+      Add<BoxCollider>(probe)->size = {1, 1, 1};
+    }
+    Add<Rigidbody>(probe)->isKinematic = true;
+    AdvanceGameTime(0.1f);
+    EXPECT_EQ(gateLog->Count("TriggerEnter"), c.touches ? 1 : 0);
+    EXPECT_EQ(gateLog->Count("TriggerStay") > 0, c.touches);
+  }
+}

@@ -144,4 +144,24 @@ TEST_F(SequenceTest, BuildingMistakesAreRefused) {
   }
 }
 
+// A sequence killed in the frame it was built frees its tweens with it; the slots they leave are
+// each handed out once again, so two tweens made afterwards are two tweens, each at its own pace.
+TEST_F(SequenceTest, KilledBeforeItsFirstFrameLeavesNoSlotTwice) {
+  tween::Sequence s = tween::Sequence::Create();
+  s.Append(X(1, 1)).Append(Y(1, 1));
+  s.Kill();
+  Play(kDt);
+  for (int round = 0; round < 3; ++round) {
+    x = y = 0;
+    tween::Tween a = X(1, 1), b = Y(1, 1);
+    EXPECT_FALSE(a == b);
+    Play(0.5f);
+    EXPECT_FLOAT_EQ(x, 0.5f) << round;
+    EXPECT_FLOAT_EQ(y, 0.5f) << round;
+    a.Kill();
+    b.Kill();
+    Play(kDt);
+  }
+}
+
 }  // namespace

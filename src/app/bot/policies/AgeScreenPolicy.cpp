@@ -1,6 +1,7 @@
 // The age screen between two levels: the bonus-level offer, the next-round popup at the end of a
 // round, now and then a visit to the shop (unlock an item when the coins allow, or watch an ad for
-// coins), then the next button. Offers are taken or declined by seeded choices.
+// coins) or to the family scene, then the next button. Offers are taken or declined by seeded
+// choices.
 #include <cstdlib>
 #include <optional>
 
@@ -15,8 +16,9 @@ class AgeScreenPolicy final : public Policy {
   // The age animation runs about ten seconds before the next button shows.
   static constexpr float kNextPatience = 40.f;
   static constexpr int kUnlockPrice = 250;
-  // A look at the shop is rarer than taking an offer.
+  // A look at the shop is rarer than taking an offer, a look at the family rarer still.
   static constexpr double kShopShare = 0.5;
+  static constexpr double kFamilyShare = 0.2;
 
   void Act(BotContext& bot) override {
     const Perception& screen = bot.screen();
@@ -34,13 +36,17 @@ class AgeScreenPolicy final : public Policy {
       Shop(bot);
       return;
     }
-    // The shop is looked at once the next button is up, before leaving.
+    // The shop and the family are looked at once the next button is up, before leaving.
     if (!shopDecided_ && screen.FindButton(names::kNextLevel) && screen.FindButton(names::kOpenShop)) {
       shopDecided_ = true;
       if (bot.Decide("look into the shop", bot.offerChance() * kShopShare) && bot.Tap(names::kOpenShop)) {
         shopping_ = true;
         return;
       }
+    }
+    if (!familyDecided_ && screen.FindButton(names::kNextLevel) && screen.FindButton(names::kFamily)) {
+      familyDecided_ = true;
+      if (bot.Decide("visit the family", bot.offerChance() * kFamilyShare) && bot.Tap(names::kFamily)) return;
     }
     bot.Tap(names::kNextLevel, kNextPatience);
   }
@@ -71,6 +77,7 @@ class AgeScreenPolicy final : public Policy {
   std::optional<bool> playBonus_;
   std::optional<bool> playRound_;
   bool shopDecided_ = false;
+  bool familyDecided_ = false;
   bool shopping_ = false;
   bool shopActed_ = false;
 };

@@ -4,6 +4,7 @@
 // aim win gathers those; the aim lose takes the red ones first. The exam cannot be lost.
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/bot/PolicyRegistry.h"
@@ -73,8 +74,12 @@ class ExamPolicy final : public Policy {
   // The nearest lying book of the platform, the wanted kind first.
   std::optional<engine::Vector3> NextBook(const Perception& screen, const std::string& p,
                                           const engine::Vector3& at) const {
-    for (const char* kind : aimWin_ ? std::initializer_list<const char*>{"RightBook"}
-                                : std::initializer_list<const char*>{"WrongBook", "RightBook"}) {
+    // Named arrays: the lists of a conditional would die before the loop runs over them.
+    static constexpr const char* kWanted[] = {"RightBook"};
+    static constexpr const char* kUnwantedFirst[] = {"WrongBook", "RightBook"};
+    const std::span<const char* const> kinds =
+        aimWin_ ? std::span<const char* const>(kWanted) : std::span<const char* const>(kUnwantedFirst);
+    for (const char* kind : kinds) {
       std::optional<engine::Vector3> best;
       for (const SeenObject& b : screen.FindObjects(std::string(kind) + p + "_")) {
         if (!Lying(b)) continue;

@@ -30,11 +30,20 @@ class LifeChoicePolicy final : public Policy {
   static constexpr float kMaxDrag = 80.f;
   static constexpr engine::Vector2 kPress{540.f, 420.f};
   static constexpr double kTakePickUp = 0.85;
+  static constexpr float kAlongside = 1.f;
 
   void Act(BotContext& bot) override {
     const auto player = bot.ExpectObject(kPlayer);
     if (!player) return;
     if (const std::optional<float> aim = Target(bot, *player)) target_ = *aim;
+    // Beside a pick-up it does not want a person keeps their line until it is behind them.
+    for (const SeenObject& bad : bot.screen().FindObjects("Bad")) {
+      const float dz = bad.world.z - player->world.z;
+      if (dz > -kAlongside && dz < kAlongside) {
+        if (bot.input().pointerHeld()) bot.input().PointerUp();
+        return;
+      }
+    }
     Steer(bot, player->world.x);
   }
 
@@ -114,6 +123,6 @@ class LifeChoicePolicy final : public Policy {
 }  // namespace
 
 BOT_SCENE_POLICY(LifeChoicePolicy, "birth_1", "birth_2", "choose_your_love", "choose_style", "choose_car",
-                 "choose_house", "choose_pet");
+                 "choose_house", "choose_pet", "run_with_pet");
 
 }  // namespace bot
