@@ -6,10 +6,12 @@
 
 #include "AutoplayCommand.h"
 #include "CheckCommand.h"
+#include "CommitTrace.h"
 #include "PrefsCommand.h"
 #include "web/ServeCommand.h"
 
 int main(int argc, char** argv) {
+  app::InstallCommitTraceFromEnvironment();
   CLI::App cli{"lifegame: the game logic of a 3D life game, with its tools"};
   cli.require_subcommand(1);
 
