@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds one build folder: scripts/build.sh [debug|release]
+# Configures and builds one build folder: scripts/build.sh [debug|release|sanitize]
+#   sanitize: build-sanitize/, clang at -O1 with AddressSanitizer and UndefinedBehaviorSanitizer in
+#             every target, the test suite, and the libFuzzer targets of fuzz/
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -7,7 +9,10 @@ kind=${1:-debug}
 case "$kind" in
   debug)   dir="$root/build";         type=Debug;   extra=(-DLIFEGAME_TESTS=ON -DLIFEGAME_BENCH=ON) ;;
   release) dir="$root/build-release"; type=Release; extra=(-DLIFEGAME_TESTS=OFF -DLIFEGAME_BENCH=ON) ;;
-  *) echo "usage: $0 [debug|release]" >&2; exit 2 ;;
+  sanitize) dir="$root/build-sanitize"; type=Debug
+            extra=(-DCMAKE_CXX_COMPILER=clang++-14 "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DLIFEGAME_SANITIZE=ON
+                   -DLIFEGAME_FUZZ=ON -DLIFEGAME_TESTS=ON -DLIFEGAME_BENCH=OFF) ;;
+  *) echo "usage: $0 [debug|release|sanitize]" >&2; exit 2 ;;
 esac
 jobs=${LIFEGAME_JOBS:-$(nproc)}
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${extra[@]}" >/dev/null

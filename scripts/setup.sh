@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing; safe to run again.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libglm-dev nlohmann-json3-dev libsqlite3-dev libbullet-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libtweeny-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libtweeny-dev
+          clang-14 libclang-rt-14-dev)  # clang: the sanitizer and fuzz builds (scripts/build.sh sanitize)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,9 +5,11 @@
 
 #include "AutoplayCommand.h"
 #include "CheckCommand.h"
+#include "CommitTrace.h"
 #include "PrefsCommand.h"
 
 int main(int argc, char** argv) {
+  app::InstallCommitTraceFromEnvironment();
   CLI::App cli{"lifegame: the game logic of a 3D life game, with its tools"};
   cli.require_subcommand(1);
 

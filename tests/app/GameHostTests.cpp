@@ -94,6 +94,19 @@ TEST_F(Host, ErrorLinesOfTheLogAreFaultsWithTheirFrameAndScene) {
   EXPECT_FALSE(host.LoadScene("nowhere"));
 }
 
+TEST_F(Host, ACalendarOutOfTheClocksRangeStopsTheStartWithOneLine) {
+  fs::create_directories(folder_.File("save"));
+  for (const char* text : {R"({"unix_seconds": 1e300})", R"({"unix_seconds": -1e12})", R"({"unix_seconds": "soon"})"}) {
+    testsupport::WriteFile(folder_.File("save/clock.json"), text);
+    try {
+      app::GameHost host(Options());
+      ADD_FAILURE() << "the host started on " << text;
+    } catch (const app::HostError& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("the save's calendar " + folder_.File("save/clock.json") + " is not valid"));
+    }
+  }
+}
+
 TEST_F(Host, ASaveThatIsNotAStoreStopsTheStartWithOneLineAndIsLeftAsItWas) {
   fs::create_directories(folder_.File("save"));
   testsupport::WriteFile(folder_.File("save/prefs.db"), "not a database at all");

@@ -222,16 +222,24 @@ TEST_F(SdkBootstrap, EveryResumeStartsTheAttributionSdkAgain) {
 
 class OpenEvents : public SdkTest {
  protected:
+  // The script starts in the first frame, before the SDK's start-up (a frame later) starts the
+  // attribution SDK.
   void Launch() {
     GameObject* go = Make("Open");
     go->AddComponent<K::Scripts::OpenEventScript>();
     Step();
+    StartAttribution();
   }
 };
 
 TEST_F(OpenEvents, TheFirstLaunchSendsAppOpenAndStoresTheDateWithoutRetention) {
   Launch();
   EXPECT_EQ(TrackedNames(), std::vector<std::string>{"StartAppEventId"});
+  // The attribution SDK drops what is tracked before its start: the app open waits for it.
+  const auto track = Calls(ServiceName::kAttribution, "track");
+  ASSERT_EQ(track.size(), 1u);
+  EXPECT_EQ(track[0].Field("before_start"), nullptr);
+  EXPECT_GT(IndexOf(ServiceName::kAttribution, "track"), IndexOf(ServiceName::kAttribution, "start"));
   EXPECT_TRUE(log().Contains("[Korvel SDK] App open event tracked"));
   EXPECT_EQ(PlayerPrefs::GetString("LaunchDate"), "3/10/2026 10:00:00 AM");
 }

@@ -43,6 +43,20 @@ TEST_F(Conversions, StoredListsReadBackWithInnerZerosReplacedByThePositiveAverag
   EXPECT_TRUE(log().Contains("AdjustConversions:GetArray: error conversion"));
 }
 
+TEST_F(Conversions, AWrittenListReadsBackAsTheSameNumbersInBothDecimalForms) {
+  // Numbers whose shortest text has an exponent (1e-04, 1e+21) are written as plain decimals: the
+  // reader takes nothing else.
+  const std::vector<double> list{0.0001, 1e21, 2.5, 1e-300, 3};
+  for (char separator : {'.', ','}) {
+    K::Scripts::DeviceFormat::SetDecimalSeparator(separator);
+    AdjustPrefsHelper::SetArray("sent_points", list);
+    EXPECT_EQ(AdjustPrefsHelper::GetArray("sent_points"), list) << PlayerPrefs::GetString("sent_points");
+  }
+  K::Scripts::DeviceFormat::SetDecimalSeparator(',');
+  AdjustPrefsHelper::SetArray("sent_points", {0.0001, 3});
+  EXPECT_EQ(PlayerPrefs::GetString("sent_points"), "0,0001;3");
+}
+
 TEST_F(Conversions, ListsAndValuesAreWrittenUnderThePrefixAndMissingKeysAreCreated) {
   EXPECT_TRUE(AdjustPrefsHelper::GetArray("collected_points").empty());
   EXPECT_TRUE(PlayerPrefs::HasKey("collected_points")) << "a missing list is written empty";
@@ -166,6 +180,8 @@ TEST(ConfRevenues, ABrokenTableNamesTheFileAndTheEntry) {
                  Case{R"({"revenues_HC": [["US", "fullscreen", 1]], "revenues_IDLE": []})", "/revenues_HC/0/1"},
                  Case{R"({"revenues_HC": [["US", "full", -1]], "revenues_IDLE": []})", "/revenues_HC/0/2"},
                  Case{R"({"revenues_HC": [], "revenues_IDLE": [["US", "full", "0.1"]]})", "/revenues_IDLE/0/2"},
+                 Case{R"({"revenues_HC": [["US", "full", 1e300]], "revenues_IDLE": []})", "/revenues_HC/0/2"},
+                 Case{R"({"revenues_HC": [["US", "full", 1e999]], "revenues_IDLE": []})", "a number out of range"},
                  Case{R"({"revenues_HC": [["US", "full", 1], ["US", "full", null]], "revenues_IDLE": []})",
                       "/revenues_HC/1"}}) {
     try {

@@ -77,6 +77,7 @@ TEST_F(CorruptValues, ADamagedLaunchDateSendsNoRetentionAndStaysAsItIs) {
     SetLocalTime({2026, 3, 11, 12, 0, 0});  // a day after a first launch on 10 March
     Make("Open")->AddComponent<K::Scripts::OpenEventScript>();
     Step();
+    StartAttribution();
     EXPECT_EQ(TrackedNames(), std::vector<std::string>{"StartAppEventId"});
     EXPECT_EQ(LinesNaming("LaunchDate"), 1);
     EXPECT_EQ(Snapshot(), before) << "nothing written, nothing deleted";

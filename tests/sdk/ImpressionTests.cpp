@@ -15,6 +15,7 @@ namespace {
 class Impressions : public SdkTest {
  protected:
   ImpressionAchivements* MakeTracker() {
+    StartAttribution();
     GameObject* go = Make("Korvel");
     auto* tracker = go->AddComponent<ImpressionAchivements>();
     Step();  // Start loads or writes the stored state
@@ -85,7 +86,8 @@ TEST_F(Impressions, TheFirstRewardedImpressionIsReportedEverywhereAndUnlocksTheF
   EXPECT_EQ(design[0].Field("event_id")->AsText(), "ad_impressions_1");
   EXPECT_EQ(TrackedNames(), std::vector<std::string>{"ad_impressions_1"});
   EXPECT_TRUE(log().Contains("[Korvel SDK] Achivement unlocked and send: ad_impressions_1"));
-  EXPECT_TRUE(log().Contains("OnRewardedAdDisplayedEvent: 00000000000000b2 "));
+  EXPECT_TRUE(log().Contains("OnRewardedAdDisplayedEvent"));
+  EXPECT_FALSE(log().Contains("00000000000000b2")) << "the ad unit stays out of the log";
   EXPECT_TRUE(log().Contains("[Korvel SDK] ImpressionSuccessEvent: rewarded video"));
   EXPECT_TRUE(log().Contains("total rev: 0.002 ecpm: 2 impression: 1"));
   EXPECT_EQ(PlayerPrefs::GetInt("impressionAchivement_16"), 1);
@@ -105,7 +107,8 @@ TEST_F(Impressions, AnECPMOf40UnlocksTheFirstFourInOrderAndALowerOneNeverLocksTh
   const auto events = EventNames();
   EXPECT_EQ(std::count(events.begin(), events.end(), "ad_reward"), 0) << "an interstitial sends no ad_reward";
   EXPECT_TRUE(log().Contains("[Korvel SDK] Achivement unlocked and send: eCPM > 35$"));
-  EXPECT_TRUE(log().Contains("OnInterstitialDisplayedEvent: 00000000000000a1 "));
+  EXPECT_TRUE(log().Contains("OnInterstitialDisplayedEvent"));
+  EXPECT_FALSE(log().Contains("00000000000000a1"));
 
   ClearRecord();
   Paid(AdFormat::Interstitial, 0.0);  // eCPM falls to 20

@@ -18,6 +18,7 @@ constexpr float kDt = 0.3f;  // a slow phone's frame: 200 frames a minute
 class Playtime : public SdkTest {
  protected:
   PlaytimeAchivements* MakeTracker() {
+    StartAttribution();
     GameObject* go = Make("Korvel");
     return go->AddComponent<PlaytimeAchivements>();
   }

@@ -13,6 +13,7 @@
 #include "platform/content/AssetDatabase.h"
 #include "platform/core/Core.h"
 #include "platform/services/BuildSettings.h"
+#include "sdk/attribution/AdjustWrapper.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/services/WallClock.h"
 #include "sdk/analytics/AnalyticsManager.h"
@@ -80,6 +81,10 @@ class SdkTest : public testsupport::PersistentEngineTest {
     engine::WallClock::Set(K::Scripts::DateTimeExtensions::ToWallTime(t));
   }
   static void AdvanceClock(double hours) { engine::WallClock::Advance(std::chrono::duration<double>(hours * 3600.0)); }
+
+  // The SDK's start-up has reached its attribution provider: events tracked from now on go out at
+  // once, earlier ones go out now.
+  static void StartAttribution() { K::Attribution::AdjustWrapper::StartAdjust(); }
 
   engine::ServiceHost& Host() { return engine::ServiceHost::Get(); }
   std::vector<engine::ServiceCall> Calls(const char* service, const char* call = "") const {

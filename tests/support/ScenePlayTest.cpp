@@ -77,6 +77,7 @@ ScenePlayResult ScenePlayTest::PlayScene(const std::string& scene, bot::Aim aim)
       break;
     }
     const bot::SceneVisit& visit = player().visit();
+    if (entered) OnPlayFrame();
     if (!entered) {
       entered = visit.scene == scene;
       continue;

@@ -68,6 +68,10 @@ class ScenePlayTest : public ::testing::Test {
   // the bot not seeing what it needs, the scene's time limit) ends the play early with `fault` set.
   ScenePlayResult PlayScene(const std::string& scene, bot::Aim aim = bot::Aim::Win);
 
+  // Called after every frame of PlayScene while the scene plays: a test that watches what the
+  // screen shows looks here.
+  virtual void OnPlayFrame() {}
+
   // Frames after the play (the game goes on, the bot keeps playing).
   void Step(int frames = 1);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -58,7 +59,10 @@ engine::WallTime ReadClock(const std::string& file) {
   std::ifstream in(file);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (!json.is_object() || !json.contains("unix_seconds") || !json["unix_seconds"].is_number())
+  // Past some 3000 years either way the time can't be held in the clock's nanoseconds.
+  constexpr double kLimit = 9.0e10;
+  if (!json.is_object() || !json.contains("unix_seconds") || !json["unix_seconds"].is_number() ||
+      !(std::fabs(json["unix_seconds"].get<double>()) < kLimit))
     throw HostError("the save's calendar " + file + " is not valid (expected {\"unix_seconds\": <number>}); remove it to start the calendar afresh");
   const double seconds = json["unix_seconds"].get<double>();
   return std::chrono::time_point_cast<engine::WallTime::duration>(
@@ -149,7 +153,12 @@ GameHost::GameHost(HostOptions options)
     services_->Configure(s);
 
     const fs::path settings = content / "settings" / "build.json";
-    if (fs::exists(settings)) engine::BuildSettings::Load(settings.string());
+    if (fs::exists(settings)) {
+      const engine::BuildSettings& build = engine::BuildSettings::Load(settings.string());
+      // The phone knows the application by the build's identifier and name (the reminder channel
+      // is named after it).
+      engine::Application::SetInfo(engine::Application::version(), build.applicationIdentifier, build.productName);
+    }
     const fs::path tables = content / "localization";
     if (fs::is_directory(tables)) engine::LocalizationManager::LoadFolder(tables.string());
     engine::content::BuildList::Install(options_.contentRoot);

@@ -33,6 +33,13 @@ void CarMover::HitBy(engine::Collider& other) {
   engine::GameObject* wreck = engine::Instantiate(gameObject(), at, engine::Quaternion{1, 0, 0, 0});
   if (wreck) {
     if (CarMover* mover = wreck->GetComponent<CarMover>()) engine::Object::DestroyImmediate(mover);
+    // The wreck is a solid thing that lands on the floor and tumbles there: a trigger would sink
+    // through the floor, and it no longer takes hits.
+    for (engine::Collider* collider : wreck->GetComponentsInChildren<engine::Collider>()) {
+      collider->SetEnabled(false);
+      collider->isTrigger = false;
+      collider->SetEnabled(true);
+    }
     if (engine::Rigidbody* body = wreck->GetComponent<engine::Rigidbody>()) {
       // The car drives kinematically; its wreck is thrown by physics. The body rejoins the world as a
       // dynamic one at once, so that the impulse is not lost to a kinematic body.

@@ -162,7 +162,9 @@ Values LoadValidated(sqlite3* db, const std::string& path) {
   CheckSchema(db, path);
 
   {
-    StmtPtr check = Prepare(db, "PRAGMA quick_check");
+    // The whole check: a quick one passes a key index that disagrees with its table, and every
+    // commit to such a file would then fail.
+    StmtPtr check = Prepare(db, "PRAGMA integrity_check(1)");
     const int rc = check ? sqlite3_step(check.get()) : sqlite3_errcode(db);
     if (rc != SQLITE_ROW) ThrowInvalid(path, sqlite3_errmsg(db));
     const std::string verdict = ColumnString(check.get(), 0);

@@ -97,7 +97,7 @@ std::string AdjustPrefsHelper::Join(const std::vector<double>& list, const std::
   std::string out;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (i) out += separator;
-    out += DeviceFormat::Number(list[i]);
+    out += DeviceFormat::Decimal(list[i]);
   }
   return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // AdjustPrefsHelper: typed access to the preference store under a key prefix, with lists of decimal
-// numbers kept as one text ("2;0;4;0", each number in the device's number format).
+// numbers kept as one text ("2;0;4;0", each number a plain decimal in the device's number format).
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -40,7 +41,8 @@ std::vector<ConfRevenueItem> Rows(const nlohmann::json& doc, const char* name, c
       throw engine::ServiceError(where + "/1: not a placement (full, rewarded_video or banner)");
     ConfRevenueItem item{row[0].get<std::string>(), row[1].get<std::string>(), std::nullopt};
     if (!row[2].is_null()) {
-      if (!row[2].is_number() || row[2].get<double>() < 0.0)
+      // A revenue is kept as a float: one past its range would read as infinite.
+      if (!row[2].is_number() || row[2].get<double>() < 0.0 || row[2].get<double>() > std::numeric_limits<float>::max())
         throw engine::ServiceError(where + "/2: not a revenue (US dollars, 0 or more) or null (not supplied)");
       item.revenue = row[2].get<float>();
     }
@@ -60,6 +62,8 @@ ConfRevenues::Tables ConfRevenues::Parse(const std::string& text, const std::str
     doc = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     throw engine::ServiceError(source + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+  } catch (const nlohmann::json::out_of_range&) {
+    throw engine::ServiceError(source + ": not valid JSON (a number out of range)");
   }
   if (!doc.is_object()) throw engine::ServiceError(source + ": not an object");
   return Tables{Rows(doc, "revenues_HC", source), Rows(doc, "revenues_IDLE", source)};

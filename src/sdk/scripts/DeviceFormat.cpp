@@ -17,15 +17,20 @@ Region& Current() {
   return region;
 }
 
-template <class F>
-std::string Shortest(F value) {
-  char text[64];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  std::string out(text, ec == std::errc{} ? end : text);
+// The device's separator in place of the point.
+std::string Localized(const char* text, const char* end) {
+  std::string out(text, end);
   if (Current().separator != '.')
     for (char& c : out)
       if (c == '.') c = Current().separator;
   return out;
+}
+
+template <class F>
+std::string Shortest(F value) {
+  char text[64];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return Localized(text, ec == std::errc{} ? end : text);
 }
 
 // Reads a run of 1 to `maxDigits` decimal digits.
@@ -55,6 +60,12 @@ void DeviceFormat::Reset() { Current() = Region{}; }
 
 std::string DeviceFormat::Number(float value) { return Shortest(value); }
 std::string DeviceFormat::Number(double value) { return Shortest(value); }
+std::string DeviceFormat::Decimal(double value) {
+  // The longest fixed form of a double (the smallest subnormal) has some 330 characters.
+  char text[400];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return Localized(text, ec == std::errc{} ? end : text);
+}
 
 std::optional<double> DeviceFormat::ParseNumber(const std::string& text) {
   const char sep = Current().separator;

@@ -26,6 +26,9 @@ class DeviceFormat {
   // The shortest text that reads back as the same value, with the device's separator: 0.5, 15, 0.002.
   static std::string Number(float value);
   static std::string Number(double value);
+  // The same value as a plain decimal, never with an exponent (0.0001, 100000000000000000000), so that
+  // ParseNumber reads it back exactly: the form of stored lists.
+  static std::string Decimal(double value);
   // A plain decimal in the device's form (optional sign, digits, one separator); nothing else.
   static std::optional<double> ParseNumber(const std::string& text);
 

@@ -125,13 +125,14 @@ void ImpressionAchivements::Start() {
   PlayerPrefs::Save();
 }
 
-void ImpressionAchivements::RewardHandle(const std::string& adUnitIdentifier, const engine::AdInfo& adInfo) {
-  engine::Debug::Log("OnRewardedAdDisplayedEvent: " + adUnitIdentifier);
+// The ad unit is a setting of the build and stays out of the log.
+void ImpressionAchivements::RewardHandle(const std::string& /*adUnitIdentifier*/, const engine::AdInfo& adInfo) {
+  engine::Debug::Log("OnRewardedAdDisplayedEvent");
   ProcessImpression(kRewardedFormat, adInfo);
 }
 
-void ImpressionAchivements::InterHandle(const std::string& adUnitIdentifier, const engine::AdInfo& adInfo) {
-  engine::Debug::Log("OnInterstitialDisplayedEvent: " + adUnitIdentifier);
+void ImpressionAchivements::InterHandle(const std::string& /*adUnitIdentifier*/, const engine::AdInfo& adInfo) {
+  engine::Debug::Log("OnInterstitialDisplayedEvent");
   ProcessImpression(kInterFormat, adInfo);
 }
 

@@ -103,11 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(UmbrellaTest, AskingAfterTheLastThingFinishes) {
-  UmbrellaLevel::SpawnManager* spawner = Spawner("RW");
+  // The spawner destroys itself when the level ends: its index is read while it lives.
+  engine::Ref<UmbrellaLevel::SpawnManager> spawner(Spawner("RW"));
   Heard<> finished(GameEventHandler::onLevelFinished);
+  int index = -1;
   Step();
-  AdvanceGameTime(1.f + 3.1f + 3.1f);
-  EXPECT_EQ(spawner->CurrentIndex(), 2);
+  const float until = engine().time().time + 1.f + 3.1f + 3.1f;
+  StepUntil([&] {
+    if (spawner) index = spawner->CurrentIndex();
+    return engine().time().time >= until;
+  });
+  EXPECT_FALSE(spawner) << "the spawner goes at the end";
+  EXPECT_EQ(index, 2);
   EXPECT_EQ(finished.count(), 1) << "the umbrella asked for a third thing";
   EXPECT_EQ(kisser->TriggerCount("Kiss"), 1);
   EXPECT_FALSE(umbrellaObject->activeSelf()) << "the umbrella goes at the end";

@@ -339,6 +339,22 @@ TEST(PrefsStore, RefusesAFileThatIsNotAStoreAndLeavesItUntouched) {
          WriteBytes(file, bytes);
        },
        "damaged"},
+      {"store whose key index disagrees with its table",  // a quick check passes it, a commit fails on it
+       [](const std::string& file) {
+         {
+           auto store = PrefsStore::OpenFile(file);
+           store->SetInt("coins", 340);
+           store->SetInt("level", 3);
+         }
+         const int page = QueryInt(file, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'");
+         const int pageSize = QueryInt(file, "PRAGMA page_size");
+         std::string bytes = ReadBytes(file);
+         const std::size_t at = bytes.find("coins", static_cast<std::size_t>(page - 1) * pageSize);
+         ASSERT_LT(at, static_cast<std::size_t>(page) * pageSize);
+         bytes[at + 4] = 'x';
+         WriteBytes(file, bytes);
+       },
+       "damaged"},
       {"store of a newer format", StoreThen("PRAGMA user_version = 2;"), "newer"},
       // The schema must be the store's own, exactly: each of these made reading or writing misbehave.
       {"prefs a recursive view",

@@ -116,6 +116,17 @@ TEST(BuildSettings, AnUnreadableOrMalformedFileNamesTheFileButQuotesNothing) {
     EXPECT_EQ(std::string(e.what()).find("oops"), std::string::npos);
   }
   EXPECT_EQ(ReadText(folder.path() / "broken.json"), broken) << "a bad file is left as it was";
+
+  // A value that holds the parser's own words does not get past the cut of its quote.
+  for (const std::string text : {"{\"sdk_key\": \"SECRET; expected ':'SECRET\nmore\"}", "{\"SECRET; expected SECRET"}) {
+    try {
+      BuildSettings::Parse(text, "build.json");
+      ADD_FAILURE() << "parsed broken JSON";
+    } catch (const BuildSettingsError& e) {
+      EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos) << e.what();
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("syntax error"));
+    }
+  }
 }
 
 }  // namespace

@@ -41,7 +41,11 @@ void ObjectToSpawn::Arrive() {
   if (_particles) _particles->Play();
   PickEventHandler::RaiseOnPickObject(objectType, kArrivalValue);
   if (_objectRb) _objectRb->useGravity = true;
-  tw::DOScale(transform(), transform().localScale() * kShrinkTo, kShrinkSeconds);
+  // Shrunk, it has dropped out of sight below the ground: gone, rather than falling for ever.
+  engine::Ref<engine::GameObject> self(&gameObject());
+  tw::DOScale(transform(), transform().localScale() * kShrinkTo, kShrinkSeconds).OnComplete([self] {
+    if (self) engine::Object::Destroy(self.get());
+  });
 }
 
 }  // namespace UmbrellaLevel

@@ -1,7 +1,8 @@
 #pragma once
 // UmbrellaLevel::ObjectToSpawn: a thing floating from the top of the screen to the target point in 3 s.
 // Arriving, it counts on the HUD bar for its own kind and drops away shrinking. The umbrella may catch
-// it on the way; a caught thing never arrives, and one that arrived can no longer be caught.
+// it on the way; a caught thing never arrives, and one that arrived can no longer be caught. A thing
+// that dropped away is removed once it has shrunk.
 #include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 #include "runner/PickEventHandler.h"
