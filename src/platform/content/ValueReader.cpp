@@ -289,6 +289,8 @@ Component& ValueReader::ComponentOf(GameObject& go, const RefText& ref, const st
 }
 
 Asset& ValueReader::LoadAsset(const std::string& path, const std::string& ptr) const {
+  // Loaded already: no file to look at.
+  if (Asset* loaded = db_.LoadedAsset(path)) return *loaded;
   std::string file;
   try {
     file = db_.AssetFile(path);
@@ -308,6 +310,7 @@ Asset& ValueReader::LoadAsset(const std::string& path, const std::string& ptr) c
 }
 
 GameObject& ValueReader::LoadPrefab(const std::string& path, const std::string& ptr) const {
+  if (GameObject* loaded = db_.LoadedPrefab(path)) return *loaded;
   std::string file;
   try {
     file = db_.ContentFile(path);
