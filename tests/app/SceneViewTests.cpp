@@ -64,6 +64,13 @@ class SceneWatch : public testsupport::ScenePlayTest {
     engine::PlayerPrefs::SetString("name", "Mia");
   }
 
+  // Plays the scene at that player level with the profile a life has by then.
+  testsupport::ScenePlayResult PlayAt(const std::string& scene, int level) {
+    Start();
+    Profile(level);
+    return PlayScene(scene);
+  }
+
   void OnPlayFrame() override {
     // The labels every frame (a popup may go at the bot's first look), the world every tenth.
     if (++frame_ % 10 == 0) {
@@ -120,9 +127,7 @@ void PrintTo(const Visit& v, std::ostream* os) { *os << v.scene << " at level " 
 class LevelSceneWatch : public SceneWatch, public ::testing::WithParamInterface<Visit> {};
 
 TEST_P(LevelSceneWatch, ShowsWhatItShouldWhilePlayed) {
-  Start();
-  Profile(GetParam().level);
-  const auto play = PlayScene(GetParam().scene);
+  const auto play = PlayAt(GetParam().scene, GetParam().level);
   ASSERT_TRUE(play.ok()) << play.fault;
   EXPECT_EQ(play.outcome, bot::Outcome::Won);
   EXPECT_GT(looks, 0);
@@ -159,9 +164,7 @@ void PrintTo(const Title& t, std::ostream* os) { *os << t.scene << " at level " 
 class TitleWatch : public SceneWatch, public ::testing::WithParamInterface<Title> {};
 
 TEST_P(TitleWatch, NamesTheLevel) {
-  Start();
-  Profile(GetParam().level);
-  const auto play = PlayScene(GetParam().scene);
+  const auto play = PlayAt(GetParam().scene, GetParam().level);
   ASSERT_TRUE(play.ok()) << play.fault;
   EXPECT_TRUE(texts.count(GetParam().shown)) << "'" << GetParam().shown << "' was not shown";
 }
