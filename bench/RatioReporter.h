@@ -28,11 +28,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      const std::string name = r.run_name.str();
+      // Manually timed benchmarks are compared by the time they report, under their plain name.
+      std::string name = r.run_name.str();
+      const bool manual = StripSuffix(name, "/manual_time");
+      const double t = manual ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
       if (r.run_type == Run::RT_Iteration)
-        samples_[name].push_back(r.GetAdjustedCPUTime());
+        samples_[name].push_back(t);
       else if (r.aggregate_name == "median")
-        medians_[name] = r.GetAdjustedCPUTime();
+        medians_[name] = t;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -58,6 +61,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  static bool StripSuffix(std::string& name, const std::string& suffix) {
+    if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    name.resize(name.size() - suffix.size());
+    return true;
+  }
+
   static double LastArg(const std::string& name) {
     const auto slash = name.rfind('/');
     return slash == std::string::npos ? 0 : std::atof(name.c_str() + slash + 1);

@@ -1,18 +1,23 @@
 // Scene loading: the sample scene's kind of content scaled to N objects (each with a child, a
 // ContentSample with references, a record and a scene event; every tenth a prefab instance), loaded
 // through the build list: parse, build asleep, resolve, wake, and unload of the scene before.
-// Time per iteration is ms per load; the floor beside it is parsing the same text with the JSON
-// library alone.
+// At 250 and 10,000 objects, load and unload timed apart (goals: 250 objects load in at most 2 ms;
+// the time per object at 10,000 within 1.2x of that at 250, load and unload alike). The floor beside
+// the load is parsing the same text with the JSON library alone.
+//
+//   build-release/bench/content_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "RatioReporter.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/BuildList.h"
 #include "platform/core/Core.h"
@@ -54,7 +59,8 @@ struct BenchContent {
     std::string pattern = (fs::temp_directory_path() / "content-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     dir = pattern;
-    Write("build_list.json", R"({"scenes": [{"name": "bench", "scene": "scenes/bench"}]})");
+    Write("build_list.json", R"({"scenes": [{"name": "empty", "scene": "scenes/empty"}, {"name": "bench", "scene": "scenes/bench"}]})");
+    Write("scenes/empty.json", R"({"objects": []})");
     Write("assets/bench.json", R"({"type": "ContentSampleAsset", "_title": "bench", "_entries": [{"_title": "e"}]})");
     Write("prefabs/bench_coin.json", R"({"id": "c", "name": "Coin", "components": [{"type": "ContentSample",
         "_partner": "@c", "_child": "@c/Spark", "_settings": "asset:bench"}], "children": [{"name": "Spark"}]})");
@@ -70,22 +76,34 @@ struct BenchContent {
   }
 };
 
-void BM_LoadScene(benchmark::State& state) {
+// Each iteration loads the scene from an empty one, then goes back to the empty one; the load
+// (parse, build asleep, resolve, wake) and the unload are timed apart.
+void LoadAndUnload(benchmark::State& state, bool timeLoad) {
   const int n = static_cast<int>(state.range(0));
   BenchContent content(n);
   engine::Debug::SetStderrLevel(engine::LogLevel::Error);
   engine::Engine e;
   engine::content::BuildList::Install(content.dir.string());
+  using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
-    engine::SceneManager::LoadScene(0);
+    auto t0 = Clock::now();
+    engine::SceneManager::LoadScene(1);
     e.Tick(1.f / 60.f);
+    auto t1 = Clock::now();
     if (engine::SceneManager::GetActiveScene().rootCount() != n) {
       state.SkipWithError(e.lastLoadError().c_str());
       break;
     }
+    engine::SceneManager::LoadScene(0);
+    e.Tick(1.f / 60.f);
+    auto t2 = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(timeLoad ? t1 - t0 : t2 - t1).count());
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
+
+void BM_LoadScene(benchmark::State& state) { LoadAndUnload(state, true); }
+void BM_UnloadScene(benchmark::State& state) { LoadAndUnload(state, false); }
 
 void BM_ParseJsonOnly(benchmark::State& state) {
   const std::string text = SceneText(static_cast<int>(state.range(0)));
@@ -93,9 +111,16 @@ void BM_ParseJsonOnly(benchmark::State& state) {
     auto j = nlohmann::ordered_json::parse(text, nullptr, true, true);
     benchmark::DoNotOptimize(j);
   }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_LoadScene)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseJsonOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_UnloadScene)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ParseJsonOnly)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::RunWithRatios(argc, argv, {{"BM_LoadScene", "BM_ParseJsonOnly"}},
+                                     {{"BM_LoadScene/10000", "BM_LoadScene/250"}, {"BM_UnloadScene/10000", "BM_UnloadScene/250"}});
+}

@@ -1,4 +1,5 @@
-// lifegame: the command-line program around the game (autoplay, check content, inspect saves).
+// lifegame: the command-line program around the game (autoplay, the browser player, check content,
+// inspect saves).
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -7,6 +8,7 @@
 #include "CheckCommand.h"
 #include "CommitTrace.h"
 #include "PrefsCommand.h"
+#include "web/ServeCommand.h"
 
 int main(int argc, char** argv) {
   app::InstallCommitTraceFromEnvironment();
@@ -43,6 +45,18 @@ int main(int argc, char** argv) {
   prefsCmd->add_option("action", prefs.action, "list | get | set | delete | reset")->required();
   prefsCmd->add_option("args", prefs.args, "KEY, or KEY TYPE VALUE for set");
 
+  app::ServeRequest serve;
+  CLI::App* serveCmd = cli.add_subcommand("serve", "the browser player on 127.0.0.1: the game runs here, a page shows and plays it");
+  serveCmd->add_option("--port", serve.port, "port (0: a free one, printed)")->capture_default_str();
+  serveCmd->add_option("--save", serve.saveDir, "save folder (one server at a time)")->capture_default_str();
+  serveCmd->add_option("--scene", serve.scene, "scene to play after boot (default: where the save leads)");
+  serveCmd->add_option("--content", serve.contentRoot, "content folder")->capture_default_str();
+  serveCmd->add_option("--web", serve.webRoot, "folder of the page (default: the source tree's web/)");
+  serveCmd->add_option("--out", serve.outputFolder, "output folder for analytics.jsonl and log.txt (default: none)");
+  serveCmd->add_option("--seed", serve.seed, "seed (default: from the clock)");
+  serveCmd->add_option("--fill-rate", serve.fillRate, "chance that an ad load fills, 0 to 1")->capture_default_str();
+  serveCmd->add_option("--country", serve.country, "country of the ad revenue table")->capture_default_str();
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -60,5 +74,6 @@ int main(int argc, char** argv) {
   }
   if (*check) return app::RunCheck(checkDir);
   if (*prefsCmd) return app::RunPrefs(prefs);
+  if (*serveCmd) return app::RunServe(serve);
   return 2;
 }

@@ -7,6 +7,7 @@
 
 #include "BotFixture.h"
 #include "LogCapture.h"
+#include "PrefsTestFolder.h"
 #include "TempFolder.h"
 #include "app/host/GameHost.h"
 #include "platform/services/WallClock.h"
@@ -121,6 +122,38 @@ TEST_F(Host, ASaveThatIsNotAStoreStopsTheStartWithOneLineAndIsLeftAsItWas) {
   testsupport::LogCapture capture;
   engine::Debug::LogError("a line after the failed start");
   EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+}
+
+TEST_F(Host, ASaveItCannotWriteStopsTheStartWithOneLineNamingTheFileAndIsLeftAsItWas) {
+  const std::string file = folder_.File("save/prefs.db");
+  struct Case {
+    const char* name;
+    fs::path readOnly;
+    fs::perms perms;
+    std::string says;
+  };
+  const Case cases[] = {{"read-only file", file, fs::perms::owner_read, file + " cannot be written"},
+                        {"read-only folder", folder_.File("save"), fs::perms::owner_read | fs::perms::owner_exec,
+                         "cannot write to the save folder " + folder_.File("save")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_.File("save"));
+    { app::GameHost host(Options()); }  // a save of a finished run
+    const auto before = prefs_test::Snapshot(folder_.File("save"));
+    fs::permissions(c.readOnly, c.perms);
+    {
+      prefs_test::ObeyFilePermissions obey;
+      try {
+        app::GameHost host(Options());
+        ADD_FAILURE() << "the host started on a save it cannot write";
+      } catch (const app::HostError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr(c.says));
+        EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+      }
+    }
+    fs::permissions(c.readOnly, fs::perms::owner_all);
+    EXPECT_TRUE(prefs_test::Snapshot(folder_.File("save")) == before) << "nothing written, created or removed";
+  }
 }
 
 }  // namespace

@@ -36,6 +36,12 @@ std::string Text(const json& call, const char* field) {
   const auto it = call.find(field);
   return it != call.end() && it->is_string() ? it->get<std::string>() : std::string("(none)");
 }
+// A field of a call; null when the call has none (a const json's [] must not be asked for a missing key).
+const json& Field(const json& c, const char* name) {
+  static const json none;
+  const auto it = c.find(name);
+  return it != c.end() ? *it : none;
+}
 bool Is(const json& c, const char* service, const char* call) { return c["service"] == service && c["call"] == call; }
 std::string Describe(const json& c) { return c.dump(); }
 
@@ -230,15 +236,15 @@ std::vector<std::string> Progressions(const std::vector<json>& record) {
 
 // What the rows of a run call for: the boot's start of the saved level; per level scene its end (fail
 // when lost, complete when won and left forward: a bonus level too); the start of the next level when
-// the age screen went on.
-std::vector<std::string> ExpectedProgressions(const app::AutoplayReport& r) {
+// the age screen went on, except into a new round through the next-round popup's play-now button.
+std::vector<std::string> ExpectedProgressions(const app::AutoplayReport& r, bool roundPlayedNow = false) {
   std::vector<std::string> expected{"start " + std::to_string(r.playerLevelStart)};
   for (std::size_t i = 0; i < r.rows.size(); ++i) {
     const app::LevelRow& row = r.rows[i];
     if (row.outcome == "lost") expected.push_back("fail " + std::to_string(row.playerLevel));
     if (row.outcome == "won") expected.push_back("complete " + std::to_string(row.playerLevel));
     const int next = i + 1 < r.rows.size() ? r.rows[i + 1].playerLevel : r.playerLevelEnd;
-    if (next > row.playerLevel) expected.push_back("start " + std::to_string(next));
+    if (next > row.playerLevel && !(roundPlayedNow && next % 24 == 0)) expected.push_back("start " + std::to_string(next));
   }
   return expected;
 }
@@ -290,6 +296,14 @@ void ExpectAdEvents(const LifeRun& run) {
       EXPECT_GE(std::stoi(Text(complete, "progression1")), 3) << "level_ads";
     }
     if (type != "banner") lastFullScreen = t;
+    // The finish screen's offers leave the level at once: its complete follows in the same frame.
+    const std::string placement = Text(c, "placement");
+    if (placement == "coin_multiply_on_finish" || placement == "get_gift_on_finish") {
+      ASSERT_LT(i + 2, rec.size());
+      const json& complete = rec[i + 2];
+      EXPECT_TRUE(Is(complete, "progression", "progression") && Text(complete, "status") == "complete")
+          << Describe(complete);
+    }
   }
   EXPECT_EQ(reported, shows) << "no ad event without a show";
 }
@@ -326,20 +340,20 @@ std::vector<std::string> ExpectImpressions(const LifeRun& run) {
     };
     const json& social = next();
     EXPECT_TRUE(Is(social, "social", "app_event") && Text(social, "name") == "Ad Revenue") << Describe(social);
-    EXPECT_EQ(social["value_to_sum"], 0.0);
-    EXPECT_DOUBLE_EQ(std::stod(social["params"]["AdRevenue"].get<std::string>()), revenue);
+    EXPECT_EQ(Field(social, "value_to_sum"), 0.0);
+    EXPECT_DOUBLE_EQ(std::stod(Field(Field(social, "params"), "AdRevenue").get<std::string>()), revenue);
     for (const char* name : {"ad_impression_mediation", "ad_impression_mediation_v2", "ad_impression_mediation_v3",
                              "ad_impression"}) {
       const json& e = next();
       EXPECT_TRUE(Is(e, "event", "event") && Text(e, "name") == name) << Describe(e);
-      EXPECT_EQ(e["params"].dump(), six.dump()) << "the six parameters in order";
+      EXPECT_EQ(Field(e, "params").dump(), six.dump()) << "the six parameters in order";
     }
     const json& total = next();
     EXPECT_TRUE(Is(total, "event", "event") && Text(total, "name") == "total_revenue") << Describe(total);
-    EXPECT_EQ(total["params"].dump(), json({{"value", revenue}, {"currency", "USD"}}).dump());
+    EXPECT_EQ(Field(total, "params").dump(), json({{"value", revenue}, {"currency", "USD"}}).dump());
     const json& profile = next();
     EXPECT_TRUE(Is(profile, "profile", "event") && Text(profile, "name") == "ad_impression_mediation") << Describe(profile);
-    EXPECT_EQ(profile["params"].dump(), six.dump());
+    EXPECT_EQ(Field(profile, "params").dump(), six.dump());
     if (format == "rewarded") {
       const json& reward = next();
       EXPECT_TRUE(Is(reward, "event", "event") && Text(reward, "name") == "ad_reward" && !reward.contains("params"))
@@ -365,7 +379,8 @@ std::vector<std::string> ExpectImpressions(const LifeRun& run) {
       EXPECT_TRUE(Is(p, "profile", "event") && Text(p, "name") == "impressionAchivements") << Describe(p);
       const json& s = next();
       EXPECT_TRUE(Is(s, "social", "app_event") && Text(s, "name") == "achievement_unlocked") << Describe(s);
-      EXPECT_NEAR(s["value_to_sum"].get<double>(), value, 1e-3 * std::max(1.0, value));
+      const json& sum = Field(s, "value_to_sum");
+      EXPECT_NEAR(sum.is_number() ? sum.get<double>() : -1.0, value, 1e-3 * std::max(1.0, value));
       if (std::string(m.kind) == "impressions") {
         const json& d = next();
         EXPECT_TRUE(Is(d, "progression", "design") && Text(d, "event_id") == m.Name()) << Describe(d);
@@ -412,23 +427,27 @@ void ExpectPlayTime(const LifeRun& run) {
     }
     const bool playTimeEvent = Is(c, "event", "event") && Text(c, "name").rfind("PlayTime", 0) == 0;
     const bool playTimeToken = Is(c, "attribution", "track") && TokenName(Text(c, "token")).rfind("playtime_", 0) == 0;
-    if (playTimeEvent) seen.push_back(Text(c, "name"));
-    if (playTimeToken) seen.push_back("token " + TokenName(Text(c, "token")));
+    // Each with the minute it came in: the 25-minute events before that minute's report, the
+    // milestones after it.
+    if (playTimeEvent) seen.push_back(Text(c, "name") + " @" + std::to_string(minutes));
+    if (playTimeToken) seen.push_back("token " + TokenName(Text(c, "token")) + " @" + std::to_string(minutes));
     if (!Is(c, "profile", "user_profile")) continue;
     ++minutes;
     SCOPED_TRACE(Describe(c));
     json attributes = {{"PlayTime", static_cast<double>(minutes)}};
     if (rewarded > 0) attributes["Rewarded Density"] = static_cast<double>(minutes / rewarded);
     if (inter > 0) attributes["Inter Density"] = static_cast<double>(minutes / inter);
-    EXPECT_EQ(c["attributes"], attributes);
+    EXPECT_EQ(Field(c, "attributes"), attributes);
     ASSERT_LT(i + 1, run.record.size());
     EXPECT_TRUE(Is(run.record[i + 1], "profile", "send_events_buffer")) << Describe(run.record[i + 1]);
-    if (minutes % 25 == 0 && minutes <= 100) expected.push_back("PlayTime:" + std::to_string(minutes) + "minutes");
+    const std::string at = " @" + std::to_string(minutes);
+    if (minutes % 25 == 0 && minutes <= 100)
+      expected.push_back("PlayTime:" + std::to_string(minutes) + "minutes @" + std::to_string(minutes - 1));
     for (const PlayMilestone& m : PlayLadder()) {
       if (unlocked.count(m.minutes) || minutes <= m.minutes) continue;
       unlocked.insert(m.minutes);
-      expected.push_back("PlayTime_" + std::to_string(m.minutes));
-      expected.push_back("token playtime_" + std::to_string(m.minutes));
+      expected.push_back("PlayTime_" + std::to_string(m.minutes) + at);
+      expected.push_back("token playtime_" + std::to_string(m.minutes) + at);
     }
   }
   EXPECT_EQ(seen, expected);
@@ -447,7 +466,7 @@ void ExpectLaunch(const LifeRun& run, bool retention) {
     if (Is(c, "attribution", "start")) {
       EXPECT_FALSE(started) << "one start a launch";
       started = true;
-      EXPECT_EQ(c["environment"], "production");
+      EXPECT_EQ(Field(c, "environment"), "production");
     }
     if (!Is(c, "attribution", "track")) continue;
     EXPECT_TRUE(started && !c.contains("before_start")) << "an event the SDK would drop: " << Describe(c);
@@ -522,7 +541,15 @@ void ExpectNoSecrets(const LifeRun& run) {
 // Everything a run must send and keep, whatever the bot chose.
 void ExpectWholeRun(const LifeRun& run, bool retention = false) {
   ASSERT_TRUE(run.report.ok()) << run.report.fault;
-  EXPECT_EQ(Progressions(run.record), ExpectedProgressions(run.report));
+  const bool roundPlayedNow = testsupport::ReadFile(fs::path(run.options.outputFolder) / "log.txt")
+                                  .find("tap NextRoundPopup/PlayNextRoundBtn") != std::string::npos;
+  EXPECT_EQ(Progressions(run.record), ExpectedProgressions(run.report, roundPlayedNow));
+  // The boot's start goes out 3 s of game time after the boot.
+  for (const json& c : run.record)
+    if (Is(c, "progression", "progression")) {
+      EXPECT_NEAR(c["time"].get<double>(), 3.0, 1.5 / 60) << Describe(c);
+      break;
+    }
   ExpectAdEvents(run);
   ExpectImpressions(run);
   ExpectPlayTime(run);
@@ -574,6 +601,13 @@ TEST_F(LifeRecord, AFreshLifeSendsAndKeepsExactlyWhatEachPartOfTheGameOwes) {
   EXPECT_THAT(placements, ::testing::IsSupersetOf({"coin_multiply_on_finish", "get_gift_on_finish",
                                                    "bonus_level_mobile_watch", "MainScreen"}));
   EXPECT_EQ(Int(run.after, "mobile_watch", -2), 1) << "the bonus level played";
+  // The gift's item is unlocked and worn.
+  static const char* const kItems[] = {"Empty", "CapHelicopter", "HatCowboy", "StarGlasses", "CatEars",
+                                       "Crown", "FocusHat",      "HeartGlass", "DevilHat",   "Ring"};
+  const int worn = Int(run.after, "wear_on");
+  ASSERT_GT(worn, 0);
+  ASSERT_LT(worn, 10);
+  EXPECT_EQ(Int(run.after, std::string(kItems[worn]) + "_unlocked"), 1);
 }
 
 TEST_F(LifeRecord, ASecondRunAndALaunchADayLaterGoOnWithoutSendingAnythingTwice) {
@@ -588,14 +622,22 @@ TEST_F(LifeRecord, ASecondRunAndALaunchADayLaterGoOnWithoutSendingAnythingTwice)
   EXPECT_EQ(two.report.playerLevelStart, one.report.playerLevelEnd);
   ExpectReminders(two, {}) ;  // the same day: the three are still pending
 
-  LetTimePass(30);
+  // The evening, past the reminders' 20:00: the series starts tomorrow, whose reminder and the
+  // next day's are still pending; only the third day is new.
+  LetTimePass(10);
   o.outputFolder = folder_.File("run3");
   o.levels = 1;
   const LifeRun three = Play(o);
-  ExpectWholeRun(three, /*retention=*/true);
-  // 30 hours after 11:00 is 17:00 the next day: today's reminder went off yesterday and is
-  // scheduled again, tomorrow's and the next are still pending.
-  ExpectReminders(three, {1});
+  ExpectWholeRun(three);
+  ExpectReminders(three, {3});
+
+  // The next day at about 17:00, 30 hours after the first launch: the first day's reminder went off
+  // and today's is scheduled anew; tomorrow's is still pending.
+  LetTimePass(20);
+  o.outputFolder = folder_.File("run4");
+  const LifeRun four = Play(o);
+  ExpectWholeRun(four, /*retention=*/true);
+  ExpectReminders(four, {1});
 }
 
 // A run killed (SIGKILL) at any moment leaves a save the next run goes on from: the last frame's
@@ -687,6 +729,10 @@ TEST_F(LifeRecord, ALostLevelSendsOneFailAndTheRetryItsComplete) {
   Preset([](engine::PrefsStore& s) {
     s.SetInt("Levelnew_", 19);  // the umbrella, lost to the rain
     s.SetInt("firstplay", 0);
+    // Looks an earlier life chose, each its own value: the finish copies each to its own parent key.
+    int value = 0;
+    for (const char* look : {"sex", "hair", "eye", "skin", "pair_sex", "pair_hair", "pair_eye", "pair_skin"})
+      s.SetInt(look, value++ % 2 == 0 ? 1 : 0);
   });
   auto o = Options("lose", 1, 2);
   o.aim = bot::Aim::Lose;
@@ -696,17 +742,68 @@ TEST_F(LifeRecord, ALostLevelSendsOneFailAndTheRetryItsComplete) {
 }
 
 TEST_F(LifeRecord, PlayTimeGoesOnFromTheSaveAndUnlocksItsMilestonesOnce) {
+  struct Case {
+    int storedMinutes;
+    std::vector<int> unlocked;  // the milestones an earlier launch reached
+    std::vector<std::string> sent;
+  };
+  // A run of three levels plays a minute and some seconds.
+  for (const Case& c : {Case{24, {5}, {"PlayTime:25minutes", "PlayTime_10", "PlayTime_20"}},
+                        Case{9, {5}, {}},  // minute 10 is not past the 10-minute milestone
+                        Case{99, {5, 10, 20, 40, 80}, {"PlayTime:100minutes"}}}) {
+    SCOPED_TRACE(c.storedMinutes);
+    save_ = "save-" + std::to_string(c.storedMinutes);
+    Preset([&](engine::PrefsStore& s) {
+      s.SetString("playTime", "{\"value\":" + std::to_string(c.storedMinutes * 60) + "}");
+      for (const PlayMilestone& m : PlayLadder()) {
+        const bool done = std::find(c.unlocked.begin(), c.unlocked.end(), m.minutes) != c.unlocked.end();
+        s.SetInt("playTimeAchivements_" + std::to_string(m.number), done ? 1 : 0);
+      }
+    });
+    const LifeRun run = Play(Options("run-" + save_, 3, 8));
+    ExpectWholeRun(run);
+    std::vector<std::string> sent;
+    for (const json& e : run.record)
+      if (Is(e, "event", "event") && Text(e, "name").rfind("PlayTime", 0) == 0) sent.push_back(Text(e, "name"));
+    EXPECT_EQ(sent, c.sent);
+  }
+}
+
+// The interstitial of the finish screen's skip button waits for the player level "level_ads" (3): at
+// level 2 none is asked for although the pacing gate is open (more than 30 s since the start).
+TEST_F(LifeRecord, NoInterstitialBeforeTheLevelOfLevelAds) {
   Preset([](engine::PrefsStore& s) {
-    s.SetString("playTime", R"({"value":1440})");  // 24 minutes of earlier play
-    for (int n = 0; n < 8; ++n) s.SetInt("playTimeAchivements_" + std::to_string(n), n == 5 ? 1 : 0);  // 5 minutes: done
+    s.SetInt("Levelnew_", 1);
+    s.SetInt("firstplay", 0);
   });
-  auto o = Options("play", 3, 8);
+  auto o = Options("run", 2, 3);
+  o.offerChance = 0.0;  // every level is left through the skip button
   const LifeRun run = Play(o);
   ExpectWholeRun(run);
-  std::vector<std::string> sent;
+  for (const json& c : run.record) EXPECT_FALSE(Is(c, "mediation", "show_interstitial")) << Describe(c);
+  double secondSkip = 0;
   for (const json& c : run.record)
-    if (Is(c, "event", "event") && Text(c, "name").rfind("PlayTime", 0) == 0) sent.push_back(Text(c, "name"));
-  EXPECT_EQ(sent, (std::vector<std::string>{"PlayTime:25minutes", "PlayTime_10", "PlayTime_20"}));
+    if (Is(c, "progression", "progression") && Text(c, "status") == "complete") secondSkip = c["time"].get<double>();
+  EXPECT_GT(secondSkip, 31.0) << "the gate was open";
+}
+
+// The age screen after player level 4 offers the first bonus level; declined, it is offered again at
+// player level 6 through the next button, free, and the life goes on after it.
+TEST_F(LifeRecord, ADeclinedBonusLevelIsOfferedAgainTwoLevelsLater) {
+  Preset([](engine::PrefsStore& s) {
+    s.SetInt("Levelnew_", 4);
+    s.SetInt("firstplay", 0);
+  });
+  auto o = Options("run", 3, 3);
+  o.offerChance = 0.0;
+  const LifeRun run = Play(o);
+  ExpectWholeRun(run);
+  EXPECT_EQ(Progressions(run.record), (std::vector<std::string>{"start 4", "complete 4", "start 5", "complete 5", "start 6",
+                                                                 "complete 6", "complete 6", "start 7"}));
+  ASSERT_EQ(run.report.rows.size(), 4u);
+  EXPECT_EQ(run.report.rows[3].scene, "mobile_watch");
+  EXPECT_EQ(Int(run.after, "mobile_watch", -2), 1);
+  for (const json& c : run.record) EXPECT_NE(Text(c, "placement"), "bonus_level_mobile_watch") << "the second offer is free";
 }
 
 }  // namespace

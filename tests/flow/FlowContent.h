@@ -19,7 +19,7 @@ inline fs::path SourceDir() {
   return fs::path(src ? src : ".");
 }
 
-// The scene names of the build list by index (levels.md).
+// The scene names of the build list by index, as content/build_list.json holds them.
 inline std::vector<std::string> BuildNames() {
   return {"boot", "age_increase", "birth_1", "02_Baby's_Answers", "03_Baby_Crawling", "choose_style",
           "crowd_friends", "cyber_runner", "school_football", "lesson_teacher", "exam", "catch_up",

@@ -76,6 +76,22 @@ void AssetDatabase::WrongType(const std::string& path, const Asset& asset, const
                                               want ? want->name : detail::Demangle(wanted.name())));
 }
 
+std::string_view AssetDatabase::CacheKey(const std::string& path) {
+  std::string_view p = path;
+  if (p.size() > 5 && p.substr(p.size() - 5) == ".json") p.remove_suffix(5);
+  return p;
+}
+
+Asset* AssetDatabase::LoadedAsset(const std::string& path) const {
+  auto it = assets_.find(CacheKey(path));
+  return it != assets_.end() ? it->second.get() : nullptr;
+}
+
+GameObject* AssetDatabase::LoadedPrefab(const std::string& path) const {
+  auto it = prefabs_.find(CacheKey(path));
+  return it != prefabs_.end() ? it->second.get() : nullptr;
+}
+
 std::string AssetDatabase::AssetFile(const std::string& path) const {
   return (fs::path(root_) / "assets" / Normalize(path, "asset")).string() + ".json";
 }

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -59,6 +60,11 @@ class AssetDatabase final : public Subsystem {
   // A prefab's template by path (asleep; copy it with Instantiate), loaded on first use.
   GameObject* LoadPrefab(const std::string& path);
 
+  // What LoadAsset and LoadPrefab would return without touching a file, or null when the path
+  // is not loaded yet.
+  Asset* LoadedAsset(const std::string& path) const;
+  GameObject* LoadedPrefab(const std::string& path) const;
+
   // Builds the objects of a scene file into `into`, which must not be awake (its objects would wake
   // before their fields are set). Without `into`: the scene the engine is building.
   void BuildScene(const std::string& path);
@@ -74,14 +80,16 @@ class AssetDatabase final : public Subsystem {
 
  private:
   std::string Normalize(const std::string& path, const char* what) const;
+  // The path as the caches key it, when it is well-formed (else the caches can't hold it anyway).
+  static std::string_view CacheKey(const std::string& path);
   [[noreturn]] void WrongType(const std::string& path, const Asset& asset, const std::type_info& wanted) const;
   // Guards against a file that needs itself, such as a prefab holding an instance of itself.
   class LoadGuard;
   void Forget();
 
   std::string root_;
-  std::map<std::string, std::unique_ptr<Asset>> assets_;
-  std::map<std::string, Ref<GameObject>> prefabs_;
+  std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
+  std::map<std::string, Ref<GameObject>, std::less<>> prefabs_;
   std::vector<std::string> loading_;  // "asset:x" / "prefab:y" being loaded, outermost first
   int prefabScene_ = 0;               // handle of the detached scene that holds the templates
 };

@@ -1,5 +1,6 @@
 #include "platform/content/JsonFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -146,15 +147,25 @@ std::string ReadContentFile(const std::string& file) {
                                      " MiB for a content file");
   };
   std::error_code ec;
-  if (fs::file_size(file, ec) > kMaxFileBytes && !ec) tooLarge();
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (!ec && size > kMaxFileBytes) tooLarge();
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(file, "", "can't read the file");
-  // Read one byte past the limit, so a file that grew since its size was taken is refused too.
-  std::string text(kMaxFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) throw ContentError(file, "", "can't read the file");
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > kMaxFileBytes) tooLarge();
+  // A buffer of the file's size and one byte more, so a file that grew since its size was taken is
+  // seen; what it grew by is read on, up to one byte past the limit.
+  std::string text;
+  std::size_t chunk = ec ? std::size_t{64} << 10 : static_cast<std::size_t>(size) + 1;
+  for (;;) {
+    const std::size_t at = text.size();
+    text.resize(at + chunk);
+    in.read(text.data() + at, static_cast<std::streamsize>(chunk));
+    if (in.bad()) throw ContentError(file, "", "can't read the file");
+    const auto got = static_cast<std::size_t>(in.gcount());
+    text.resize(at + got);
+    if (text.size() > kMaxFileBytes) tooLarge();
+    if (got < chunk) break;
+    chunk = std::min(std::size_t{64} << 10, kMaxFileBytes + 1 - text.size());
+  }
   return text;
 }
 

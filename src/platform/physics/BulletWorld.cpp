@@ -585,7 +585,73 @@ namespace {
 // The shapes touch: their distance is at most the touch distance. A distance query, never a
 // manifold: GJK on the shapes' cores (a capsule's segment, a box shrunk by its margin) and the
 // margins taken off; cores that overlap are touching without further ado.
+// Squared distance from the segment p0..p1 to the box [-h, h], all in the box's frame. The distance
+// along the segment is convex and quadratic between the points where the segment crosses a face
+// plane, so the least value is at an end of such a piece or at its own vertex.
+btScalar SegmentBoxDistance2(const btVector3& p0, const btVector3& p1, const btVector3& h) {
+  const btVector3 d = p1 - p0;
+  btScalar cuts[8];
+  int n = 0;
+  cuts[n++] = 0;
+  cuts[n++] = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0) continue;
+    for (const btScalar side : {-h[i], h[i]}) {
+      const btScalar s = (side - p0[i]) / d[i];
+      if (s > 0 && s < 1) cuts[n++] = s;
+    }
+  }
+  for (int i = 1; i < n; ++i)  // at most eight
+    for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+  btScalar best = BT_LARGE_FLOAT;
+  for (int k = 0; k + 1 < n; ++k) {
+    const btScalar lo = cuts[k], hi = cuts[k + 1];
+    const btScalar mid = (lo + hi) / 2;
+    // On this piece each axis is below, inside or above the box throughout.
+    btScalar qa = 0, qb = 0, qc = 0;
+    for (int i = 0; i < 3; ++i) {
+      const btScalar x = p0[i] + d[i] * mid;
+      const btScalar face = x > h[i] ? h[i] : (x < -h[i] ? -h[i] : x);
+      if (face == x) continue;
+      const btScalar off = p0[i] - face;
+      qa += d[i] * d[i];
+      qb += 2 * d[i] * off;
+      qc += off * off;
+    }
+    btScalar s = qa > 0 ? -qb / (2 * qa) : lo;
+    s = s < lo ? lo : (s > hi ? hi : s);
+    best = std::min(best, (qa * s + qb) * s + qc);
+  }
+  return std::max(best, btScalar(0));
+}
+
+// A box against a sphere or a capsule, exactly (their cores: the box shrunk by its margin, a point,
+// a segment). False when the pair is of other shapes.
+bool BoxTouchesRound(const btCollisionShape* box, const btTransform& tbox, const btCollisionShape* other,
+                     const btTransform& tother, bool& touches) {
+  if (box->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  btVector3 a(0, 0, 0), b(0, 0, 0);
+  btScalar radius;
+  if (other->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    radius = static_cast<const btSphereShape*>(other)->getMargin();
+  } else if (other->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto* cap = static_cast<const btCapsuleShape*>(other);
+    radius = cap->getMargin();
+    a[cap->getUpAxis()] = cap->getHalfHeight();
+    b[cap->getUpAxis()] = -cap->getHalfHeight();
+  } else {
+    return false;
+  }
+  const auto* bx = static_cast<const btBoxShape*>(box);
+  const btTransform toBox = tbox.inverseTimes(tother);
+  const btScalar reach = bx->getMargin() + radius + kTouchDistance;
+  touches = SegmentBoxDistance2(toBox * a, toBox * b, bx->getHalfExtentsWithoutMargin()) <= reach * reach;
+  return true;
+}
+
 bool ShapesTouch(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb) {
+  bool touches;
+  if (BoxTouchesRound(a, ta, b, tb, touches) || BoxTouchesRound(b, tb, a, ta, touches)) return touches;
   const auto* ca = static_cast<const btConvexShape*>(a);
   const auto* cb = static_cast<const btConvexShape*>(b);
   btGjkEpaSolver2::sResults r;

@@ -5,6 +5,16 @@
 // collider (static, kinematic, or a trigger riding on a dynamic body) is a collision object of its
 // own that follows its transform. All objects share one filter group; the pair rules (layer matrix,
 // who may report) are applied by our broadphase filter and dispatcher.
+//
+// Contacts. After each step the touching pairs of colliders form a set ordered by the pair's key
+// (both colliders' instance id and generation, so a collider destroyed and re-made in the same slot
+// is another collider); enter, stay and exit events fall out of one merge of the step before's set
+// and this one's, in the same order in every run. Solid pairs come from Bullet's manifolds (points
+// closer than the touch distance). Trigger pairs never reach Bullet's narrow phase: a trigger needs
+// yes or no, not contact points, so each broadphase pair with a trigger gets a distance query
+// (exact for a box against a sphere or a capsule, GJK on the shapes' cores otherwise). Two sets are
+// swapped every step and keep their memory, and delivery reuses its scratch lists: a steady step
+// allocates nothing. Callbacks can't start a step, so the sets stay put while they run.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>

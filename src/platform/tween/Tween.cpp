@@ -16,9 +16,15 @@ TweenRecord* Live(TweenId id) {
   return m ? m->Find(id) : nullptr;
 }
 
+// For a change: the manager's next update looks at the tween in full.
+TweenRecord* Changing(TweenId id) {
+  TweenManager* m = TweenManager::TryGet();
+  return m ? m->FindToChange(id) : nullptr;
+}
+
 // Timeline settings can't change under a sequence that has already laid the tween out.
 TweenRecord* Shapeable(TweenId id, const char* caller) {
-  TweenRecord* r = Live(id);
+  TweenRecord* r = Changing(id);
   if (r && r->nested)
     throw std::invalid_argument(std::string(caller) + ": the tween is in a sequence; set it before adding it");
   return r;
@@ -44,7 +50,7 @@ float Tween::Duration(bool includeLoops) const {
   TweenRecord* r = Live(id_);
   if (!r) return 0.f;
   if (!includeLoops) return static_cast<float>(r->duration);
-  return r->endless() ? -1.f : static_cast<float>(r->duration * r->loops);
+  return r->endless() ? -1.f : static_cast<float>(r->duration * r->cold->loops);
 }
 
 float Tween::Elapsed(bool includeLoops) const {
@@ -58,12 +64,12 @@ float Tween::Elapsed(bool includeLoops) const {
 
 int Tween::CompletedLoops() const {
   TweenRecord* r = Live(id_);
-  return r ? r->completedLoops : 0;
+  return r ? r->cold->completedLoops : 0;
 }
 
 int Tween::Loops() const {
   TweenRecord* r = Live(id_);
-  return r ? r->loops : 0;
+  return r ? r->cold->loops : 0;
 }
 
 Object* Tween::target() const {
@@ -76,10 +82,10 @@ Object* Tween::target() const {
 Tween& Tween::SetEase(Ease ease) { return SetEase(ease, kCurveDefault, 0.f); }
 
 Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
-  if (TweenRecord* r = Live(id_)) {
+  if (TweenRecord* r = Changing(id_)) {
     r->ease = ease != Ease::Unset ? ease : (r->isSequence ? Ease::Linear : kDefaultEase);
-    r->overshoot = overshootOrAmplitude;
-    r->period = period;
+    r->cold->overshoot = overshootOrAmplitude;
+    r->cold->period = period;
   }
   return *this;
 }
@@ -88,8 +94,8 @@ Tween& Tween::SetLoops(int loops, LoopType loopType) {
   if (loops < -1) throw std::invalid_argument("Tween::SetLoops: loops must be -1 (for ever) or more, got " +
                                               std::to_string(loops));
   if (TweenRecord* r = Shapeable(id_, "Tween::SetLoops")) {
-    r->loops = loops == 0 ? 1 : loops;
-    r->loopType = loopType;
+    r->cold->loops = loops == 0 ? 1 : loops;
+    r->cold->loopType = loopType;
   }
   return *this;
 }
@@ -103,7 +109,7 @@ Tween& Tween::SetDelay(float seconds) {
 }
 
 Tween& Tween::SetUpdate(UpdateType type) {
-  if (TweenRecord* r = Live(id_)) r->update = type;
+  if (TweenRecord* r = Changing(id_)) r->update = type;
   return *this;
 }
 
@@ -112,7 +118,7 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
 }
 
 Tween& Tween::SetTarget(Object* target) {
-  if (TweenRecord* r = Live(id_)) {
+  if (TweenRecord* r = Changing(id_)) {
     r->target.Reset(target);
     r->hasTarget = target != nullptr;
   }
@@ -120,55 +126,58 @@ Tween& Tween::SetTarget(Object* target) {
 }
 
 Tween& Tween::SetRelative(bool relative) {
-  if (TweenRecord* r = Live(id_)) r->relative = relative;
+  if (TweenRecord* r = Changing(id_)) r->cold->relative = relative;
   return *this;
 }
 
 Tween& Tween::From() {
-  if (TweenRecord* r = Live(id_)) r->from = true;
+  if (TweenRecord* r = Changing(id_)) r->cold->from = true;
   return *this;
 }
 
 Tween& Tween::SetAutoKill(bool autoKill) {
-  if (TweenRecord* r = Live(id_)) r->autoKill = autoKill;
+  if (TweenRecord* r = Changing(id_)) r->cold->autoKill = autoKill;
   return *this;
 }
 
 Tween& Tween::OnStart(TweenCallback callback) {
-  if (TweenRecord* r = Live(id_)) r->onStart = std::move(callback);
+  if (TweenRecord* r = Changing(id_)) r->cold->onStart = std::move(callback);
   return *this;
 }
 Tween& Tween::OnUpdate(TweenCallback callback) {
-  if (TweenRecord* r = Live(id_)) r->onUpdate = std::move(callback);
+  if (TweenRecord* r = Changing(id_)) {
+    r->cold->onUpdate = std::move(callback);
+    r->hasOnUpdate = static_cast<bool>(r->cold->onUpdate);
+  }
   return *this;
 }
 Tween& Tween::OnStepComplete(TweenCallback callback) {
-  if (TweenRecord* r = Live(id_)) r->onStepComplete = std::move(callback);
+  if (TweenRecord* r = Changing(id_)) r->cold->onStepComplete = std::move(callback);
   return *this;
 }
 Tween& Tween::OnComplete(TweenCallback callback) {
-  if (TweenRecord* r = Live(id_)) r->onComplete = std::move(callback);
+  if (TweenRecord* r = Changing(id_)) r->cold->onComplete = std::move(callback);
   return *this;
 }
 Tween& Tween::OnKill(TweenCallback callback) {
-  if (TweenRecord* r = Live(id_)) r->onKill = std::move(callback);
+  if (TweenRecord* r = Changing(id_)) r->cold->onKill = std::move(callback);
   return *this;
 }
 
 // --- control ---
 
 Tween& Tween::Pause() {
-  if (TweenRecord* r = Live(id_); r && !r->nested) r->playing = false;
+  if (TweenRecord* r = Changing(id_); r && !r->nested) r->playing = false;
   return *this;
 }
 
 Tween& Tween::Play() {
-  if (TweenRecord* r = Live(id_); r && !r->nested && !(r->complete && !r->endless())) r->playing = true;
+  if (TweenRecord* r = Changing(id_); r && !r->nested && !(r->complete && !r->endless())) r->playing = true;
   return *this;
 }
 
 Tween& Tween::Restart() {
-  if (TweenRecord* r = Live(id_); r && !r->nested) {
+  if (TweenRecord* r = Changing(id_); r && !r->nested) {
     TweenManager::TryGet()->Rewind(*r);
     if (Live(id_)) r->playing = true;
   }
@@ -176,7 +185,7 @@ Tween& Tween::Restart() {
 }
 
 Tween& Tween::Rewind() {
-  if (TweenRecord* r = Live(id_); r && !r->nested) {
+  if (TweenRecord* r = Changing(id_); r && !r->nested) {
     TweenManager::TryGet()->Rewind(*r);
     if (Live(id_)) r->playing = false;
   }
@@ -184,11 +193,11 @@ Tween& Tween::Rewind() {
 }
 
 void Tween::Complete() {
-  if (TweenRecord* r = Live(id_)) TweenManager::TryGet()->Complete(*r);
+  if (TweenRecord* r = Changing(id_)) TweenManager::TryGet()->Complete(*r);
 }
 
 void Tween::Kill(bool complete) {
-  if (TweenRecord* r = Live(id_)) TweenManager::TryGet()->Kill(*r, complete);
+  if (TweenRecord* r = Changing(id_)) TweenManager::TryGet()->Kill(*r, complete);
 }
 
 // --- sequences ---
@@ -231,8 +240,8 @@ Sequence& Sequence::InsertCallback(float atSeconds, TweenCallback callback) {
 
 namespace detail {
 
-Tween MakeTween(std::unique_ptr<TweenDriver> driver, float duration, const char* caller) {
-  return Tween(TweenManager::Get().CreateTween(std::move(driver), duration, caller));
+Tween MakeTween(const DriverMaker& maker, float duration, const char* caller) {
+  return Tween(TweenManager::Get().CreateTween(maker, duration, caller));
 }
 
 void ThrowUnsetAccessor(const char* caller) {

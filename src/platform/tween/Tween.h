@@ -166,8 +166,9 @@ inline constexpr bool kTweenable =
     std::is_same_v<T, int> || std::is_same_v<T, std::int64_t> || std::is_same_v<T, float> ||
     std::is_same_v<T, double> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
     std::is_same_v<T, Vector4> || std::is_same_v<T, Color>;
-// A new playing tween moving `driver` over `duration` seconds; `caller` names the call in errors.
-Tween MakeTween(std::unique_ptr<TweenDriver> driver, float duration, const char* caller);
+// A new playing tween moving the driver `maker` builds over `duration` seconds; `caller` names the
+// call in errors.
+Tween MakeTween(const DriverMaker& maker, float duration, const char* caller);
 [[noreturn]] void ThrowUnsetAccessor(const char* caller);
 // Callables that may be empty: function pointers and std::function.
 template <class F> inline constexpr bool kNullable = std::is_pointer_v<F>;
@@ -187,8 +188,18 @@ Tween To(G getter, S setter, std::decay_t<std::invoke_result_t<G&>> endValue, fl
     if (!getter) detail::ThrowUnsetAccessor("tween::To");
   if constexpr (detail::kNullable<S>)
     if (!setter) detail::ThrowUnsetAccessor("tween::To");
-  return detail::MakeTween(std::make_unique<AccessorDriver<T, G, S>>(std::move(getter), std::move(setter), endValue),
-                           duration, "tween::To");
+  using D = AccessorDriver<T, G, S>;
+  struct Parts {
+    G& getter;
+    S& setter;
+    T end;
+  } parts{getter, setter, endValue};
+  const DriverMaker maker{sizeof(D), alignof(D), [](void* where, void* state) -> TweenDriver* {
+                            Parts& p = *static_cast<Parts*>(state);
+                            return ::new (where) D(std::move(p.getter), std::move(p.setter), p.end);
+                          },
+                          &parts};
+  return detail::MakeTween(maker, duration, "tween::To");
 }
 
 // Tweens only the alpha of a colour to `endAlpha`.

@@ -2,7 +2,10 @@
 // TweenDriver: what a tween moves. The manager owns the timeline; a driver reads the start value once
 // and writes the value for an eased progress. Internal to the tween library.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <functional>
 #include <utility>
 
@@ -19,6 +22,77 @@ class TweenDriver {
   // Writes the value at eased progress `e`, plus `increments` whole loops (incremental loops).
   // False if what it moves is gone.
   virtual bool Apply(float e, int increments) = 0;
+};
+
+// How to build a driver in place: `make` constructs it at `where` from `state`.
+struct DriverMaker {
+  std::size_t size;
+  std::size_t align;
+  TweenDriver* (*make)(void* where, void* state);
+  void* state;
+};
+
+// Where a tween's driver lives: small drivers (a tween::To of a number through two lambdas that
+// hold a pointer or two) inside the tween's own record, next to the time it reads with them; others
+// on the heap. Move-assigned only from an empty slot (a record being reset).
+class DriverSlot {
+ public:
+  static constexpr std::size_t kInlineSize = 48;
+
+  DriverSlot() = default;
+  DriverSlot(const DriverSlot&) = delete;
+  DriverSlot& operator=(const DriverSlot&) = delete;
+  DriverSlot& operator=(DriverSlot&& other) noexcept {
+    Reset();
+    if (other.bits_ & kHeap) {
+      bits_ = other.bits_;
+      other.bits_ = 0;
+    }
+    return *this;
+  }
+  ~DriverSlot() { Reset(); }
+
+  void Adopt(std::unique_ptr<TweenDriver> d) {
+    Reset();
+    if (d) bits_ = reinterpret_cast<std::uintptr_t>(d.release()) | kHeap;
+  }
+  // Builds a driver of `size` bytes with `make`, which constructs it at the address given.
+  template <class Make>
+  void Emplace(std::size_t size, std::size_t align, Make&& make) {
+    Reset();
+    if (size <= kInlineSize && align <= alignof(std::uint64_t)) {
+      bits_ = reinterpret_cast<std::uintptr_t>(make(static_cast<void*>(buffer_)));
+      return;
+    }
+    void* memory = ::operator new(size);
+    TweenDriver* d;
+    try {
+      d = make(memory);
+    } catch (...) {
+      ::operator delete(memory);
+      throw;
+    }
+    bits_ = reinterpret_cast<std::uintptr_t>(d) | kHeap;
+  }
+  void Reset() noexcept {
+    TweenDriver* d = get();
+    if (!d) return;
+    if (bits_ & kHeap)
+      delete d;
+    else
+      d->~TweenDriver();
+    bits_ = 0;
+  }
+
+  TweenDriver* get() const { return reinterpret_cast<TweenDriver*>(bits_ & ~kHeap); }
+  TweenDriver* operator->() const { return get(); }
+  explicit operator bool() const { return bits_ != 0; }
+
+ private:
+  // The driver's address; its lowest bit (always 0 in an address of a driver) says it is on the heap.
+  static constexpr std::uintptr_t kHeap = 1;
+  std::uintptr_t bits_ = 0;
+  alignas(std::uint64_t) unsigned char buffer_[kInlineSize];
 };
 
 // Arithmetic of the tweenable value types. Integers round to the nearest, ties to even.

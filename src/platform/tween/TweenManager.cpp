@@ -35,7 +35,7 @@ void Call(const TweenCallback& fn, const char* which) {
 void Split(const TweenRecord& r, double x, std::int64_t& loop, double& t) {
   const double len = r.duration;
   if (len <= 0) {
-    loop = r.endless() ? 0 : r.loops - 1;
+    loop = r.endless() ? 0 : r.cold->loops - 1;
     t = 0;
     return;
   }
@@ -45,27 +45,33 @@ void Split(const TweenRecord& r, double x, std::int64_t& loop, double& t) {
     return;
   }
   loop = static_cast<std::int64_t>(std::ceil(x / len)) - 1;
-  if (!r.endless() && loop >= r.loops) loop = r.loops - 1;
+  if (!r.endless() && loop >= r.cold->loops) loop = r.cold->loops - 1;
   t = std::clamp(x - static_cast<double>(loop) * len, 0.0, len);
 }
 
 std::int64_t LoopsEnded(const TweenRecord& r, double x) {
-  if (r.duration <= 0) return r.endless() ? 0 : r.loops;
+  if (r.duration <= 0) return r.endless() ? 0 : r.cold->loops;
   const auto n = static_cast<std::int64_t>(std::floor(x / r.duration));
-  return r.endless() ? n : std::min<std::int64_t>(n, r.loops);
+  return r.endless() ? n : std::min<std::int64_t>(n, r.cold->loops);
 }
 
 double ChildLength(const TweenRecord& c) { return c.total(); }
+
+// The tween's ease at t; a curve's settings are read only for the curves that have any.
+inline float EaseAt(const TweenRecord& r, float t) {
+  if (r.ease == Ease::OutQuad || r.ease == Ease::Linear) return EvaluateInline(r.ease, t);
+  return Evaluate(r.ease, t, r.cold->overshoot, r.cold->period);
+}
 
 // Keeps the loop just shown, and the part of it where a time played surely falls in that loop
 // whichever way it is computed (a millionth of the loop off either end, far above rounding).
 void RememberLoop(TweenRecord& r, std::int64_t loop) {
   const double len = r.duration;
   if (len <= 0) return;
-  r.loop = loop;
+  r.cold->loop = loop;
   r.loopStart = static_cast<double>(loop) * len;
-  r.insideFrom = r.loopStart + len * 1e-6;
-  r.insideTo = r.loopStart + len * (1.0 - 1e-6);
+  r.cold->insideFrom = r.loopStart + len * 1e-6;
+  r.cold->insideTo = r.loopStart + len * (1.0 - 1e-6);
 }
 
 }  // namespace
@@ -81,38 +87,69 @@ TweenManager* TweenManager::TryGet() {
   return e ? e->TryGetSubsystem<TweenManager>() : nullptr;
 }
 
+void TweenManager::ResetSlot(TweenRecord& r) {
+  TweenCold* cold = r.cold;
+  r = TweenRecord{};
+  *cold = TweenCold{};
+  r.cold = cold;
+}
+
 std::uint32_t TweenManager::Allocate() {
   std::uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
     free_.pop_back();
   } else {
-    index = static_cast<std::uint32_t>(records_.size());
-    records_.push_back(std::make_unique<TweenRecord>());
+    index = count_++;
+    if (index % kChunk == 0) {
+      chunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
+      coldChunks_.push_back(std::make_unique<TweenCold[]>(kChunk));
+      for (std::uint32_t i = 0; i < kChunk; ++i) chunks_.back()[i].cold = &coldChunks_.back()[i];
+    }
   }
-  TweenRecord& r = *records_[index];
-  r = TweenRecord{};
-  r.generation = NextGeneration();
-  r.inUse = true;
+  TweenRecord& r = Rec(index);
+  ResetSlot(r);
+  r.cold->generation = NextGeneration();
+  r.cold->inUse = true;
   return index;
 }
 
 void TweenManager::Free(std::uint32_t index) {
-  TweenRecord& r = *records_[index];
-  for (const SequenceItem& item : r.items)
+  TweenRecord& r = Rec(index);
+  for (const SequenceItem& item : r.cold->items)
     if (item.child != kNoTween) Free(item.child);
-  r = TweenRecord{};  // drops the callbacks and the driver, and what they captured
+  ResetSlot(r);  // drops the callbacks and the driver, and what they captured
   free_.push_back(index);
 }
 
-TweenId TweenManager::CreateTween(std::unique_ptr<TweenDriver> driver, float duration, std::string_view caller) {
+void TweenManager::CheckDuration(float duration, std::string_view caller) {
   if (!(duration >= 0.f) || !std::isfinite(duration))
     throw std::invalid_argument(std::string(caller) + ": duration must be a finite number >= 0, got " +
                                 std::to_string(duration));
+}
+
+TweenId TweenManager::CreateTween(const DriverMaker& maker, float duration, std::string_view caller) {
+  CheckDuration(duration, caller);
   const std::uint32_t index = Allocate();
-  TweenRecord& r = *records_[index];
+  TweenRecord& r = Rec(index);
+  try {
+    r.driver.Emplace(maker.size, maker.align, [&](void* where) { return maker.make(where, maker.state); });
+  } catch (...) {
+    Free(index);
+    throw;
+  }
   r.duration = duration;
-  r.driver = std::move(driver);
+  r.ease = kDefaultEase;
+  roots_.push_back(index);
+  return IdOf(index);
+}
+
+TweenId TweenManager::CreateTween(std::unique_ptr<TweenDriver> driver, float duration, std::string_view caller) {
+  CheckDuration(duration, caller);
+  const std::uint32_t index = Allocate();
+  TweenRecord& r = Rec(index);
+  r.duration = duration;
+  r.driver.Adopt(std::move(driver));
   r.ease = kDefaultEase;
   roots_.push_back(index);
   return IdOf(index);
@@ -120,7 +157,7 @@ TweenId TweenManager::CreateTween(std::unique_ptr<TweenDriver> driver, float dur
 
 TweenId TweenManager::CreateSequence() {
   const std::uint32_t index = Allocate();
-  TweenRecord& r = *records_[index];
+  TweenRecord& r = Rec(index);
   r.isSequence = true;
   r.ease = Ease::Linear;
   roots_.push_back(index);
@@ -128,15 +165,21 @@ TweenId TweenManager::CreateSequence() {
 }
 
 TweenRecord* TweenManager::Find(TweenId id) {
-  if (id.generation == 0 || id.index >= records_.size()) return nullptr;
-  TweenRecord& r = *records_[id.index];
-  if (!r.inUse || r.killed || r.generation != id.generation) return nullptr;
+  if (id.generation == 0 || id.index >= count_) return nullptr;
+  TweenRecord& r = Rec(id.index);
+  if (!r.cold->inUse || r.killed || r.cold->generation != id.generation) return nullptr;
   return &r;
+}
+
+TweenRecord* TweenManager::FindToChange(TweenId id) {
+  TweenRecord* r = Find(id);
+  if (r) r->fast = false;
+  return r;
 }
 
 TweenRecord& TweenManager::Root(TweenRecord& r) {
   TweenRecord* p = &r;
-  while (p->parent != kNoTween) p = records_[p->parent].get();
+  while (p->cold->parent != kNoTween) p = &Rec(p->cold->parent);
   return *p;
 }
 
@@ -156,7 +199,7 @@ void TweenManager::Insert(TweenId sequence, double at, TweenId child, bool setsJ
   TweenRecord& s = SequenceFor(sequence, caller);
   if (!(at >= 0) || !std::isfinite(at))
     throw std::invalid_argument(std::string(caller) + ": time must be a finite number >= 0, got " + std::to_string(at));
-  TweenRecord* c = Find(child);
+  TweenRecord* c = FindToChange(child);
   if (!c) throw std::invalid_argument(std::string(caller) + ": the tween to add is not active");
   if (c == &s) throw std::invalid_argument(std::string(caller) + ": a sequence can't hold itself");
   if (c->nested) throw std::invalid_argument(std::string(caller) + ": the tween is already in a sequence");
@@ -165,18 +208,18 @@ void TweenManager::Insert(TweenId sequence, double at, TweenId child, bool setsJ
   if (c->endless())
     throw std::invalid_argument(std::string(caller) + ": a tween with endless loops can't be in a sequence");
   c->nested = true;
-  c->parent = sequence.index;
+  c->cold->parent = sequence.index;
   c->playing = true;
   dirty_ = true;  // its roots_ entry goes at the next sweep
   SequenceItem item;
   item.start = at;
   item.child = child.index;
   // Keep the timeline ordered by start; equal starts keep the order they were added in.
-  auto pos = std::upper_bound(s.items.begin(), s.items.end(), at,
+  auto pos = std::upper_bound(s.cold->items.begin(), s.cold->items.end(), at,
                               [](double t, const SequenceItem& i) { return t < i.start; });
-  s.items.insert(pos, std::move(item));
+  s.cold->items.insert(pos, std::move(item));
   s.duration = std::max(s.duration, at + ChildLength(*c));
-  if (setsJoinPoint) s.lastInsert = at;
+  if (setsJoinPoint) s.cold->lastInsert = at;
 }
 
 void TweenManager::Append(TweenId sequence, TweenId child) {
@@ -186,7 +229,7 @@ void TweenManager::Append(TweenId sequence, TweenId child) {
 
 void TweenManager::Join(TweenId sequence, TweenId child) {
   TweenRecord& s = SequenceFor(sequence, "Sequence::Join");
-  Insert(sequence, s.lastInsert, child, true, "Sequence::Join");
+  Insert(sequence, s.cold->lastInsert, child, true, "Sequence::Join");
 }
 
 void TweenManager::AppendInterval(TweenId sequence, float seconds) {
@@ -204,9 +247,9 @@ void TweenManager::InsertCallback(TweenId sequence, double at, TweenCallback cal
   SequenceItem item;
   item.start = at;
   item.callback = std::move(callback);
-  auto pos = std::upper_bound(s.items.begin(), s.items.end(), at,
+  auto pos = std::upper_bound(s.cold->items.begin(), s.cold->items.end(), at,
                               [](double t, const SequenceItem& i) { return t < i.start; });
-  s.items.insert(pos, std::move(item));
+  s.cold->items.insert(pos, std::move(item));
   s.duration = std::max(s.duration, at);
 }
 
@@ -224,17 +267,17 @@ void TweenManager::Render(TweenRecord& r, double position, bool silent) {
 
   if (!r.started) {
     r.started = true;
-    if (r.driver && !r.driver->Begin(r.relative, r.from)) {
+    if (r.driver && !r.driver->Begin(r.cold->relative, r.cold->from)) {
       LoseTarget(r);
       return;
     }
-    Call(r.onStart, "OnStart");
+    Call(r.cold->onStart, "OnStart");
     if (r.killed) return;
   }
 
   const double q = std::max(0.0, position - r.delay);
   const double oq = std::max(0.0, old - r.delay);
-  const bool done = !r.endless() && q >= r.duration * r.loops;
+  const bool done = !r.endless() && q >= r.duration * r.cold->loops;
 
   if (r.isSequence) {
     RenderSequence(r, oq, q, silent);
@@ -244,11 +287,11 @@ void TweenManager::Render(TweenRecord& r, double position, bool silent) {
     double t;
     Split(r, q, loop, t);
     RememberLoop(r, loop);
-    const bool backwards = r.loopType == LoopType::Yoyo && (loop % 2) == 1;
+    const bool backwards = r.cold->loopType == LoopType::Yoyo && (loop % 2) == 1;
     const double local = backwards ? r.duration - t : t;
     const float linear = r.duration > 0 ? static_cast<float>(local / r.duration) : 1.f;
-    const float e = EvaluateInline(r.ease, linear, r.overshoot, r.period);
-    const int increments = r.loopType == LoopType::Incremental ? static_cast<int>(loop) : 0;
+    const float e = EaseAt(r, linear);
+    const int increments = r.cold->loopType == LoopType::Incremental ? static_cast<int>(loop) : 0;
     if (!r.driver->Apply(e, increments)) {
       LoseTarget(r);
       return;
@@ -256,18 +299,18 @@ void TweenManager::Render(TweenRecord& r, double position, bool silent) {
   }
 
   const std::int64_t endedBefore = LoopsEnded(r, oq), ended = LoopsEnded(r, q);
-  r.completedLoops = static_cast<int>(ended);
+  r.cold->completedLoops = static_cast<int>(ended);
   if (!silent) {
-    for (std::int64_t i = endedBefore; i < ended && r.onStepComplete; ++i) {
-      Call(r.onStepComplete, "OnStepComplete");
+    for (std::int64_t i = endedBefore; i < ended && r.cold->onStepComplete; ++i) {
+      Call(r.cold->onStepComplete, "OnStepComplete");
       if (r.killed) return;
     }
-    Call(r.onUpdate, "OnUpdate");
+    Call(r.cold->onUpdate, "OnUpdate");
     if (r.killed) return;
   }
   if (done && !r.complete) {
     r.complete = true;
-    if (!silent) Call(r.onComplete, "OnComplete");
+    if (!silent) Call(r.cold->onComplete, "OnComplete");
   } else if (!done) {
     r.complete = false;
   }
@@ -280,12 +323,12 @@ void TweenManager::RenderSequence(TweenRecord& s, double from, double to, bool s
   double t0, t1;
   Split(s, from, l0, t0);
   Split(s, to, l1, t1);
-  const bool restarts = s.loopType != LoopType::Yoyo;
+  const bool restarts = s.cold->loopType != LoopType::Yoyo;
   if (to >= from) {
     for (std::int64_t k = l0; k <= l1; ++k) {
       if (k != l0 && restarts) {
         SnapItems(s, false);
-        s.passOpen = false;
+        s.cold->passOpen = false;
         if (s.killed) return;
       }
       RenderPass(s, k, k == l0 ? t0 : 0.0, k == l1 ? t1 : s.duration, silent);
@@ -302,29 +345,29 @@ void TweenManager::RenderSequence(TweenRecord& s, double from, double to, bool s
 
 void TweenManager::RenderPass(TweenRecord& s, std::int64_t loop, double a, double b, bool silent) {
   const double len = s.duration;
-  const bool backwards = s.loopType == LoopType::Yoyo && (loop % 2) == 1;
+  const bool backwards = s.cold->loopType == LoopType::Yoyo && (loop % 2) == 1;
   double la = backwards ? len - a : a;
   double lb = backwards ? len - b : b;
   if (s.ease != Ease::Linear && len > 0) {
-    la = len * Evaluate(s.ease, static_cast<float>(la / len), s.overshoot, s.period);
-    lb = len * Evaluate(s.ease, static_cast<float>(lb / len), s.overshoot, s.period);
+    la = len * Evaluate(s.ease, static_cast<float>(la / len), s.cold->overshoot, s.cold->period);
+    lb = len * Evaluate(s.ease, static_cast<float>(lb / len), s.cold->overshoot, s.cold->period);
   }
   // Only the first forward pass (or a restarted one) fires what sits at its very start.
-  const bool inclusive = !s.passOpen && lb >= la;
-  s.passOpen = true;
+  const bool inclusive = !s.cold->passOpen && lb >= la;
+  s.cold->passOpen = true;
   RenderItems(s, la, lb, inclusive, silent);
 }
 
 void TweenManager::RenderItems(TweenRecord& s, double from, double to, bool inclusive, bool silent) {
-  const std::size_t n = s.items.size();
+  const std::size_t n = s.cold->items.size();
   if (to >= from) {
     for (std::size_t i = 0; i < n; ++i) {
-      const SequenceItem& item = s.items[i];
+      const SequenceItem& item = s.cold->items[i];
       const double at = item.start;
       if (item.child == kNoTween) {
         if (!silent && (at > from || (inclusive && at == from)) && at <= to) Call(item.callback, "sequence");
       } else {
-        TweenRecord& c = *records_[item.child];
+        TweenRecord& c = Rec(item.child);
         if (c.killed || (!c.started && to < at)) continue;
         const double local = std::clamp(to - at, 0.0, ChildLength(c));
         if (c.started && c.position == local) continue;  // finished or not moved: leave the value to later steps
@@ -334,12 +377,12 @@ void TweenManager::RenderItems(TweenRecord& s, double from, double to, bool incl
     }
   } else {
     for (std::size_t i = n; i-- > 0;) {
-      const SequenceItem& item = s.items[i];
+      const SequenceItem& item = s.cold->items[i];
       const double at = item.start;
       if (item.child == kNoTween) {
         if (!silent && at < from && at >= to) Call(item.callback, "sequence");
       } else {
-        TweenRecord& c = *records_[item.child];
+        TweenRecord& c = Rec(item.child);
         if (c.killed || !c.started) continue;
         const double local = std::clamp(to - at, 0.0, ChildLength(c));
         if (c.position == local) continue;
@@ -352,13 +395,13 @@ void TweenManager::RenderItems(TweenRecord& s, double from, double to, bool incl
 
 // Puts every nested tween at its start (last first, so the first tween's start value wins) or end.
 void TweenManager::SnapItems(TweenRecord& s, bool toEnd) {
-  const std::size_t n = s.items.size();
+  const std::size_t n = s.cold->items.size();
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = toEnd ? k : n - 1 - k;
-    if (s.items[i].child == kNoTween) continue;
-    TweenRecord& c = *records_[s.items[i].child];
+    if (s.cold->items[i].child == kNoTween) continue;
+    TweenRecord& c = Rec(s.cold->items[i].child);
     if (c.killed || (!toEnd && !c.started)) continue;
-    if (c.isSequence) c.passOpen = false;
+    if (c.isSequence) c.cold->passOpen = false;
     Render(c, toEnd ? ChildLength(c) : 0.0, true);
     if (s.killed) return;
   }
@@ -369,15 +412,15 @@ void TweenManager::SnapItems(TweenRecord& s, bool toEnd) {
 void TweenManager::LoseTarget(TweenRecord& r) {
   // Quietly: no OnComplete, no log line; a nested tween just drops out of its sequence, which the
   // next update looks at (a sequence left with no tween of a live target goes too).
-  if (r.nested) Root(r).lostNested = true;
+  if (r.nested) Root(r).cold->lostNested = true;
   MarkKilled(r);
 }
 
 bool TweenManager::EveryTweenLost(const TweenRecord& s) const {
   int tweens = 0;
-  for (const SequenceItem& item : s.items) {
+  for (const SequenceItem& item : s.cold->items) {
     if (item.child == kNoTween) continue;
-    const TweenRecord& c = *records_[item.child];
+    const TweenRecord& c = Rec(item.child);
     if (!c.killed && !(c.isSequence && EveryTweenLost(c))) return false;
     ++tweens;
   }
@@ -387,20 +430,23 @@ bool TweenManager::EveryTweenLost(const TweenRecord& s) const {
 void TweenManager::MarkKilled(TweenRecord& r) {
   if (r.killed) return;
   r.killed = true;
+  r.fast = false;
   r.playing = false;
   dirty_ = true;
-  for (const SequenceItem& item : r.items)
-    if (item.child != kNoTween) MarkKilled(*records_[item.child]);
-  Call(r.onKill, "OnKill");
+  for (const SequenceItem& item : r.cold->items)
+    if (item.child != kNoTween) MarkKilled(Rec(item.child));
+  Call(r.cold->onKill, "OnKill");
 }
 
 void TweenManager::Kill(TweenRecord& r, bool complete) {
+  r.fast = false;
   if (r.killed) return;
   if (complete && !r.nested) Complete(r);
   MarkKilled(r);
 }
 
 void TweenManager::Complete(TweenRecord& r) {
+  r.fast = false;
   if (r.killed || r.nested) return;
   if (r.endless()) {
     // Ends the loop it is in and then counts as complete.
@@ -410,27 +456,28 @@ void TweenManager::Complete(TweenRecord& r) {
     if (r.killed) return;
     if (!r.complete) {
       r.complete = true;
-      Call(r.onComplete, "OnComplete");
+      Call(r.cold->onComplete, "OnComplete");
     }
   } else if (!r.complete || !r.started) {
     Render(r, r.total(), false);
   }
   if (r.killed) return;
-  if (r.autoKill)
+  if (r.cold->autoKill)
     MarkKilled(r);
   else
     r.playing = false;
 }
 
 void TweenManager::Rewind(TweenRecord& r) {
+  r.fast = false;
   if (r.killed || r.nested) return;
   if (r.started) {
     if (r.isSequence) {
-      r.passOpen = false;
+      r.cold->passOpen = false;
       SnapItems(r, false);
       if (r.killed) return;
     } else if (r.driver) {
-      const float e = Evaluate(r.ease, 0.f, r.overshoot, r.period);
+      const float e = Evaluate(r.ease, 0.f, r.cold->overshoot, r.cold->period);
       if (!r.driver->Apply(e, 0)) {
         LoseTarget(r);
         return;
@@ -439,13 +486,13 @@ void TweenManager::Rewind(TweenRecord& r) {
   }
   r.position = 0;
   r.complete = false;
-  r.completedLoops = 0;
+  r.cold->completedLoops = 0;
 }
 
 int TweenManager::ActiveCount() const {
   int n = 0;
   for (std::uint32_t i : roots_) {
-    const TweenRecord& r = *records_[i];
+    const TweenRecord& r = Rec(i);
     if (!r.killed && !r.nested) ++n;
   }
   return n;
@@ -454,7 +501,7 @@ int TweenManager::ActiveCount() const {
 int TweenManager::PlayingCount() const {
   int n = 0;
   for (std::uint32_t i : roots_) {
-    const TweenRecord& r = *records_[i];
+    const TweenRecord& r = Rec(i);
     if (!r.killed && !r.nested && r.playing) ++n;
   }
   return n;
@@ -465,20 +512,48 @@ int TweenManager::PlayingCount() const {
 inline __attribute__((always_inline)) bool TweenManager::AdvanceInsideLoop(TweenRecord& r, double position) {
   if (r.isSequence || !r.driver || !r.started) return false;
   const double q = position - r.delay, oq = r.position - r.delay;
-  if (!(q > r.insideFrom && q < r.insideTo && oq > r.insideFrom && oq < r.insideTo)) return false;
+  if (!(q > r.cold->insideFrom && q < r.cold->insideTo && oq > r.cold->insideFrom && oq < r.cold->insideTo)) return false;
   r.position = position;
   const double t = q - r.loopStart;
-  const bool backwards = r.loopType == LoopType::Yoyo && (r.loop % 2) == 1;
+  const bool backwards = r.cold->loopType == LoopType::Yoyo && (r.cold->loop % 2) == 1;
   const double local = backwards ? r.duration - t : t;
-  const float e = EvaluateInline(r.ease, static_cast<float>(local / r.duration), r.overshoot, r.period);
-  const int increments = r.loopType == LoopType::Incremental ? static_cast<int>(r.loop) : 0;
+  const float e = EaseAt(r, static_cast<float>(local / r.duration));
+  const int increments = r.cold->loopType == LoopType::Incremental ? static_cast<int>(r.cold->loop) : 0;
   if (!r.driver->Apply(e, increments)) {
     LoseTarget(r);
     return true;
   }
-  r.completedLoops = static_cast<int>(r.loop);
+  r.cold->completedLoops = static_cast<int>(r.cold->loop);
   r.complete = false;
-  if (r.onUpdate) Call(r.onUpdate, "OnUpdate");
+  if (r.cold->onUpdate) Call(r.cold->onUpdate, "OnUpdate");
+  return true;
+}
+
+// A tween the last update left flagged: nothing has touched it since, so it is started, playing,
+// not complete and inside its loop; only the time, its target and the loop's end need looking at.
+inline __attribute__((always_inline)) bool TweenManager::FastStep(TweenRecord& r, double dt) {
+  if (r.hasTarget && !r.target) return false;
+  const double position = r.position + dt;
+  const double t = (position - r.delay) - r.loopStart;
+  // Still well inside the loop (as cold->insideTo says, without reading it).
+  if (!(t < r.duration * (1.0 - 1e-6))) return false;
+  r.position = position;
+  const double local = r.backwards ? r.duration - t : t;
+  const float e = EaseAt(r, static_cast<float>(local / r.duration));
+  if (!r.driver->Apply(e, r.increments)) {
+    LoseTarget(r);
+    return true;
+  }
+  if (r.hasOnUpdate) Call(r.cold->onUpdate, "OnUpdate");
+  return true;
+}
+
+bool TweenManager::PrepareFast(TweenRecord& r) {
+  if (!r.playing || !r.started || r.complete || !r.driver || r.isSequence || r.nested || r.cold->lostNested) return false;
+  const double q = r.position - r.delay;
+  if (!(q > r.cold->insideFrom && q < r.cold->insideTo)) return false;
+  r.backwards = r.cold->loopType == LoopType::Yoyo && (r.cold->loop % 2) == 1;
+  r.increments = r.cold->loopType == LoopType::Incremental ? static_cast<int>(r.cold->loop) : 0;
   return true;
 }
 
@@ -491,24 +566,29 @@ void TweenManager::Update() {
   // Tweens made by callbacks below land past `n` and start advancing next frame.
   const std::size_t n = roots_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    TweenRecord& r = *records_[roots_[i]];
+    TweenRecord& r = Rec(roots_[i]);
+    if (r.fast && FastStep(r, r.update == UpdateType::Unscaled ? unscaled : scaled)) continue;
+    r.fast = false;
     if (r.killed || r.nested) continue;
     // A paused or kept tween whose target is gone dies too (with its kill callback), and so does an
     // endless or paused sequence without a target whose every tween lost its own: neither could
     // ever do anything again.
     if ((r.hasTarget && !r.target) ||
-        (r.lostNested && !r.hasTarget && (r.endless() || !r.playing) && EveryTweenLost(r))) {
+        (r.cold->lostNested && !r.hasTarget && (r.endless() || !r.playing) && EveryTweenLost(r))) {
       LoseTarget(r);
       continue;
     }
-    r.lostNested = false;
+    r.cold->lostNested = false;
     if (!r.playing) continue;
     const double dt = r.update == UpdateType::Unscaled ? unscaled : scaled;
     const double next = std::min(r.position + dt, r.total());
-    if (AdvanceInsideLoop(r, next)) continue;
-    Render(r, next, false);
-    if (r.killed || !r.complete) continue;
-    if (r.autoKill)
+    if (!AdvanceInsideLoop(r, next)) Render(r, next, false);
+    if (r.killed) continue;
+    if (!r.complete) {
+      r.fast = PrepareFast(r);
+      continue;
+    }
+    if (r.cold->autoKill)
       MarkKilled(r);
     else
       r.playing = false;
@@ -522,10 +602,10 @@ void TweenManager::Sweep() {
   std::size_t out = 0;
   for (std::size_t i = 0; i < roots_.size(); ++i) {
     const std::uint32_t index = roots_[i];
-    TweenRecord& r = *records_[index];
+    TweenRecord& r = Rec(index);
     // Freed with its sequence earlier in this sweep (nested after the last one, so its entry is
     // still here): dropped, or the free slot would stay a root and later be handed out twice.
-    if (!r.inUse) continue;
+    if (!r.cold->inUse) continue;
     if (r.nested && !r.killed) continue;  // now owned by its sequence
     if (r.killed) {
       if (!r.nested) Free(index);  // nested ones are freed with their sequence

@@ -25,10 +25,14 @@ class TweenManager final : public Subsystem {
 
   // A new playing tween moving `driver` (null: a timer) over `duration` seconds.
   TweenId CreateTween(std::unique_ptr<TweenDriver> driver, float duration, std::string_view caller);
+  // The same with the driver built in place, inside the tween's record when it is small.
+  TweenId CreateTween(const DriverMaker& maker, float duration, std::string_view caller);
   TweenId CreateSequence();
 
   // The live (not killed) record of a handle, or null.
   TweenRecord* Find(TweenId id);
+  // The same, for a change to the tween: the next update looks at it in full.
+  TweenRecord* FindToChange(TweenId id);
   // The outermost sequence holding the record (the record itself when it is a root).
   TweenRecord& Root(TweenRecord& r);
 
@@ -55,11 +59,15 @@ class TweenManager final : public Subsystem {
  private:
   std::uint32_t Allocate();
   void Free(std::uint32_t index);
-  TweenId IdOf(std::uint32_t index) const { return {index, records_[index]->generation}; }
+  static void ResetSlot(TweenRecord& r);
+  TweenId IdOf(std::uint32_t index) const { return {index, Rec(index).cold->generation}; }
+  static void CheckDuration(float duration, std::string_view caller);
   TweenRecord& SequenceFor(TweenId id, std::string_view caller);
 
   void Render(TweenRecord& r, double position, bool silent);
   bool AdvanceInsideLoop(TweenRecord& r, double position);
+  bool FastStep(TweenRecord& r, double dt);
+  static bool PrepareFast(TweenRecord& r);
   void RenderSequence(TweenRecord& s, double from, double to, bool silent);
   void RenderPass(TweenRecord& s, std::int64_t loop, double a, double b, bool silent);
   void RenderItems(TweenRecord& s, double from, double to, bool inclusive, bool silent);
@@ -69,7 +77,14 @@ class TweenManager final : public Subsystem {
   void MarkKilled(TweenRecord& r);
   void Sweep();
 
-  std::vector<std::unique_ptr<TweenRecord>> records_;  // slots; records never move, so callbacks are safe
+  // Slots, in chunks: records never move (callbacks keep references across tweens made meanwhile),
+  // and neighbours sit side by side for the frame's update.
+  static constexpr std::uint32_t kChunk = 64;
+  TweenRecord& Rec(std::uint32_t i) { return chunks_[i / kChunk][i % kChunk]; }
+  const TweenRecord& Rec(std::uint32_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+  std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
+  std::vector<std::unique_ptr<TweenCold[]>> coldChunks_;
+  std::uint32_t count_ = 0;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> roots_;  // root tweens in creation order (killed and nested ones until a sweep)
   int updating_ = 0;
@@ -82,11 +97,12 @@ int TweenManager::ForEachRoot(const Object* target, F&& fn) {
   const std::size_t n = roots_.size();
   int count = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    TweenRecord& r = *records_[roots_[i]];
+    TweenRecord& r = Rec(roots_[i]);
     if (r.killed || r.nested) continue;
     if (target && !(r.hasTarget && r.target.slot() == target->GetInstanceID() &&
                     r.target.generationValue() == target->generation()))
       continue;
+    r.fast = false;
     fn(r);
     ++count;
   }

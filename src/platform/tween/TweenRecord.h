@@ -20,56 +20,67 @@ struct SequenceItem {
   TweenCallback callback;
 };
 
-// Hot fields first: the frame's update of a running tween reads the first lines only.
-struct TweenRecord {
+// What the frame's update rarely reads: the loop count, the callbacks, a sequence's timeline.
+struct TweenCold {
+  double insideFrom = std::numeric_limits<double>::infinity();
+  double insideTo = -std::numeric_limits<double>::infinity();
+  std::int64_t loop = 0;
+  float overshoot = kCurveDefault;
+  float period = 0.f;
+
   // Slot bookkeeping.
   std::uint32_t generation = 0;
   bool inUse = false;
-  bool killed = false;
 
-  // Shape of the timeline.
-  bool isSequence = false;
-  bool nested = false;
-  std::uint32_t parent = kNoTween;
-  double duration = 0;  // one loop
-  double delay = 0;
-  int loops = 1;  // -1: endless
-  LoopType loopType = LoopType::Restart;
-  Ease ease = kDefaultEase;
-  float overshoot = kCurveDefault;
-  float period = 0.f;
-  UpdateType update = UpdateType::Normal;
+  // Shape of the timeline and the rest of the play state.
   bool autoKill = true;
   bool relative = false;
   bool from = false;
-  bool hasTarget = false;
-
-  // Play state.
-  bool playing = true;
-  bool started = false;
-  bool complete = false;
-  bool passOpen = false;  // sequences: the current pass already fired its start-time callbacks
-  bool lostNested = false;  // roots: a nested tween lost its target since the last update
+  LoopType loopType = LoopType::Restart;
+  std::uint32_t parent = kNoTween;
+  int loops = 1;  // -1: endless
   int completedLoops = 0;
-  double position = 0;  // time played, delay included
-
-  // The loop a tween was last shown in (time played without the delay), and the part of it safely
-  // inside, where neither loop counting nor a loop end needs looking at.
-  std::int64_t loop = 0;
-  double loopStart = 0;
-  double insideFrom = std::numeric_limits<double>::infinity();
-  double insideTo = -std::numeric_limits<double>::infinity();
-
-  std::unique_ptr<TweenDriver> driver;  // tweens; null for sequences and delayed calls
-  Ref<Object> target;
+  bool passOpen = false;    // sequences: the current pass already fired its start-time callbacks
+  bool lostNested = false;  // roots: a nested tween lost its target since the last update
 
   TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
-  std::vector<SequenceItem> items;      // sequences, ordered by start
+  std::vector<SequenceItem> items;  // sequences, ordered by start
   double lastInsert = 0;
+};
 
-  bool endless() const { return loops < 0; }
+// Two cache lines, laid out for the frame's update: a running tween's short step reads the first
+// (its time) and the second (its driver, held inline when small, and its target) and nothing else.
+struct alignas(64) TweenRecord {
+  // Set by the frame's update when nothing but the value can change at the next one (a started,
+  // playing tween well inside a loop); anything done to the tween from outside clears it.
+  bool fast = false;
+  bool hasTarget = false;
+  bool hasOnUpdate = false;
+  bool backwards = false;  // the loop it was last shown in plays backwards (yoyo)
+  Ease ease = kDefaultEase;
+  UpdateType update = UpdateType::Normal;
+  bool killed = false;
+  bool started = false;
+  int increments = 0;  // whole loops added by incremental loops, for the loop last shown
+  bool playing = true;
+  bool complete = false;
+  bool isSequence = false;
+  bool nested = false;
+  double position = 0;  // time played, delay included
+  double delay = 0;
+  double duration = 0;  // one loop
+  // The loop a tween was last shown in (time played without the delay) starts at loopStart; from
+  // cold->insideFrom to cold->insideTo a time is safely inside it, where neither loop counting nor
+  // a loop end needs looking at.
+  double loopStart = 0;
+  TweenCold* cold = nullptr;  // the manager's, for the same slot; kept when the record is reset
+
+  DriverSlot driver;  // tweens; empty for sequences and delayed calls
+  Ref<Object> target;
+
+  bool endless() const { return cold->loops < 0; }
   double total() const {
-    return endless() ? std::numeric_limits<double>::infinity() : delay + duration * loops;
+    return endless() ? std::numeric_limits<double>::infinity() : delay + duration * cold->loops;
   }
 };
 

@@ -240,16 +240,17 @@ TEST_F(Contacts, ChangingALayerAtRunTimeEndsTheContact) {
 }  // namespace
 
 // A trigger pair touches when the shapes are at most the touch distance (0.01) apart, corners and
-// caps included, whatever the shapes.
+// caps included, whatever the shapes; a capsule lying across the box touches by its middle.
 TEST_F(Contacts, ATriggerTouchesWithinTheTouchDistanceAndNotBeyond) {
   struct Case {
     const char* shape;
     float gap;
     bool touches;
   };
-  const Case cases[] = {{"sphere", 0.005f, true}, {"sphere", 0.05f, false}, {"sphere", -0.2f, true},
-                        {"capsule", 0.005f, true}, {"capsule", 0.05f, false}, {"box", 0.005f, true},
-                        {"box", 0.05f, false},     {"box", -1.f, true}};
+  const Case cases[] = {{"sphere", 0.005f, true},  {"sphere", 0.05f, false},  {"sphere", -0.2f, true},
+                        {"capsule", 0.005f, true}, {"capsule", 0.05f, false}, {"across", 0.005f, true},
+                        {"across", 0.05f, false},  {"box", 0.005f, true},     {"box", 0.05f, false},
+                        {"box", -1.f, true}};
   int i = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.shape) + " at " + std::to_string(c.gap));
@@ -259,14 +260,18 @@ TEST_F(Contacts, ATriggerTouchesWithinTheTouchDistanceAndNotBeyond) {
     box->size = {2, 2, 2};
     box->isTrigger = true;
     auto* gateLog = Add<ContactRecorder>(gate);
-    // The probe sits beside the gate's +x face, 0.5 from its centre to that side.
-    GameObject* probe = Make("probe", nullptr, {x + 1.f + 0.5f + c.gap, 0, 0});
-    if (std::string(c.shape) == "sphere") {
+    const std::string shape = c.shape;
+    // The probe sits beside the gate's +x face (above its top for "across"), 0.5 from its centre to
+    // that side.
+    const Vector3 at = shape == "across" ? Vector3{x, 1.5f + c.gap, 0} : Vector3{x + 1.5f + c.gap, 0, 0};
+    GameObject* probe = Make("probe", nullptr, at);
+    if (shape == "sphere") {
       Add<SphereCollider>(probe)->radius = 0.5f;
-    } else if (std::string(c.shape) == "capsule") {
+    } else if (shape == "capsule" || shape == "across") {
       auto* cap = Add<CapsuleCollider>(probe);
       cap->radius = 0.5f;
-      cap->height = 3.f;
+      cap->height = shape == "across" ? 8.f : 3.f;
+      cap->direction = shape == "across" ? 0 : 1;
     } else {
       Add<BoxCollider>(probe)->size = {1, 1, 1};
     }

@@ -229,4 +229,34 @@ TEST_F(Control, CallbacksMayKillEverythingOrThrow) {
   EXPECT_TRUE(log().Contains("tween OnComplete callback threw: boom"));
 }
 
+// A tween running well inside a loop is advanced in a shorter way; whatever is done to it between
+// two updates (a new ease, a pause, a play, a kill) still counts at the next one, and OnUpdate runs
+// at every update all the same.
+TEST_F(Control, ChangesBetweenUpdatesOfARunningTweenCountAtTheNextOne) {
+  int updates = 0;
+  tween::Tween t = Counted(10.f, 4.f).OnUpdate([&] { ++updates; });
+  Play(1.f);
+  EXPECT_EQ(updates, 8);
+  EXPECT_FLOAT_EQ(v, 2.5f);
+
+  t.SetEase(tween::Ease::InQuad);
+  Play(kDt);
+  EXPECT_FLOAT_EQ(v, 10.f * (1.125f / 4.f) * (1.125f / 4.f));
+
+  t.Pause();
+  Play(0.5f);
+  EXPECT_EQ(updates, 9);
+  t.SetEase(tween::Ease::Linear).Play();
+  Play(kDt);
+  EXPECT_EQ(updates, 10);
+  EXPECT_FLOAT_EQ(v, 10.f * 1.25f / 4.f);
+
+  t.Kill();
+  Play(0.5f);
+  EXPECT_EQ(updates, 10);
+  EXPECT_FLOAT_EQ(v, 10.f * 1.25f / 4.f);
+  EXPECT_EQ(kills, 1);
+  EXPECT_EQ(completes, 0);
+}
+
 }  // namespace

@@ -1,0 +1,126 @@
+#include "app/web/ServeCommand.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "app/web/WebGame.h"
+#include "app/web/WebServer.h"
+#include "platform/text/PrintableText.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The save belongs to one game at a time: two games writing one store would undo each other.
+class SaveLock {
+ public:
+  static constexpr const char* kFile = "lifegame.lock";
+  explicit SaveLock(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    path_ = (fs::path(dir) / kFile).string();
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd_);
+      fd_ = -2;
+    }
+  }
+  ~SaveLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool held() const { return fd_ >= 0; }
+  bool busy() const { return fd_ == -2; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::string DefaultWebRoot() {
+#ifdef LIFEGAME_WEB_DIR
+  return LIFEGAME_WEB_DIR;
+#else
+  return "web";
+#endif
+}
+
+int RunServe(const ServeRequest& r) {
+  using engine::PrintableText;
+  if (r.port < 0 || r.port > 65535) {
+    std::cerr << "serve: the port is 0 (any free one) to 65535\n";
+    return 2;
+  }
+  const std::string webRoot = r.webRoot.empty() ? DefaultWebRoot() : r.webRoot;
+  if (!fs::exists(fs::path(webRoot) / "index.html") ||
+      !fs::exists(fs::path(webRoot) / "node_modules" / "three" / "build" / "three.module.js")) {
+    std::cerr << "serve: the page is not set up in " << PrintableText(webRoot)
+              << " (index.html and node_modules/three are needed: run scripts/setup.sh)\n";
+    return 1;
+  }
+  SaveLock lock(r.saveDir);
+  if (!lock.held()) {
+    std::cerr << "serve: " << (lock.busy() ? "another lifegame is serving the save " : "cannot lock the save ")
+              << PrintableText(r.saveDir) << " (" << PrintableText(lock.path()) << ")\n";
+    return 1;
+  }
+
+  // SIGINT and SIGTERM are taken by one thread: every other thread starts with them blocked.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // A tab that goes away mid-write must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  try {
+    web::WebGameOptions o;
+    o.host.contentRoot = r.contentRoot;
+    o.host.saveDir = r.saveDir;
+    o.host.outputFolder = r.outputFolder;
+    o.host.seed = r.seed ? r.seed
+                         : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    o.host.fillRate = r.fillRate;
+    o.host.country = r.country;
+    o.startScene = r.scene;
+    web::WebGame game(o);
+    web::WebServer server(game, webRoot);
+    const int port = server.Bind(r.port);
+    if (port < 0) {
+      std::cerr << "serve: cannot listen on 127.0.0.1:" << r.port << " (is another server on it?)\n";
+      return 1;
+    }
+    std::cout << "lifegame serve: http://127.0.0.1:" << port << "/ (save " << PrintableText(r.saveDir)
+              << "; Ctrl-C stops)" << std::endl;
+    game.Start();
+    std::thread stopper([&] {
+      int sig = 0;
+      sigwait(&stopSignals, &sig);
+      game.Stop();
+      server.Stop();
+    });
+    server.Listen();
+    // Listen also returns when the socket fails: the stopper is woken as a signal would.
+    game.Stop();
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    std::cout << "lifegame serve: stopped at frame " << game.frame() << "; the save is written" << std::endl;
+  } catch (const HostError& e) {
+    std::cerr << "serve: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,437 @@
+// The browser player in a real browser: starts `lifegame serve` on a free port, drives Debian's
+// Chromium headless through playwright-core, plays mobile_watch by mouse to a win and checks the
+// HUD, the analytics panel and the save panel against what the game did (its analytics.jsonl and
+// its save), then loads every other scene of the build list from the scene panel, checks that it
+// draws and shows its screen, and keeps a screenshot of each.
+//
+//   node test/player.test.mjs PROGRAM ARTEFACT_DIR
+//
+// Exit 0 when all passed, 1 on a failure, 77 (skipped) only when Chromium is missing or cannot start.
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import assert from 'node:assert/strict';
+
+const SKIP = 77;
+const program = process.argv[2] || process.env.LIFEGAME_PROGRAM;
+const artefacts = path.resolve(process.argv[3] || 'web-artefacts');
+const content = path.resolve(process.env.LIFEGAME_CONTENT || new URL('../../content', import.meta.url).pathname);
+if (!program) {
+  console.error('usage: node test/player.test.mjs PROGRAM [ARTEFACT_DIR]');
+  process.exit(2);
+}
+fs.rmSync(artefacts, { recursive: true, force: true });
+fs.mkdirSync(artefacts, { recursive: true });
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const p = path.join(dir, name);
+      try {
+        fs.accessSync(p, fs.constants.X_OK);
+        return p;
+      } catch { /* next */ }
+    }
+  }
+  return null;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let passed = 0;
+let failed = 0;
+const cleanups = [];
+
+async function step(name, fn) {
+  const started = Date.now();
+  try {
+    await fn();
+    passed++;
+    console.log(`ok: ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    failed++;
+    console.log(`FAILED: ${name}: ${e.stack || e}`);
+  }
+}
+
+// Starts a server; resolves with its address once it printed it.
+function startServer(args) {
+  return new Promise((resolve, reject) => {
+    const proc = spawn(program, ['serve', '--port', '0', '--content', content, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let out = '';
+    let err = '';
+    const timer = setTimeout(() => reject(new Error(`the server printed no address in 30 s: ${out} ${err}`)), 30000);
+    proc.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ proc, url: m[0], port: Number(m[1]), stderr: () => err });
+      }
+    });
+    proc.stderr.on('data', (d) => { err += d; });
+    proc.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`the server ended with ${code}: ${err}`));
+    });
+  });
+}
+
+function stopServer(server) {
+  return new Promise((resolve) => {
+    if (server.proc.exitCode !== null) return resolve(server.proc.exitCode);
+    server.proc.once('exit', (code) => resolve(code));
+    server.proc.kill('SIGTERM');
+  });
+}
+
+function readPrefs(save) {
+  const r = spawnSync(program, ['prefs', '--save', save, 'list'], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  const out = new Map();
+  for (const line of r.stdout.split('\n').filter(Boolean)) {
+    const [key, type, value] = line.split('\t');
+    out.set(key, { type, value });
+  }
+  return out;
+}
+
+// --- the page ---------------------------------------------------------------------------------
+const ui = (page, name, { tappable } = {}) =>
+  page.locator(`#ui .ui[data-name="${name}"]${tappable ? '[data-tappable="1"]' : ''}`).first();
+
+async function waitState(page, fn, arg, timeout = 20000) {
+  await page.waitForFunction(fn, arg, { timeout, polling: 100 });
+}
+
+async function worldItem(page, name) {
+  return page.evaluate((n) => [...window.lifegame.items.values()].find((i) => i.k === 'w' && i.n === n) || null, name);
+}
+
+const distance = (a, b) => Math.hypot(a.p[0] - b.p[0], a.p[1] - b.p[1], a.p[2] - b.p[2]);
+
+async function stageCentre(page) {
+  const box = await page.locator('#stage').boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height * 0.6 };
+}
+
+// How many different colours the 3D canvas shows: a scene that draws shows many, a blank one one.
+async function canvasColours(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('view');
+    const probe = document.createElement('canvas');
+    probe.width = 90;
+    probe.height = 160;
+    const g = probe.getContext('2d');
+    g.drawImage(c, 0, 0, probe.width, probe.height);
+    const d = g.getImageData(0, 0, probe.width, probe.height).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
+    return seen.size;
+  });
+}
+
+async function shot(page, name) {
+  await page.screenshot({ path: path.join(artefacts, `${name}.png`) });
+}
+
+// The finish menu and what may come after a won level, tapped as a person would until the game
+// leaves the level for the age screen.
+async function finishLevel(page, scene) {
+  const order = ['ChoiceYesBtn', 'ApplyNameBtn', 'SkipGiftBtn', 'NextLevelBtn'];
+  const until = Date.now() + 60000;
+  while (Date.now() < until) {
+    const now = await page.evaluate(() => window.lifegame.scene);
+    if (now !== scene) return now;
+    if (await page.locator('#ad-overlay').isVisible()) {
+      await page.locator('#ad-close').click();
+      continue;
+    }
+    const field = page.locator('#ui .ui[data-name="NameField"] input').first();
+    if (await field.count() && await field.isEnabled() && !(await field.inputValue())) {
+      await field.fill('Ada');
+      await field.press('Enter');
+    }
+    for (const name of order) {
+      const b = ui(page, name, { tappable: true });
+      if (await b.count() && await b.isVisible()) {
+        await b.click();
+        break;
+      }
+    }
+    await sleep(300);
+  }
+  throw new Error(`${scene}: the finish menu did not lead on within 60 s`);
+}
+
+// --- the run ------------------------------------------------------------------------------------
+const chromiumPath = findChromium();
+if (!chromiumPath) {
+  console.log('SKIPPED: no Chromium on PATH (scripts/setup.sh installs Debian\'s chromium), so the browser player cannot be tested');
+  process.exit(SKIP);
+}
+const { chromium } = await import('playwright-core');
+let browser;
+try {
+  browser = await chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+} catch (e) {
+  console.log(`SKIPPED: Chromium at ${chromiumPath} cannot start: ${String(e.message || e).split('\n')[0]}`);
+  process.exit(SKIP);
+}
+cleanups.push(() => browser.close());
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lifegame-web-'));
+cleanups.push(() => fs.rmSync(work, { recursive: true, force: true }));
+const save = path.join(work, 'save');
+const out = path.join(work, 'run');
+let server;
+try {
+  server = await startServer(['--save', save, '--out', out, '--scene', 'mobile_watch', '--seed', '7']);
+} catch (e) {
+  console.log(`FAILED: the server did not start: ${e.message}`);
+  await browser.close();
+  process.exit(1);
+}
+cleanups.push(() => stopServer(server));
+
+const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
+const page = await context.newPage();
+const pageErrors = [];
+page.on('pageerror', (e) => pageErrors.push(String(e)));
+
+await step('the page loads and shows mobile_watch with its announcer and HUD', async () => {
+  await page.goto(server.url);
+  await waitState(page, () => window.lifegame.scene === 'mobile_watch' && window.lifegame.controller);
+  await ui(page, 'Announcer').waitFor({ state: 'visible' });
+  await ui(page, 'TapToStart').waitFor({ state: 'visible' });
+  assert.match(await ui(page, 'CoinsText').innerText(), /^\d+$/);
+  await ui(page, 'LevelTimer').waitFor({ state: 'attached' });
+  assert.ok(await worldItem(page, 'Player'), 'the character is drawn');
+  assert.ok(await canvasColours(page) > 8, 'the 3D view draws the scene');
+  await shot(page, '26_mobile_watch_start');
+});
+
+// The announcer takes the first tap once it has come in: tap until it goes.
+async function dismissAnnouncer(page) {
+  const c = await stageCentre(page);
+  const until = Date.now() + 10000;
+  while (await ui(page, 'Announcer').count()) {
+    assert.ok(Date.now() < until, 'the announcer did not go on a tap within 10 s');
+    await page.mouse.click(c.x, c.y);
+    await sleep(250);
+  }
+}
+
+await step('a second tab takes control with a notice to the first; closing it mid-drag lets go', async () => {
+  await dismissAnnouncer(page);
+  const second = await context.newPage();
+  await second.goto(server.url);
+  await waitState(second, () => window.lifegame.controller && window.lifegame.connected);
+  await waitState(page, () => !window.lifegame.controller);
+  assert.ok(await page.locator('#control-notice').isVisible(), 'the first tab shows the notice');
+  assert.match(await page.locator('#control-text').innerText(), /Another tab took control/);
+  const refused = await page.evaluate(() => window.lifegameSend({ type: 'pointer', action: 'down', x: 540, y: 900 }));
+  assert.equal(refused.ok, false, 'a watching tab plays nothing');
+  const before = await worldItem(page, 'Player');
+  const c = await stageCentre(second);
+  await second.mouse.move(c.x, c.y);
+  await second.mouse.down();
+  await sleep(800);
+  const walking = await worldItem(page, 'Player');
+  assert.ok(distance(before, walking) > 0.5, 'holding in the second tab walks the character');
+  await second.close();  // mid-drag
+  await waitState(page, () => window.lifegame.controller);
+  await sleep(400);
+  const a = await worldItem(page, 'Player');
+  await sleep(600);
+  const b = await worldItem(page, 'Player');
+  assert.ok(distance(a, b) < 0.01, `the character stops when the tab that held it closes (${distance(a, b)})`);
+});
+
+await step('bad commands are refused and change nothing', async () => {
+  const post = (body, type = 'application/json') =>
+    fetch(`${server.url}api/command`, { method: 'POST', headers: { 'Content-Type': type }, body });
+  const tab = await page.evaluate(() => window.lifegame.tab);
+  const frameBefore = await page.evaluate(() => window.lifegame.frame);
+  const player = await worldItem(page, 'Player');
+  assert.equal((await post('{"tab":')).status, 400);
+  assert.equal((await post('x'.repeat(64 * 1024))).status, 413);
+  assert.equal((await post(JSON.stringify({ tab, type: 'tap', id: '999999.9' }))).status, 404);
+  assert.equal((await post(JSON.stringify({ tab, type: 'tap', id: '../../etc' }))).status, 404);
+  assert.equal((await post(JSON.stringify({ tab, type: 'pointer', action: 'down', x: 'a', y: 1 }))).status, 400);
+  assert.equal((await post(JSON.stringify({ tab, type: 'fill_rate', value: 7 }))).status, 400);
+  assert.equal((await post(JSON.stringify({ tab, type: 'launch' }))).status, 400);
+  assert.equal((await post(JSON.stringify({ tab: 'tab999', type: 'control' }))).status, 404);
+  assert.equal((await post('tab=1', 'text/plain')).status, 415);
+  assert.equal((await fetch(`${server.url}../../etc/passwd`)).status, 404);
+  assert.equal((await fetch(`${server.url}vendor/three/..%2Fpackage.json`)).status, 404);
+  await waitState(page, (f) => window.lifegame.frame > f + 10, frameBefore);
+  assert.equal(await page.evaluate(() => window.lifegame.scene), 'mobile_watch');
+  assert.ok(distance(player, await worldItem(page, 'Player')) < 0.01, 'the character did not move');
+});
+
+await step('a second server on the same save is refused', async () => {
+  const r = spawnSync(program, ['serve', '--port', '0', '--content', content, '--save', save], { encoding: 'utf8', timeout: 20000 });
+  assert.equal(r.status, 1, r.stdout + r.stderr);
+  assert.match(r.stderr, /another lifegame is serving the save/);
+});
+
+await step('mobile_watch is played by mouse to a win', async () => {
+  const c = await stageCentre(page);
+  await page.mouse.move(c.x, c.y);
+  await page.mouse.down();
+  let last = null;
+  let shotTaken = false;
+  const until = Date.now() + 60000;
+  for (;;) {
+    assert.ok(Date.now() < until, 'the character did not reach the line within 60 s');
+    const player = await worldItem(page, 'Player');
+    const line = await worldItem(page, 'FinishLine');
+    assert.ok(player && line, 'the character and the line are drawn');
+    if (!shotTaken && player.p[2] > 15) {
+      await shot(page, '26_mobile_watch_walking');
+      shotTaken = true;
+    }
+    const stopped = last && distance(last, player) < 1e-3;
+    if (distance(player, line) < 1 && stopped) break;
+    last = player;
+    await sleep(150);
+  }
+  await page.mouse.up();
+  await ui(page, 'FinishedScreen').waitFor({ state: 'visible', timeout: 15000 });
+  await shot(page, '26_mobile_watch_won');
+  const next = await finishLevel(page, 'mobile_watch');
+  assert.equal(next, 'age_increase');
+  await ui(page, 'AgeScreen').waitFor({ state: 'visible', timeout: 15000 });
+  await shot(page, '01_age_increase_after_win');
+});
+
+await step('the analytics panel shows what the game sent, in order', async () => {
+  const shown = await page.evaluate(() => window.lifegame.analytics.map((c) => `${c.frame} ${c.service}.${c.call}`));
+  const file = fs.readFileSync(path.join(out, 'analytics.jsonl'), 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  assert.ok(shown.length > 0 && shown.length <= file.length, `${shown.length} shown, ${file.length} in the file`);
+  const fromFile = file.slice(0, shown.length).map((c) => `${c.frame} ${c.service}.${c.call}`);
+  if (file.length <= 400) assert.deepEqual(shown, fromFile);
+  const items = await page.locator('#analytics li').count();
+  assert.equal(items, shown.length, 'one line per call');
+  const complete = file.find((c) => c.service === 'progression' && c.call === 'progression' && c.status === 'complete');
+  assert.ok(complete, 'the game reported the level complete');
+  const lines = await page.locator('#analytics li[data-service="progression"]').allInnerTexts();
+  assert.ok(lines.some((l) => /status=complete/.test(l)), `the panel shows it: ${lines.join(' | ')}`);
+});
+
+await step('the save panel and the HUD agree with the save', async () => {
+  let problem = '';
+  for (let i = 0; i < 20; i++) {
+    const panel = await page.evaluate(() => window.lifegame.prefs.map((p) => [p.key, p.value]));
+    const saved = readPrefs(save);
+    problem = '';
+    if (panel.length !== saved.size) problem = `${panel.length} keys shown, ${saved.size} saved`;
+    for (const [key, value] of panel) {
+      const s = saved.get(key);
+      if (!s) problem = `key ${key} is shown but not saved`;
+      else if (s.type !== 'string' && Math.abs(Number(s.value) - Number(value)) > 1e-4) problem = `${key}: shown ${value}, saved ${s.value}`;
+      else if (s.type === 'string' && s.value !== value) problem = `${key}: shown ${value}, saved ${s.value}`;
+    }
+    if (!problem) break;
+    await sleep(250);
+  }
+  assert.equal(problem, '');
+  const coins = await page.evaluate(() => (window.lifegame.prefs.find((p) => p.key === 'coins') || {}).value);
+  assert.ok(coins > 0, `the won level paid coins (${coins})`);
+  const rows = await page.locator('#prefs tbody tr').count();
+  assert.ok(rows > 0);
+  assert.equal(await page.locator('#prefs tbody tr[data-key="coins"] td').nth(2).innerText(), String(coins));
+  await waitState(page, () => true);
+  const hud = await ui(page, 'CoinsText').innerText();
+  assert.equal(Number(hud), coins, 'the age screen\'s coin counter shows the balance');
+});
+
+// A question-and-answer level is won by taps alone: answer each question once, as it comes in (the
+// interview's right answer is yes). One such level keeps the test short; the bot's scene tests play
+// the others to their ends.
+const answerLevels = {
+  boss_interview: { bubble: 'QuestionBubble', answer: 'AnswerYes' },
+};
+
+// The text a drawn element shows: its own label, else the first label below it.
+function textOf(page, name) {
+  return page.evaluate((n) => {
+    const items = [...window.lifegame.items.values()];
+    const el = items.find((i) => i.k === 'u' && i.n === n);
+    if (!el) return '';
+    if (el.txt && el.txt.s) return el.txt.s;
+    const below = (i) => { for (let up = i.pa && window.lifegame.items.get(i.pa); up; up = up.pa && window.lifegame.items.get(up.pa)) if (up.id === el.id) return true; return false; };
+    const label = items.filter((i) => i.k === 'u' && i.txt && i.txt.s && below(i)).sort((a, b) => a.o - b.o)[0];
+    return label ? label.txt.s : '';
+  }, name);
+}
+
+async function playAnswers(page, name, { bubble, answer }) {
+  let answered = '';
+  const until = Date.now() + 60000;
+  while (!(await ui(page, 'FinishedScreen').isVisible())) {
+    assert.ok(Date.now() < until, `${name}: not won within 60 s`);
+    const question = await textOf(page, bubble);
+    {
+      const button = ui(page, answer, { tappable: true });
+      if (question && question !== answered && await button.count() && await button.isVisible()) {
+        await button.click();
+        answered = question;
+      }
+    }
+    await sleep(200);
+  }
+  assert.equal(await finishLevel(page, name), 'age_increase');
+}
+
+// LIFEGAME_WEB_SCENES=a,b limits the scene tour to those scenes (while working on them).
+const onlyScenes = process.env.LIFEGAME_WEB_SCENES ? process.env.LIFEGAME_WEB_SCENES.split(',') : null;
+const scenes = await page.evaluate(() => window.lifegame.scenes);
+for (const { index, name } of scenes) {
+  if (name === 'boot' || name === 'mobile_watch') continue;
+  if (onlyScenes && !onlyScenes.includes(name)) continue;
+  const isLevel = name !== 'age_increase' && name !== '_Family';
+  await step(`scene ${index} ${name}: jumped to from the scene panel, drawn with its screen${answerLevels[name] ? ', won by taps' : ''}`, async () => {
+    await page.locator(`#scenes button[data-scene="${name}"]`).click();
+    await waitState(page, (n) => window.lifegame.scene === n, name);
+    await waitState(page, () => [...window.lifegame.items.values()].some((i) => i.k === 'w'), undefined, 10000);
+    if (isLevel) {
+      await ui(page, 'TapToStart').waitFor({ state: 'visible', timeout: 5000 });
+      await dismissAnnouncer(page);
+      await ui(page, 'HUD').waitFor({ state: 'attached', timeout: 5000 });
+      await ui(page, 'CoinsText').waitFor({ state: 'visible', timeout: 5000 });
+      await sleep(300);
+    }
+    const texts = (await page.locator('#ui .ui .label').allInnerTexts()).filter((t) => t.trim());
+    assert.ok(texts.length > 0, 'the screen shows texts');
+    assert.ok(await canvasColours(page) > 6, 'the 3D view draws the scene');
+    await shot(page, `${String(index).padStart(2, '0')}_${name}`);
+    if (answerLevels[name]) await playAnswers(page, name, answerLevels[name]);
+    const faults = await page.evaluate(() => window.lifegame.faults);
+    assert.deepEqual(faults, [], 'the game reported no error');
+  });
+}
+
+await step('the page raised no script error', async () => {
+  assert.deepEqual(pageErrors, []);
+});
+
+await step('the server stops cleanly and keeps the save', async () => {
+  const code = await stopServer(server);
+  assert.equal(code, 0);
+  assert.ok(readPrefs(save).has('coins'));
+});
+
+for (const c of cleanups.reverse()) {
+  try { await c(); } catch { /* already gone */ }
+}
+console.log(`screenshots: ${artefacts}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
