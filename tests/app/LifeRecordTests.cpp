@@ -103,8 +103,9 @@ PrefType KindOfKey(const std::string& key, bool& known) {
       "sound", "vibro", "userRewardedImpressions", "userInterImpressions"};
   static const std::set<std::string> floats = {"fill", "userRewardedAdRevenue", "userRewardedECPM",
                                                "userInterAdRevenue", "userInterECPM"};
-  static const std::set<std::string> texts = {"name", "wear", "start_game_stamp", "LaunchDate", "playTime",
-                                              "startTime"};
+  // "lang" and "lang_code": the language the boot set from the phone's (or the settings window chose).
+  static const std::set<std::string> texts = {"name",     "wear",      "start_game_stamp", "LaunchDate",
+                                              "playTime", "startTime", "lang",             "lang_code"};
   static const std::set<std::string> items = {"Empty",  "CapHelicopter", "HatCowboy",  "StarGlasses", "CatEars",
                                               "Crown",  "FocusHat",      "HeartGlass", "DevilHat",    "Ring"};
   known = true;
@@ -236,15 +237,15 @@ std::vector<std::string> Progressions(const std::vector<json>& record) {
 
 // What the rows of a run call for: the boot's start of the saved level; per level scene its end (fail
 // when lost, complete when won and left forward: a bonus level too); the start of the next level when
-// the age screen went on.
-std::vector<std::string> ExpectedProgressions(const app::AutoplayReport& r) {
+// the age screen went on, except into a new round through the next-round popup's play-now button.
+std::vector<std::string> ExpectedProgressions(const app::AutoplayReport& r, bool roundPlayedNow = false) {
   std::vector<std::string> expected{"start " + std::to_string(r.playerLevelStart)};
   for (std::size_t i = 0; i < r.rows.size(); ++i) {
     const app::LevelRow& row = r.rows[i];
     if (row.outcome == "lost") expected.push_back("fail " + std::to_string(row.playerLevel));
     if (row.outcome == "won") expected.push_back("complete " + std::to_string(row.playerLevel));
     const int next = i + 1 < r.rows.size() ? r.rows[i + 1].playerLevel : r.playerLevelEnd;
-    if (next > row.playerLevel) expected.push_back("start " + std::to_string(next));
+    if (next > row.playerLevel && !(roundPlayedNow && next % 24 == 0)) expected.push_back("start " + std::to_string(next));
   }
   return expected;
 }
@@ -541,7 +542,9 @@ void ExpectNoSecrets(const LifeRun& run) {
 // Everything a run must send and keep, whatever the bot chose.
 void ExpectWholeRun(const LifeRun& run, bool retention = false) {
   ASSERT_TRUE(run.report.ok()) << run.report.fault;
-  EXPECT_EQ(Progressions(run.record), ExpectedProgressions(run.report));
+  const bool roundPlayedNow = testsupport::ReadFile(fs::path(run.options.outputFolder) / "log.txt")
+                                  .find("tap NextRoundPopup/PlayNextRoundBtn") != std::string::npos;
+  EXPECT_EQ(Progressions(run.record), ExpectedProgressions(run.report, roundPlayedNow));
   // The boot's start goes out 3 s of game time after the boot.
   for (const json& c : run.record)
     if (Is(c, "progression", "progression")) {

@@ -95,7 +95,11 @@ void ValueReader::Read(const Json& v, const TypeDesc& type, void* dst, const std
   // A fixed-size list of numbers (vectors, colours, quaternions).
   auto numbers = [&](std::size_t count, float* out, const std::string& expected) {
     if (!v.is_array() || v.size() != count) Fail(ptr, Str("expected ", expected, ", got ", Describe(v)));
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(number(v[i], PointerJoin(ptr, i)));
+    // The element's pointer is spelt out only for a message.
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!v[i].is_number()) Fail(PointerJoin(ptr, i), Str("expected a number, got ", Describe(v[i])));
+      out[i] = static_cast<float>(v[i].get<double>());
+    }
   };
 
   switch (type.kind) {
@@ -366,8 +370,9 @@ void ValueReader::ResolveRef(const PendingRef& p, const ObjectLookup& lookup) co
 
 void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) const {
   const std::string targetAt = PointerJoin(p.pointer, "target");
-  const std::string methodAt = PointerJoin(p.pointer, "method");
-  const std::string argAt = PointerJoin(p.pointer, "arg");
+  // Pointers for messages only, spelt out when one is given.
+  auto methodAt = [&] { return PointerJoin(p.pointer, "method"); };
+  auto argAt = [&] { return PointerJoin(p.pointer, "arg"); };
   Object* target = &Target(p.target, lookup, targetAt);
   SceneCall& call = *p.call;
   call.method = p.method;
@@ -375,7 +380,7 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
   if (auto* go = dynamic_cast<GameObject*>(target)) {
     if (p.method == "SetActive") {
       if (!p.hasArg || !p.arg.is_boolean())
-        Fail(p.hasArg ? argAt : p.pointer, "GameObject.SetActive needs \"arg\": true or false");
+        Fail(p.hasArg ? argAt() : p.pointer, "GameObject.SetActive needs \"arg\": true or false");
       call.target.Reset(go);
       call.arg = p.arg.get<bool>();
       return;
@@ -390,27 +395,27 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
                            "'; name one (\"@id:Type\")"));
       found = c.get();
     }
-    if (!found) Fail(methodAt, Str("object '", go->name(), "' has no method '", p.method, "' (nor any of its components)"));
+    if (!found) Fail(methodAt(), Str("object '", go->name(), "' has no method '", p.method, "' (nor any of its components)"));
     target = found;
   }
 
   const TypeInfo* info = TypeRegistry::FindFor(*target);
   const MethodDesc* m = info ? info->FindMethod(p.method) : nullptr;
-  if (!m) Fail(methodAt, Str(TypeNameOf(*target), " has no method '", p.method, "'"));
-  const std::string name = info->name + "." + p.method;
+  if (!m) Fail(methodAt(), Str(TypeNameOf(*target), " has no method '", p.method, "'"));
+  auto name = [&] { return info->name + "." + p.method; };
   call.target.Reset(target);
 
   using Arg = MethodDesc::Arg;
   if (m->arg == Arg::None) {
-    if (p.hasArg) Fail(argAt, Str(name, " takes no argument"));
+    if (p.hasArg) Fail(argAt(), Str(name(), " takes no argument"));
     call.arg = std::monostate{};
     return;
   }
   static const char* kArgNames[] = {"no", "a bool", "an integer", "a number", "a string", "an object"};
   const char* wanted = kArgNames[static_cast<int>(m->arg)];
-  if (!p.hasArg) Fail(p.pointer, Str(name, " needs \"arg\": ", wanted));
+  if (!p.hasArg) Fail(p.pointer, Str(name(), " needs \"arg\": ", wanted));
   const Json& a = p.arg;
-  auto wrong = [&] { Fail(argAt, Str(name, " takes ", wanted, ", got ", Describe(a))); };
+  auto wrong = [&] { Fail(argAt(), Str(name(), " takes ", wanted, ", got ", Describe(a))); };
   switch (m->arg) {
     case Arg::Bool:
       if (!a.is_boolean()) wrong();
@@ -421,7 +426,7 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
       if (a.is_number_unsigned() ? a.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                                  : (a.get<std::int64_t>() < std::numeric_limits<int>::min() ||
                                     a.get<std::int64_t>() > std::numeric_limits<int>::max()))
-        Fail(argAt, Str("integer ", a.dump(), " is out of range for int"));
+        Fail(argAt(), Str("integer ", a.dump(), " is out of range for int"));
       call.arg = a.get<int>();
       break;
     case Arg::Float:
@@ -433,7 +438,7 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
       call.arg = a.get<std::string>();
       break;
     case Arg::Object: {
-      Object& o = Target(ParseRef(a, argAt), lookup, argAt);
+      Object& o = Target(ParseRef(a, argAt()), lookup, argAt());
       call.arg = Ref<Object>(&o);
       break;
     }
