@@ -103,8 +103,9 @@ PrefType KindOfKey(const std::string& key, bool& known) {
       "sound", "vibro", "userRewardedImpressions", "userInterImpressions"};
   static const std::set<std::string> floats = {"fill", "userRewardedAdRevenue", "userRewardedECPM",
                                                "userInterAdRevenue", "userInterECPM"};
-  static const std::set<std::string> texts = {"name", "wear", "start_game_stamp", "LaunchDate", "playTime",
-                                              "startTime"};
+  // "lang" and "lang_code": the language the boot set from the phone's (or the settings window chose).
+  static const std::set<std::string> texts = {"name",     "wear",      "start_game_stamp", "LaunchDate",
+                                              "playTime", "startTime", "lang",             "lang_code"};
   static const std::set<std::string> items = {"Empty",  "CapHelicopter", "HatCowboy",  "StarGlasses", "CatEars",
                                               "Crown",  "FocusHat",      "HeartGlass", "DevilHat",    "Ring"};
   known = true;

@@ -12,9 +12,11 @@
 
 #include "ScenePlayTest.h"
 #include "app/bot/Perception.h"
+#include "platform/core/Application.h"
 #include "platform/core/Core.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shape.h"
@@ -49,6 +51,7 @@ bool Drawn(const GameObject& go, const engine::Shape* shape) {
 class SceneWatch : public testsupport::ScenePlayTest {
  protected:
   std::set<std::string> faults;  // one line per kind and object
+  std::set<std::string> texts;   // every label drawn
   float floor = std::numeric_limits<float>::infinity();
   int looks = 0;
 
@@ -62,15 +65,19 @@ class SceneWatch : public testsupport::ScenePlayTest {
   }
 
   void OnPlayFrame() override {
-    if (++frame_ % 10) return;
-    std::vector<GameObject*> roots = engine::SceneManager::GetActiveScene().GetRootGameObjects();
-    if (looks++ == 0)
-      for (GameObject* root : roots) FindFloor(*root);
-    for (GameObject* root : roots) Look(*root);
+    // The labels every frame (a popup may go at the bot's first look), the world every tenth.
+    if (++frame_ % 10 == 0) {
+      std::vector<GameObject*> roots = engine::SceneManager::GetActiveScene().GetRootGameObjects();
+      if (looks++ == 0)
+        for (GameObject* root : roots) FindFloor(*root);
+      for (GameObject* root : roots) Look(*root);
+    }
     static const std::regex rawTerm("^[a-z][a-z0-9]*(_[a-zA-Z0-9]+)+_?$");
     bot::Perception eyes;
-    for (const std::string& text : eyes.Texts())
+    for (const std::string& text : eyes.Texts()) {
       if (std::regex_match(text, rawTerm)) faults.insert("a raw term on the screen: '" + text + "'");
+      texts.insert(text);
+    }
   }
 
  private:
@@ -85,6 +92,13 @@ class SceneWatch : public testsupport::ScenePlayTest {
     const std::string path = PathOf(go);
     if (go.GetComponent<engine::Animator>() && !ShowsAShape(go)) faults.insert("an animated object shows no shape: " + path);
     if (auto* shape = go.GetComponent<engine::Shape>(); Drawn(go, shape)) {
+      // A wall, fence or floor stops things where it is drawn: its solid box is the box shown.
+      if (auto* box = go.GetComponent<engine::BoxCollider>();
+          box && box->enabled() && !box->isTrigger && shape->kind() == engine::ShapeKind::Box) {
+        const engine::Vector3 a = box->size, b = shape->size();
+        for (float d : {a.x - b.x, a.y - b.y, a.z - b.z})
+          if (std::abs(d) > 0.25f) faults.insert("a solid box other than the box shown: " + path);
+      }
       const engine::Vector3 p = go.transform().position();
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
         faults.insert("drawn at no position: " + path);
@@ -133,5 +147,68 @@ INSTANTIATE_TEST_SUITE_P(
                  name.end());
       return name;
     });
+
+// The announcer names the level of the slot, and the age screen after a level names the next one.
+struct Title {
+  const char* scene;
+  int level;
+  const char* shown;
+};
+void PrintTo(const Title& t, std::ostream* os) { *os << t.scene << " at level " << t.level; }
+
+class TitleWatch : public SceneWatch, public ::testing::WithParamInterface<Title> {};
+
+TEST_P(TitleWatch, NamesTheLevel) {
+  Start();
+  Profile(GetParam().level);
+  const auto play = PlayScene(GetParam().scene);
+  ASSERT_TRUE(play.ok()) << play.fault;
+  EXPECT_TRUE(texts.count(GetParam().shown)) << "'" << GetParam().shown << "' was not shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TitleWatch,
+                         ::testing::Values(Title{"choose_style", 3, "Style of your own"},
+                                           Title{"crowd_friends", 4, "Gather your friends"},
+                                           Title{"exam", 8, "The big exam"},
+                                           Title{"daemons", 12, "Hearts and devils"},
+                                           Title{"just_married", 16, "The wedding"},
+                                           Title{"weighing", 23, "On the scales"},
+                                           Title{"soccer", 19, "Score a goal"},
+                                           Title{"age_increase", 2, "Next: your style"},
+                                           Title{"age_increase", 11, "Next: hearts and devils"},
+                                           Title{"age_increase", 21, "Next: a pet"}));
+
+// The phone's language is the game's from the boot on, the offline window included.
+TEST_F(SceneWatch, TheGameSpeaksThePhonesLanguage) {
+  Start();
+  engine::Application::SetSystemLanguage(engine::SystemLanguage::German);
+  Profile(4);
+  const auto boot = PlayScene("boot");
+  ASSERT_TRUE(boot.ok()) << boot.fault;
+  EXPECT_EQ(boot.leftFor, "crowd_friends");
+  EXPECT_EQ(engine::LocalizationManager::CurrentLanguageCode(), "de");
+  host().SetOnline(false);
+  for (int frame = 0; frame < 60 * 15 && !texts.count("Keine Internetverbindung"); ++frame) {
+    Step();
+    OnPlayFrame();
+  }
+  EXPECT_TRUE(texts.count("Tippen zum Starten"));
+  EXPECT_TRUE(texts.count("Keine Internetverbindung"));
+  EXPECT_TRUE(texts.count("Erneut versuchen"));
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+// The age screen's own labels (the shop's items, rate-us) are in the player's language too.
+TEST_F(SceneWatch, TheAgeScreenSpeaksThePlayersLanguage) {
+  Start();
+  ASSERT_TRUE(engine::LocalizationManager::SetLanguageCode("de"));
+  Profile(5);  // rate-us comes at this level
+  const auto play = PlayScene("age_increase");
+  ASSERT_TRUE(play.ok()) << play.fault;
+  for (const char* shown : {"Gefällt dir das Spiel?", "Bewerte uns", "Propellermütze", "Katzenohren", "Nichts"})
+    EXPECT_TRUE(texts.count(shown)) << "'" << shown << "' was not shown";
+  for (const char* raw : {"CapHelicopter", "CatEars", "Empty", "Rate us"}) EXPECT_FALSE(texts.count(raw)) << raw;
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
 
 }  // namespace

@@ -74,4 +74,16 @@ TEST_F(MiniLevelScenes, LosableLevelsAreLostOnTheirLosingPathAndWonOnTheOther) {
   }
 }
 
+// Caught school-mates stay where they were caught and the fences stop the character: with these
+// seeds the character ends up wedged between them, and has to walk back out to go on catching.
+TEST_F(MiniLevelScenes, CatchUpIsWonWhereTheCharacterGetsWedged) {
+  for (const std::uint64_t seed : {12u, 16u, 40u, 62u}) {
+    SCOPED_TRACE(seed);
+    testsupport::ScenePlayOptions options;
+    options.seed = seed;
+    Start(options);
+    ExpectWon(Play("catch_up", 9), 60.0);
+  }
+}
+
 }  // namespace

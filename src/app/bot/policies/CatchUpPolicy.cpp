@@ -63,12 +63,22 @@ class CatchUpPolicy final : public Policy {
   }
 
  private:
-  // A character that has not got anywhere for a while walks sideways for a moment.
+  // A character that has not got anywhere for a while walks another way for a moment: to one side,
+  // the other side, then back, in turn (wedged between caught school-mates or against the fence,
+  // one side alone may be blocked too).
   engine::Vector2 Detour(double now, engine::Vector3 at, engine::Vector2 dir) {
-    if (now < detourUntil_) return {-dir.y, dir.x};
+    if (now < detourUntil_) {
+      switch (detours_ % 3) {
+        case 0: return {-dir.y, dir.x};
+        case 1: return {dir.y, -dir.x};
+        default: return {-dir.x, -dir.y};
+      }
+    }
     if (!lastMove_ || engine::Distance(at, lastMove_->first) > 0.1f) {
       lastMove_ = {at, now};
     } else if (now - lastMove_->second > kStuckSeconds) {
+      if (now - detourUntil_ > kStuckSeconds + kDetourSeconds) detours_ = 0;  // stuck afresh
+      else ++detours_;
       detourUntil_ = now + kDetourSeconds;
       lastMove_.reset();
     }
@@ -78,6 +88,7 @@ class CatchUpPolicy final : public Policy {
   std::map<const engine::GameObject*, double> lastBlink_;
   std::optional<std::pair<engine::Vector3, double>> lastMove_;
   double detourUntil_ = -1.0;
+  int detours_ = 0;
 };
 
 }  // namespace
