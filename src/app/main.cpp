@@ -47,14 +47,16 @@ int main(int argc, char** argv) {
 
   app::ServeRequest serve;
   CLI::App* serveCmd = cli.add_subcommand("serve", "the browser player on 127.0.0.1: the game runs here, a page shows and plays it");
-  serveCmd->add_option("--port", serve.port, "port (0: a free one, printed)")->capture_default_str();
+  serveCmd->add_option("--port", serve.port, "port (0: a free one, printed)")->check(CLI::Range(0, 65535))->capture_default_str();
   serveCmd->add_option("--save", serve.saveDir, "save folder (one server at a time)")->capture_default_str();
   serveCmd->add_option("--scene", serve.scene, "scene to play after boot (default: where the save leads)");
   serveCmd->add_option("--content", serve.contentRoot, "content folder")->capture_default_str();
   serveCmd->add_option("--web", serve.webRoot, "folder of the page (default: the source tree's web/)");
   serveCmd->add_option("--out", serve.outputFolder, "output folder for analytics.jsonl and log.txt (default: none)");
   serveCmd->add_option("--seed", serve.seed, "seed (default: from the clock)");
-  serveCmd->add_option("--fill-rate", serve.fillRate, "chance that an ad load fills, 0 to 1")->capture_default_str();
+  serveCmd->add_option("--fill-rate", serve.fillRate, "chance that an ad load fills, 0 to 1")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
   serveCmd->add_option("--country", serve.country, "country of the ad revenue table")->capture_default_str();
 
   try {

@@ -2,7 +2,8 @@
 // the same save each time. After every kill the save must open and hold exactly what the commits
 // that went through wrote (the program's commit trace, LIFEGAME_COMMIT_TRACE, announces each commit
 // just before SQLite makes it, so the last announced one may or may not be there, and nothing else
-// may differ); the player level never goes down; and an uninterrupted run at the end plays its levels.
+// may differ); every frame ends with its changes committed (the trace notes a frame that did not);
+// the player level never goes down; and an uninterrupted run at the end plays its levels.
 // A run that ends because the bot lost a level it aimed to win is the bot's fault, not the save's:
 // it is counted and the test goes on (the scene's own tests and scripts/soak.sh show it).
 //

@@ -23,6 +23,11 @@ constexpr const char* kImportance[] = {"none", "low", "default", "high"};
 std::int64_t ToUnixMs(WallTime t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
+// The milliseconds a WallTime can hold (its ticks are finer): some 292 years either side of 1970.
+constexpr std::int64_t kMaxUnixMs =
+    std::chrono::duration_cast<std::chrono::milliseconds>(WallTime::duration::max()).count();
+constexpr std::int64_t kMinUnixMs =
+    std::chrono::duration_cast<std::chrono::milliseconds>(WallTime::duration::min()).count();
 WallTime FromUnixMs(std::int64_t ms) {
   return WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::milliseconds(ms)));
 }
@@ -122,7 +127,9 @@ void LocalNotificationsSimulator::Open(const std::string& path) {
       n.channelId = read.Text(ns[i], at, "channel");
       n.notification.title = read.Text(ns[i], at, "title");
       n.notification.text = read.Text(ns[i], at, "text");
-      n.notification.fireTime = FromUnixMs(read.Integer(ns[i], at, "fire_time_unix_ms"));
+      const std::int64_t fireMs = read.Integer(ns[i], at, "fire_time_unix_ms");
+      if (fireMs < kMinUnixMs || fireMs > kMaxUnixMs) read.Fail(at + "/fire_time_unix_ms", "not a time the clock can hold");
+      n.notification.fireTime = FromUnixMs(fireMs);
       // Deliveries that happened while the app was closed are not recorded as this run's.
       n.deliveryRecorded = n.notification.fireTime <= WallClock::Now();
       notifications.push_back(std::move(n));

@@ -202,9 +202,16 @@ TEST_F(WebServerTest, RefusesCommandsThatAreNotTheScenePagesOwn) {
   httplib::Headers foreign = {{"Host", "evil.example:" + std::to_string(port_)}};
   r = c.Post("/api/command", foreign, ok, "application/json");
   EXPECT_EQ(r->status, 403) << "a page that reached this port under another name drives nothing";
-  auto events = c.Get("/api/events", foreign);
-  ASSERT_TRUE(events);
-  EXPECT_EQ(events->status, 403);
+  // A stream let through would never end: the answer's status is all that is read.
+  int status = 0;
+  c.Get(
+      "/api/events", foreign,
+      [&](const httplib::Response& res) {
+        status = res.status;
+        return false;
+      },
+      [](const char*, std::size_t) { return false; });
+  EXPECT_EQ(status, 403) << "no stream is opened for another host";
 }
 
 TEST_F(WebServerTest, AStreamClosedMidwayLeavesTheGameRunning) {

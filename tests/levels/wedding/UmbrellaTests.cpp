@@ -157,11 +157,17 @@ TEST_F(UmbrellaTest, AnArrivedThingDropsAndCannotBeCaught) {
   UmbrellaLevel::ObjectToSpawn* arrived = all[0]->HasArrived() ? all[0] : all[1];
   ASSERT_TRUE(arrived->HasArrived());
   EXPECT_TRUE(arrived->GetComponent<Rigidbody>()->useGravity) << "it drops";
-  AdvanceGameTime(1.f);
-  EXPECT_NEAR(arrived->transform().localScale().x, 0.8f, 1e-4f);
   EXPECT_FALSE(arrived->Catch());
   umbrella->OnTriggerEnter(*Add<BoxCollider>(&arrived->gameObject()));
   EXPECT_EQ(spawner->CurrentIndex(), 2) << "touching a thing that arrived sends nothing more";
+  // It shrinks as it drops, and once shrunk it is gone (read only while it lives).
+  Ref<GameObject> thing(&arrived->gameObject());
+  AdvanceGameTime(UmbrellaLevel::ObjectToSpawn::kShrinkSeconds * 0.5f);
+  ASSERT_TRUE(thing);
+  EXPECT_LT(thing->transform().localScale().x, 1.f);
+  EXPECT_GT(thing->transform().localScale().x, UmbrellaLevel::ObjectToSpawn::kShrinkTo);
+  AdvanceGameTime(UmbrellaLevel::ObjectToSpawn::kShrinkSeconds * 0.5f + 0.1f);
+  EXPECT_FALSE(thing) << "gone once shrunk";
 }
 
 TEST_F(UmbrellaTest, TheFinishAnimationCanBeABoolOfTheActiveCouple) {

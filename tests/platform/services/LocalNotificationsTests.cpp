@@ -103,6 +103,8 @@ TEST_F(LocalNotifications, ACorruptStoreIsAClearErrorAndIsLeftAsItWas) {
            "fire_time_unix_ms": 0}]})", "/notifications/0/title: not a text"},
       {R"({"next_id": 2, "channels": [], "notifications": [{"id": 7, "channel": "c", "title": "x", "text": "t",
            "fire_time_unix_ms": 0}]})", "/notifications/0/id"},
+      {R"({"next_id": 2, "channels": [], "notifications": [{"id": 1, "channel": "c", "title": "x", "text": "t",
+           "fire_time_unix_ms": 176772767816000001}]})", "/notifications/0/fire_time_unix_ms"},
   };
   std::filesystem::create_directories(std::filesystem::path(StorePath()).parent_path());
   for (const Case& c : cases) {
