@@ -132,6 +132,18 @@ async function canvasColours(page) {
   });
 }
 
+// The view draws on the browser's next animation frames, which a loaded machine may hold back a while:
+// the colours are looked at again until enough show or the time is up.
+async function drawnColours(page, enough, timeout = 5000) {
+  const until = Date.now() + timeout;
+  let n = await canvasColours(page);
+  while (n <= enough && Date.now() < until) {
+    await sleep(100);
+    n = await canvasColours(page);
+  }
+  return n;
+}
+
 async function shot(page, name) {
   await page.screenshot({ path: path.join(artefacts, `${name}.png`) });
 }
@@ -213,7 +225,7 @@ await step('the page loads and shows mobile_watch with its announcer and HUD', a
   assert.match(await ui(page, 'CoinsText').innerText(), /^\d+$/);
   await ui(page, 'LevelTimer').waitFor({ state: 'attached' });
   assert.ok(await worldItem(page, 'Player'), 'the character is drawn');
-  assert.ok(await canvasColours(page) > 8, 'the 3D view draws the scene');
+  assert.ok(await drawnColours(page, 8) > 8, 'the 3D view draws the scene');
   await shot(page, '26_mobile_watch_start');
 });
 
@@ -411,7 +423,7 @@ for (const { index, name } of scenes) {
     }
     const texts = (await page.locator('#ui .ui .label').allInnerTexts()).filter((t) => t.trim());
     assert.ok(texts.length > 0, 'the screen shows texts');
-    assert.ok(await canvasColours(page) > 6, 'the 3D view draws the scene');
+    assert.ok(await drawnColours(page, 6) > 6, 'the 3D view draws the scene');
     await shot(page, `${String(index).padStart(2, '0')}_${name}`);
     if (answerLevels[name]) await playAnswers(page, name, answerLevels[name]);
     const faults = await page.evaluate(() => window.lifegame.faults);
