@@ -48,7 +48,7 @@ std::string RowLine(const LevelRow& r) {
   return row.dump();
 }
 
-// report.json: the run's figures, then its rows, a line each, copied from the rows file so that no
+// report.json: the run's figures, then its rows, taken one at a time from the rows file so that no
 // run holds its whole report in memory.
 bool WriteReport(const fs::path& file, const AutoplayReport& r, const AutoplayOptions& o, std::istream& rows) {
   nlohmann::ordered_json j;
@@ -81,7 +81,10 @@ bool WriteReport(const fs::path& file, const AutoplayReport& r, const AutoplayOp
   std::string line;
   bool first = true;
   while (std::getline(rows, line)) {
-    out << (first ? "\n    " : ",\n    ") << line;
+    // Each row as the rest of the report is laid out, indented to its place in the list.
+    std::string row = nlohmann::ordered_json::parse(line).dump(2);
+    for (std::size_t at = row.find('\n'); at != std::string::npos; at = row.find('\n', at + 1)) row.insert(at + 1, "    ");
+    out << (first ? "\n    " : ",\n    ") << row;
     first = false;
   }
   out << (first ? "]\n}\n" : "\n  ]\n}\n");
