@@ -130,7 +130,7 @@ Asset* AssetDatabase::LoadAsset(const std::string& path) {
   made.release();
   asset->SetName(fs::path(key).filename().string());
   asset->SetPath(key);
-  reader.ReadFields(json, *info, asset.get(), "", {"type"});
+  reader.ReadFields(json, *info, asset.get(), Where(), {"type"});
   reader.Resolve(nullptr);
 
   Asset* raw = asset.get();
@@ -159,7 +159,7 @@ GameObject* AssetDatabase::LoadPrefab(const std::string& path) {
   GameObject* root = nullptr;
   try {
     engine.BuildInto(scene, [&] {
-      root = &builder.Build(json, nullptr, "", fs::path(key).filename().string());
+      root = &builder.Build(json, nullptr, Where(), fs::path(key).filename().string());
       builder.Resolve();
     });
   } catch (...) {
@@ -185,10 +185,10 @@ void AssetDatabase::BuildScene(const std::string& path, SceneData* into) {
   ObjectBuilder builder(file, *this);
   ValueReader check(file, *this);
   if (!json.is_object()) check.Fail("", Str("expected a scene {\"objects\": [...]}, got ", Describe(json)));
-  check.CheckKeys(json, {"objects"}, "", "a scene");
+  check.CheckKeys(json, {"objects"}, Where(), "a scene");
   try {
     Engine::Current().BuildInto(into, [&] {
-      if (json.contains("objects")) builder.BuildRoots(json["objects"], "/objects");
+      if (json.contains("objects")) builder.BuildRoots(json["objects"], Where(Where(), "objects"));
       builder.Resolve();
     });
   } catch (...) {

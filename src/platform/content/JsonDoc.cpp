@@ -456,6 +456,34 @@ Json JsonNode::ToJson() const {
   return Json();
 }
 
+void Where::AppendTo(std::string& out) const {
+  if (!parent_) {
+    out += key_;
+    return;
+  }
+  parent_->AppendTo(out);
+  out += '/';
+  if (!isKey_) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, index_);
+    out.append(digits, end);
+    return;
+  }
+  if (key_.find_first_of("~/") == std::string_view::npos) {
+    out += key_;
+    return;
+  }
+  for (char c : key_) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+}
+
 std::string Describe(const JsonNode& v) {
   if (v.is_object()) return "an object";
   if (v.is_array()) return v.empty() ? "an empty list" : "a list of " + std::to_string(v.size());

@@ -132,6 +132,31 @@ class JsonDoc {
   bool quick_ = false;
 };
 
+// Where a value is in its file: a JSON pointer spelt out only when a message needs it. Each level is
+// a key or an index kept on the caller's stack, linked to the level above, so a Where lives no longer
+// than the call it is made for.
+class Where {
+ public:
+  Where() = default;  // the whole file: ""
+  // A pointer spelt out already (kept for a later pass).
+  explicit Where(std::string_view spelt) : key_(spelt) {}
+  Where(const Where& parent, std::string_view key) : parent_(&parent), key_(key), isKey_(true) {}
+  Where(const Where& parent, std::size_t index) : parent_(&parent), index_(index) {}
+
+  std::string str() const {
+    std::string s;
+    AppendTo(s);
+    return s;
+  }
+  void AppendTo(std::string& out) const;
+
+ private:
+  const Where* parent_ = nullptr;
+  std::string_view key_;
+  std::size_t index_ = 0;
+  bool isKey_ = false;
+};
+
 // A value as a message shows it (as Describe of the same value read by ParseJson).
 std::string Describe(const JsonNode& value);
 

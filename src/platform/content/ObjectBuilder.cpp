@@ -18,7 +18,7 @@ std::size_t CountObjects(const Transform& t) {
 }
 }  // namespace
 
-void ObjectBuilder::Count(std::size_t objects, const std::string& ptr) {
+void ObjectBuilder::Count(std::size_t objects, const Where& ptr) {
   // Prefab instances copy whole templates, so a small file can ask for an exponential number of
   // objects (a prefab holding two instances of one holding two of...).
   built_ += objects;
@@ -26,12 +26,13 @@ void ObjectBuilder::Count(std::size_t objects, const std::string& ptr) {
     values_.Fail(ptr, Str("the file builds more than the limit of ", kMaxObjects, " objects (prefab copies included)"));
 }
 
-void ObjectBuilder::BuildRoots(const JsonNode& list, const std::string& ptr) {
+void ObjectBuilder::BuildRoots(const JsonNode& list, const Where& ptr) {
   if (!list.is_array()) values_.Fail(ptr, Str("expected a list of objects, got ", Describe(list)));
-  for (std::size_t i = 0; i < list.size(); ++i) Build(list[i], nullptr, PointerJoin(ptr, i));
+  ids_.reserve(ids_.size() + list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) Build(list[i], nullptr, Where(ptr, i));
 }
 
-GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const std::string& ptr,
+GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const Where& ptr,
                                  const std::string& defaultName) {
   if (!desc.is_object()) values_.Fail(ptr, Str("expected an object {\"name\": ...}, got ", Describe(desc)));
   if (desc.contains("prefab")) return BuildInstance(desc, parent, ptr);
@@ -41,7 +42,7 @@ GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const 
   std::string name = defaultName;
   if (desc.contains("name")) {
     const JsonNode& n = desc["name"];
-    if (!n.is_string()) values_.Fail(PointerJoin(ptr, "name"), Str("expected a string, got ", Describe(n)));
+    if (!n.is_string()) values_.Fail(Where(ptr, "name"), Str("expected a string, got ", Describe(n)));
     name = n.get<std::string>();
   }
   Count(1, ptr);
@@ -51,24 +52,24 @@ GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const 
   ApplyCommon(go, desc, ptr);
 
   if (desc.contains("shape")) {
-    const std::string at = PointerJoin(ptr, "shape");
+    const Where at(ptr, "shape");
     AddComponent(go, desc["shape"], at, "Shape");
   }
   if (desc.contains("components")) {
     const JsonNode& list = desc["components"];
-    const std::string at = PointerJoin(ptr, "components");
+    const Where at(ptr, "components");
     if (!list.is_array()) values_.Fail(at, Str("expected a list of components, got ", Describe(list)));
-    for (std::size_t i = 0; i < list.size(); ++i) AddComponent(go, list[i], PointerJoin(at, i), "");
+    for (std::size_t i = 0; i < list.size(); ++i) AddComponent(go, list[i], Where(at, i), "");
   }
   BuildChildren(go, desc, ptr);
   return go;
 }
 
-GameObject& ObjectBuilder::BuildInstance(const JsonNode& desc, Transform* parent, const std::string& ptr) {
+GameObject& ObjectBuilder::BuildInstance(const JsonNode& desc, Transform* parent, const Where& ptr) {
   values_.CheckKeys(desc, {"id", "prefab", "name", "active", "tag", "layer", "transform", "components", "children"},
                     ptr, "a prefab instance");
   const JsonNode& path = desc["prefab"];
-  const std::string pathAt = PointerJoin(ptr, "prefab");
+  const Where pathAt(ptr, "prefab");
   if (!path.is_string() || path.get<std::string>().empty())
     values_.Fail(pathAt, Str("expected a prefab path such as \"prefabs/coin\", got ", Describe(path)));
   GameObject& tmpl = values_.LoadPrefab(path.get<std::string>(), pathAt);
@@ -81,76 +82,76 @@ GameObject& ObjectBuilder::BuildInstance(const JsonNode& desc, Transform* parent
   go.SetName(tmpl.name());
   if (desc.contains("name")) {
     const JsonNode& n = desc["name"];
-    if (!n.is_string()) values_.Fail(PointerJoin(ptr, "name"), Str("expected a string, got ", Describe(n)));
+    if (!n.is_string()) values_.Fail(Where(ptr, "name"), Str("expected a string, got ", Describe(n)));
     go.SetName(n.get<std::string>());
   }
   RegisterId(go, desc, ptr);
   ApplyCommon(go, desc, ptr);
   if (desc.contains("components")) {
     const JsonNode& list = desc["components"];
-    const std::string at = PointerJoin(ptr, "components");
+    const Where at(ptr, "components");
     if (!list.is_array()) values_.Fail(at, Str("expected a list of components, got ", Describe(list)));
-    for (std::size_t i = 0; i < list.size(); ++i) OverrideOrAdd(go, list[i], PointerJoin(at, i));
+    for (std::size_t i = 0; i < list.size(); ++i) OverrideOrAdd(go, list[i], Where(at, i));
   }
   BuildChildren(go, desc, ptr);
   return go;
 }
 
-void ObjectBuilder::ApplyCommon(GameObject& go, const JsonNode& desc, const std::string& ptr) {
+void ObjectBuilder::ApplyCommon(GameObject& go, const JsonNode& desc, const Where& ptr) {
   if (desc.contains("active")) {
     const JsonNode& a = desc["active"];
-    if (!a.is_boolean()) values_.Fail(PointerJoin(ptr, "active"), Str("expected true or false, got ", Describe(a)));
+    if (!a.is_boolean()) values_.Fail(Where(ptr, "active"), Str("expected true or false, got ", Describe(a)));
     go.SetActive(a.get<bool>());
   }
   if (desc.contains("tag")) {
     const JsonNode& t = desc["tag"];
-    if (!t.is_string()) values_.Fail(PointerJoin(ptr, "tag"), Str("expected a string, got ", Describe(t)));
+    if (!t.is_string()) values_.Fail(Where(ptr, "tag"), Str("expected a string, got ", Describe(t)));
     go.SetTag(t.get<std::string>());
   }
   if (desc.contains("layer")) {
     const JsonNode& l = desc["layer"];
     if (!l.is_number_integer() || l.get<std::int64_t>() < 0 || l.get<std::int64_t>() > 31)
-      values_.Fail(PointerJoin(ptr, "layer"), Str("expected a layer number 0 to 31, got ", Describe(l)));
+      values_.Fail(Where(ptr, "layer"), Str("expected a layer number 0 to 31, got ", Describe(l)));
     go.SetLayer(l.get<int>());
   }
-  if (desc.contains("transform")) ReadTransform(go.transform(), desc["transform"], PointerJoin(ptr, "transform"));
+  if (desc.contains("transform")) ReadTransform(go.transform(), desc["transform"], Where(ptr, "transform"));
 }
 
-void ObjectBuilder::ReadTransform(Transform& t, const JsonNode& desc, const std::string& ptr) {
+void ObjectBuilder::ReadTransform(Transform& t, const JsonNode& desc, const Where& ptr) {
   if (!desc.is_object())
     values_.Fail(ptr, Str("expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, z]}, got ",
                           Describe(desc)));
   values_.CheckKeys(desc, {"position", "rotation", "scale"}, ptr, "a transform");
   if (desc.contains("position")) {
     Vector3 p;
-    values_.Read(desc["position"], *TypeOf<Vector3>(), &p, PointerJoin(ptr, "position"));
+    values_.Read(desc["position"], *TypeOf<Vector3>(), &p, Where(ptr, "position"));
     t.SetLocalPosition(p);
   }
   if (desc.contains("rotation")) {
     Quaternion q;
-    values_.Read(desc["rotation"], *TypeOf<Quaternion>(), &q, PointerJoin(ptr, "rotation"));
+    values_.Read(desc["rotation"], *TypeOf<Quaternion>(), &q, Where(ptr, "rotation"));
     t.SetLocalRotation(q);
   }
   if (desc.contains("scale")) {
     Vector3 s;
-    values_.Read(desc["scale"], *TypeOf<Vector3>(), &s, PointerJoin(ptr, "scale"));
+    values_.Read(desc["scale"], *TypeOf<Vector3>(), &s, Where(ptr, "scale"));
     t.SetLocalScale(s);
   }
 }
 
-Component& ObjectBuilder::AddComponent(GameObject& go, const JsonNode& desc, const std::string& ptr,
+Component& ObjectBuilder::AddComponent(GameObject& go, const JsonNode& desc, const Where& ptr,
                                        const std::string& fixedType) {
   if (!desc.is_object()) values_.Fail(ptr, Str("expected a component {\"type\": ...}, got ", Describe(desc)));
   std::string type = fixedType;
-  std::string typeAt = ptr;
+  const Where typeNamed(ptr, "type");
+  const Where& typeAt = fixedType.empty() ? typeNamed : ptr;
   if (fixedType.empty()) {
     if (!desc.contains("type")) values_.Fail(ptr, "a component needs a \"type\"");
-    typeAt = PointerJoin(ptr, "type");
     const JsonNode& t = desc["type"];
     if (!t.is_string()) values_.Fail(typeAt, Str("expected a component type name, got ", Describe(t)));
     type = t.get<std::string>();
   } else if (desc.contains("type")) {
-    values_.Fail(PointerJoin(ptr, "type"), Str("a \"shape\" is always of type ", fixedType));
+    values_.Fail(Where(ptr, "type"), Str("a \"shape\" is always of type ", fixedType));
   }
   if (type == "Transform") values_.Fail(typeAt, "every object has a Transform already; set it with \"transform\"");
   const TypeInfo* info = TypeRegistry::Find(type);
@@ -168,14 +169,14 @@ Component& ObjectBuilder::AddComponent(GameObject& go, const JsonNode& desc, con
   Component& c = *go.AddComponent(std::unique_ptr<Component>(raw));
   if (desc.contains("enabled")) {
     const JsonNode& e = desc["enabled"];
-    if (!e.is_boolean()) values_.Fail(PointerJoin(ptr, "enabled"), Str("expected true or false, got ", Describe(e)));
+    if (!e.is_boolean()) values_.Fail(Where(ptr, "enabled"), Str("expected true or false, got ", Describe(e)));
     c.SetEnabled(e.get<bool>());
   }
   values_.ReadFields(desc, *info, &c, ptr, {"type", "enabled"});
   return c;
 }
 
-void ObjectBuilder::OverrideOrAdd(GameObject& go, const JsonNode& desc, const std::string& ptr) {
+void ObjectBuilder::OverrideOrAdd(GameObject& go, const JsonNode& desc, const Where& ptr) {
   // A type the instance already has is overridden field by field; any other type is added.
   if (desc.is_object() && desc.contains("type") && desc["type"].is_string()) {
     const TypeInfo* info = TypeRegistry::Find(desc["type"].get<std::string>());
@@ -184,7 +185,7 @@ void ObjectBuilder::OverrideOrAdd(GameObject& go, const JsonNode& desc, const st
       if (desc.contains("enabled")) {
         const JsonNode& e = desc["enabled"];
         if (!e.is_boolean())
-          values_.Fail(PointerJoin(ptr, "enabled"), Str("expected true or false, got ", Describe(e)));
+          values_.Fail(Where(ptr, "enabled"), Str("expected true or false, got ", Describe(e)));
         c->SetEnabled(e.get<bool>());
       }
       values_.ReadFields(desc, *info, c.get(), ptr, {"type", "enabled"});
@@ -194,41 +195,44 @@ void ObjectBuilder::OverrideOrAdd(GameObject& go, const JsonNode& desc, const st
   AddComponent(go, desc, ptr, "");
 }
 
-void ObjectBuilder::BuildChildren(GameObject& go, const JsonNode& desc, const std::string& ptr) {
+void ObjectBuilder::BuildChildren(GameObject& go, const JsonNode& desc, const Where& ptr) {
   if (!desc.contains("children")) return;
   const JsonNode& list = desc["children"];
-  const std::string at = PointerJoin(ptr, "children");
+  const Where at(ptr, "children");
   if (!list.is_array()) values_.Fail(at, Str("expected a list of objects, got ", Describe(list)));
-  for (std::size_t i = 0; i < list.size(); ++i) Build(list[i], &go.transform(), PointerJoin(at, i));
+  for (std::size_t i = 0; i < list.size(); ++i) Build(list[i], &go.transform(), Where(at, i));
 }
 
-void ObjectBuilder::RegisterId(GameObject& go, const JsonNode& desc, const std::string& ptr) {
+void ObjectBuilder::RegisterId(GameObject& go, const JsonNode& desc, const Where& ptr) {
   if (!desc.contains("id")) return;
   const JsonNode& id = desc["id"];
-  const std::string at = PointerJoin(ptr, "id");
+  const Where at(ptr, "id");
   if (!id.is_string() || id.get<std::string>().empty()) values_.Fail(at, Str("expected an id string, got ", Describe(id)));
-  const std::string s = id.get<std::string>();
-  if (s.find_first_of("/:@") != std::string::npos) values_.Fail(at, Str("an id can't hold '/', ':' or '@' (\"", s, "\")"));
-  auto [it, fresh] = ids_.emplace(s, Named{&go, ptr});
-  if (!fresh)
-    values_.Fail(at, Str("two objects with id '", s, "' (the other at ",
-                         it->second.pointer.empty() ? std::string("the root") : it->second.pointer, ")"));
+  const std::string_view s = id.string();
+  if (s.find_first_of("/:@") != std::string_view::npos) values_.Fail(at, Str("an id can't hold '/', ':' or '@' (\"", s, "\")"));
+  const std::size_t pointerAt = idPointers_.size();
+  ptr.AppendTo(idPointers_);
+  auto [it, fresh] = ids_.emplace(s, Named{&go, pointerAt, idPointers_.size() - pointerAt});
+  if (!fresh) {
+    const std::string other = idPointers_.substr(it->second.pointerAt, it->second.pointerSize);
+    values_.Fail(at, Str("two objects with id '", s, "' (the other at ", other.empty() ? std::string("the root") : other, ")"));
+  }
 }
 
-GameObject& ObjectBuilder::Lookup(const std::string& idPath, const std::string& ptr) const {
+GameObject& ObjectBuilder::Lookup(std::string_view idPath, const Where& ptr) const {
   const auto slash = idPath.find('/');
-  const std::string id = idPath.substr(0, slash);
+  const std::string_view id = idPath.substr(0, slash);
   auto it = ids_.find(id);
   if (it == ids_.end()) values_.Fail(ptr, Str("no object with id '", id, "' in this file"));
-  if (slash == std::string::npos) return *it->second.object;
-  const std::string rest = idPath.substr(slash + 1);
+  if (slash == std::string_view::npos) return *it->second.object;
+  const std::string_view rest = idPath.substr(slash + 1);
   Transform* t = it->second.object->transform().Find(rest);
   if (!t) values_.Fail(ptr, Str("object '", id, "' has no child '", rest, "'"));
   return t->gameObject();
 }
 
 void ObjectBuilder::Resolve() {
-  values_.Resolve([this](const std::string& idPath, const std::string& ptr) -> GameObject& {
+  values_.Resolve([this](std::string_view idPath, const Where& ptr) -> GameObject& {
     return Lookup(idPath, ptr);
   });
 }

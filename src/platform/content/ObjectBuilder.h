@@ -23,33 +23,36 @@ class ObjectBuilder {
 
   // Builds one object description (a plain object or a prefab instance) under `parent`, or as a root
   // of the scene being built when null. `defaultName` names an object that gives no "name".
-  GameObject& Build(const JsonNode& desc, Transform* parent, const std::string& pointer,
+  GameObject& Build(const JsonNode& desc, Transform* parent, const Where& pointer,
                     const std::string& defaultName = "GameObject");
   // Builds every description of a list as roots.
-  void BuildRoots(const JsonNode& list, const std::string& pointer);
+  void BuildRoots(const JsonNode& list, const Where& pointer);
   void Resolve();
 
   // Every root this builder placed, so that a failed build can take them away again.
   const std::vector<Ref<GameObject>>& roots() const { return roots_; }
 
  private:
-  GameObject& BuildInstance(const JsonNode& desc, Transform* parent, const std::string& pointer);
-  void ApplyCommon(GameObject& go, const JsonNode& desc, const std::string& pointer);
-  void ReadTransform(Transform& t, const JsonNode& desc, const std::string& pointer);
-  Component& AddComponent(GameObject& go, const JsonNode& desc, const std::string& pointer, const std::string& type);
-  void OverrideOrAdd(GameObject& go, const JsonNode& desc, const std::string& pointer);
-  void BuildChildren(GameObject& go, const JsonNode& desc, const std::string& pointer);
-  void RegisterId(GameObject& go, const JsonNode& desc, const std::string& pointer);
-  GameObject& Lookup(const std::string& idPath, const std::string& pointer) const;
+  GameObject& BuildInstance(const JsonNode& desc, Transform* parent, const Where& pointer);
+  void ApplyCommon(GameObject& go, const JsonNode& desc, const Where& pointer);
+  void ReadTransform(Transform& t, const JsonNode& desc, const Where& pointer);
+  Component& AddComponent(GameObject& go, const JsonNode& desc, const Where& pointer, const std::string& type);
+  void OverrideOrAdd(GameObject& go, const JsonNode& desc, const Where& pointer);
+  void BuildChildren(GameObject& go, const JsonNode& desc, const Where& pointer);
+  void RegisterId(GameObject& go, const JsonNode& desc, const Where& pointer);
+  GameObject& Lookup(std::string_view idPath, const Where& pointer) const;
   // Adds `objects` to the file's count; past kMaxObjects, a fault at `pointer`.
-  void Count(std::size_t objects, const std::string& pointer);
+  void Count(std::size_t objects, const Where& pointer);
 
   ValueReader values_;
+  // Ids are views into the file's document, which outlives the builder. Each object's pointer, for
+  // the message about a second object with its id, is spelt out in idPointers_.
   struct Named {
     GameObject* object;
-    std::string pointer;
+    std::size_t pointerAt, pointerSize;
   };
-  std::unordered_map<std::string, Named> ids_;
+  std::unordered_map<std::string_view, Named> ids_;
+  std::string idPointers_;
   std::vector<Ref<GameObject>> roots_;
   std::size_t built_ = 0;
 };

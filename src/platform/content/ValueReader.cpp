@@ -12,7 +12,7 @@
 namespace engine::content {
 namespace {
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(std::string_view s) { return Str("\"", s, "\""); }
 
 std::string Join(const std::vector<std::string>& items) {
   std::string out;
@@ -46,28 +46,34 @@ std::string TypeNameOf(const Object& obj) {
 
 ValueReader::ValueReader(std::string file, AssetDatabase& db) : file_(std::move(file)), db_(db) {}
 
-void ValueReader::Fail(const std::string& pointer, const std::string& reason) const {
-  throw ContentError(file_, pointer, reason);
+void ValueReader::Fail(std::string_view pointer, const std::string& reason) const {
+  throw ContentError(file_, std::string(pointer), reason);
+}
+
+ValueReader::Kept ValueReader::Keep(const Where& pointer) {
+  const std::size_t at = pointers_.size();
+  pointer.AppendTo(pointers_);
+  return {at, pointers_.size() - at};
 }
 
 void ValueReader::CheckKeys(const JsonNode& members, std::initializer_list<std::string_view> allowed,
-                            const std::string& pointer, const char* what) const {
+                            const Where& pointer, const char* what) const {
   for (const JsonNode::Member& m : members) {
     bool ok = false;
     for (std::string_view a : allowed) ok = ok || a == m.key;
     if (ok) continue;
     std::vector<std::string> names(allowed.begin(), allowed.end());
-    Fail(PointerJoin(pointer, m.key), Str("unknown key '", m.key, "' of ", what, " (keys: ", Join(names), ")"));
+    Fail(Where(pointer, m.key), Str("unknown key '", m.key, "' of ", what, " (keys: ", Join(names), ")"));
   }
 }
 
-void ValueReader::ReadFields(const JsonNode& members, const TypeInfo& info, void* instance, const std::string& pointer,
+void ValueReader::ReadFields(const JsonNode& members, const TypeInfo& info, void* instance, const Where& pointer,
                              std::initializer_list<std::string_view> reserved) {
   for (const JsonNode::Member& m : members) {
     bool skip = false;
     for (std::string_view r : reserved) skip = skip || r == m.key;
     if (skip) continue;
-    const std::string at = PointerJoin(pointer, m.key);
+    const Where at(pointer, m.key);
     const FieldDesc* f = info.FindField(m.key);
     if (!f) {
       std::vector<std::string> names;
@@ -79,8 +85,8 @@ void ValueReader::ReadFields(const JsonNode& members, const TypeInfo& info, void
   }
 }
 
-void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const std::string& ptr) {
-  auto number = [&](const JsonNode& n, const std::string& at) -> double {
+void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const Where& ptr) {
+  auto number = [&](const JsonNode& n, const Where& at) -> double {
     if (!n.is_number()) Fail(at, Str("expected a number, got ", Describe(n)));
     return n.get<double>();
   };
@@ -97,7 +103,7 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
     if (!v.is_array() || v.size() != count) Fail(ptr, Str("expected ", expected, ", got ", Describe(v)));
     // The element's pointer is spelt out only for a message.
     for (std::size_t i = 0; i < count; ++i) {
-      if (!v[i].is_number()) Fail(PointerJoin(ptr, i), Str("expected a number, got ", Describe(v[i])));
+      if (!v[i].is_number()) Fail(Where(ptr, i), Str("expected a number, got ", Describe(v[i])));
       out[i] = static_cast<float>(v[i].get<double>());
     }
   };
@@ -195,7 +201,7 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
         Fail(ptr, Str("expected exactly ", type.fixedCount, " items, got ", v.size()));
       if (type.listResize) type.listResize(dst, v.size());
       // Sized once before any element is read: recorded references keep the elements' addresses.
-      for (std::size_t i = 0; i < v.size(); ++i) Read(v[i], *type.element, type.listAt(dst, i), PointerJoin(ptr, i));
+      for (std::size_t i = 0; i < v.size(); ++i) Read(v[i], *type.element, type.listAt(dst, i), Where(ptr, i));
       return;
     }
     case FieldKind::Ref: {
@@ -203,7 +209,7 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
         type.refSet(dst, nullptr);
         return;
       }
-      refs_.push_back({dst, &type, ParseRef(v, ptr), ptr});
+      refs_.push_back({dst, &type, ParseRef(v, ptr), Keep(ptr)});
       return;
     }
     case FieldKind::Record: {
@@ -213,7 +219,7 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
         const FieldDesc* f = nullptr;
         for (const FieldDesc& known : type.fields)
           if (known.name == m.key) f = &known;
-        const std::string at = PointerJoin(ptr, m.key);
+        const Where at(ptr, m.key);
         if (!f) {
           std::vector<std::string> names;
           for (const FieldDesc& known : type.fields) names.push_back(known.name);
@@ -229,33 +235,31 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
   }
 }
 
-void ValueReader::ReadSceneEvent(const JsonNode& v, SceneEvent& event, const std::string& ptr) {
+void ValueReader::ReadSceneEvent(const JsonNode& v, SceneEvent& event, const Where& ptr) {
   if (!v.is_array())
     Fail(ptr, Str("expected a list of calls [{\"target\": \"@id\", \"method\": \"Name\"}], got ", Describe(v)));
   event.calls.clear();
   event.calls.resize(v.size());
   for (std::size_t i = 0; i < v.size(); ++i) {
     const JsonNode& c = v[i];
-    const std::string at = PointerJoin(ptr, i);
+    const Where at(ptr, i);
     if (!c.is_object()) Fail(at, Str("expected a call {\"target\": \"@id\", \"method\": \"Name\"}, got ", Describe(c)));
     CheckKeys(c, {"target", "method", "arg"}, at, "a scene event call");
     if (!c.contains("target")) Fail(at, "a call needs a \"target\"");
     if (!c.contains("method")) Fail(at, "a call needs a \"method\"");
     const JsonNode& m = c["method"];
     if (!m.is_string() || m.get<std::string>().empty())
-      Fail(PointerJoin(at, "method"), Str("expected a method name, got ", Describe(m)));
-    PendingCall p{&event.calls[i], ParseRef(c["target"], PointerJoin(at, "target")), m.get<std::string>(),
-                  c.find("arg"), at};
-    calls_.push_back(std::move(p));
+      Fail(Where(at, "method"), Str("expected a method name, got ", Describe(m)));
+    calls_.push_back({&event.calls[i], ParseRef(c["target"], Where(at, "target")), m.string(), c.find("arg"), Keep(at)});
   }
 }
 
-RefText ValueReader::ParseRef(const JsonNode& v, const std::string& ptr) const {
+RefText ValueReader::ParseRef(const JsonNode& v, const Where& ptr) const {
   const char* forms = "\"@id\", \"@id/Child\", \"@id:Type\", \"asset:path\", \"prefab:path\" or null";
   if (!v.is_string()) Fail(ptr, Str("expected a reference (", forms, "), got ", Describe(v)));
   RefText r;
-  r.text = v.get<std::string>();
-  std::string body;
+  r.text = v.string();
+  std::string_view body;
   bool typed = true;
   if (r.text.rfind("@", 0) == 0) {
     r.kind = RefText::Kind::Object;
@@ -273,7 +277,7 @@ RefText ValueReader::ParseRef(const JsonNode& v, const std::string& ptr) const {
   // The first ':' starts the type, which may itself hold "::" (ChooseFood::LevelController).
   if (auto colon = body.find(':'); typed && colon != std::string::npos) {
     r.type = body.substr(colon + 1);
-    body.resize(colon);
+    body = body.substr(0, colon);
     if (r.type.empty()) Fail(ptr, Str("reference ", Quote(r.text), " names no component type after ':'"));
   }
   if (body.empty()) Fail(ptr, Str("reference ", Quote(r.text), " names nothing"));
@@ -281,9 +285,9 @@ RefText ValueReader::ParseRef(const JsonNode& v, const std::string& ptr) const {
   return r;
 }
 
-Component& ValueReader::ComponentOf(GameObject& go, const RefText& ref, const std::string& ptr) const {
+Component& ValueReader::ComponentOf(GameObject& go, const RefText& ref, const Where& ptr) const {
   if (ref.type == "Transform") return go.transform();
-  const TypeInfo* want = TypeRegistry::Find(ref.type);
+  const TypeInfo* want = TypeRegistry::Find(std::string(ref.type));
   if (!want) Fail(ptr, Str("unknown component type '", ref.type, "' in ", Quote(ref.text)));
   if (want->kind != TypeKind::Component) Fail(ptr, Str(ref.type, " in ", Quote(ref.text), " is not a component type"));
   for (auto& c : go.components())
@@ -292,7 +296,7 @@ Component& ValueReader::ComponentOf(GameObject& go, const RefText& ref, const st
   Fail(ptr, Str(Quote(ref.text), ": object '", go.name(), "' has no ", ref.type));
 }
 
-Asset& ValueReader::LoadAsset(const std::string& path, const std::string& ptr) const {
+Asset& ValueReader::LoadAsset(const std::string& path, const Where& ptr) const {
   // Loaded already: no file to look at.
   if (Asset* loaded = db_.LoadedAsset(path)) return *loaded;
   std::string file;
@@ -313,7 +317,7 @@ Asset& ValueReader::LoadAsset(const std::string& path, const std::string& ptr) c
   }
 }
 
-GameObject& ValueReader::LoadPrefab(const std::string& path, const std::string& ptr) const {
+GameObject& ValueReader::LoadPrefab(const std::string& path, const Where& ptr) const {
   if (GameObject* loaded = db_.LoadedPrefab(path)) return *loaded;
   std::string file;
   try {
@@ -333,12 +337,12 @@ GameObject& ValueReader::LoadPrefab(const std::string& path, const std::string& 
   }
 }
 
-Object& ValueReader::Target(const RefText& ref, const ObjectLookup& lookup, const std::string& ptr) const {
+Object& ValueReader::Target(const RefText& ref, const ObjectLookup& lookup, const Where& ptr) const {
   switch (ref.kind) {
     case RefText::Kind::Asset:
-      return LoadAsset(ref.path, ptr);
+      return LoadAsset(std::string(ref.path), ptr);
     case RefText::Kind::Prefab: {
-      GameObject& root = LoadPrefab(ref.path, ptr);
+      GameObject& root = LoadPrefab(std::string(ref.path), ptr);
       if (ref.type.empty()) return root;
       return ComponentOf(root, ref, ptr);
     }
@@ -354,25 +358,24 @@ Object& ValueReader::Target(const RefText& ref, const ObjectLookup& lookup, cons
 
 void ValueReader::ResolveRef(const PendingRef& p, const ObjectLookup& lookup) const {
   const TypeDesc& t = *p.type;
-  Object* target = &Target(p.ref, lookup, p.pointer);
+  const Where at = Spelt(p.pointer);
+  Object* target = &Target(p.ref, lookup, at);
   if (auto* go = dynamic_cast<GameObject*>(target); go && p.ref.type.empty()) {
     // An object named for a component field: the field's type says which component is meant.
     if (t.refTarget == RefTarget::Asset)
-      Fail(p.pointer, Str("expected an asset (\"asset:path\") for ", t.name, ", got ", Quote(p.ref.text)));
+      Fail(at, Str("expected an asset (\"asset:path\") for ", t.name, ", got ", Quote(p.ref.text)));
     if (t.refTarget == RefTarget::Component) {
       target = t.refFromObject(*go);
-      if (!target) Fail(p.pointer, Str(Quote(p.ref.text), ": object '", go->name(), "' has no ", RefTypeName(t)));
+      if (!target) Fail(at, Str(Quote(p.ref.text), ": object '", go->name(), "' has no ", RefTypeName(t)));
     }
   }
   if (!t.refSet(p.slot, target))
-    Fail(p.pointer, Str(Quote(p.ref.text), " is a ", TypeNameOf(*target), ", not a ", RefTypeName(t)));
+    Fail(at, Str(Quote(p.ref.text), " is a ", TypeNameOf(*target), ", not a ", RefTypeName(t)));
 }
 
 void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) const {
-  const std::string targetAt = PointerJoin(p.pointer, "target");
-  // Pointers for messages only, spelt out when one is given.
-  auto methodAt = [&] { return PointerJoin(p.pointer, "method"); };
-  auto argAt = [&] { return PointerJoin(p.pointer, "arg"); };
+  const Where at = Spelt(p.pointer);
+  const Where targetAt(at, "target"), methodAt(at, "method"), argAt(at, "arg");
   Object* target = &Target(p.target, lookup, targetAt);
   SceneCall& call = *p.call;
   call.method = p.method;
@@ -380,7 +383,7 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
   if (auto* go = dynamic_cast<GameObject*>(target)) {
     if (p.method == "SetActive") {
       if (!p.arg || !p.arg->is_boolean())
-        Fail(p.arg ? argAt() : p.pointer, "GameObject.SetActive needs \"arg\": true or false");
+        Fail(p.arg ? argAt : at, "GameObject.SetActive needs \"arg\": true or false");
       call.target.Reset(go);
       call.arg = p.arg->get<bool>();
       return;
@@ -389,33 +392,33 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
     Component* found = nullptr;
     for (auto& c : go->components()) {
       const TypeInfo* info = TypeRegistry::FindFor(*c);
-      if (!info || !info->FindMethod(p.method)) continue;
+      if (!info || !info->FindMethod(call.method)) continue;
       if (found)
         Fail(targetAt, Str("object '", go->name(), "' has more than one component with method '", p.method,
                            "'; name one (\"@id:Type\")"));
       found = c.get();
     }
-    if (!found) Fail(methodAt(), Str("object '", go->name(), "' has no method '", p.method, "' (nor any of its components)"));
+    if (!found) Fail(methodAt, Str("object '", go->name(), "' has no method '", p.method, "' (nor any of its components)"));
     target = found;
   }
 
   const TypeInfo* info = TypeRegistry::FindFor(*target);
-  const MethodDesc* m = info ? info->FindMethod(p.method) : nullptr;
-  if (!m) Fail(methodAt(), Str(TypeNameOf(*target), " has no method '", p.method, "'"));
-  auto name = [&] { return info->name + "." + p.method; };
+  const MethodDesc* m = info ? info->FindMethod(call.method) : nullptr;
+  if (!m) Fail(methodAt, Str(TypeNameOf(*target), " has no method '", p.method, "'"));
+  auto name = [&] { return info->name + "." + call.method; };
   call.target.Reset(target);
 
   using Arg = MethodDesc::Arg;
   if (m->arg == Arg::None) {
-    if (p.arg) Fail(argAt(), Str(name(), " takes no argument"));
+    if (p.arg) Fail(argAt, Str(name(), " takes no argument"));
     call.arg = std::monostate{};
     return;
   }
   static const char* kArgNames[] = {"no", "a bool", "an integer", "a number", "a string", "an object"};
   const char* wanted = kArgNames[static_cast<int>(m->arg)];
-  if (!p.arg) Fail(p.pointer, Str(name(), " needs \"arg\": ", wanted));
+  if (!p.arg) Fail(at, Str(name(), " needs \"arg\": ", wanted));
   const JsonNode& a = *p.arg;
-  auto wrong = [&] { Fail(argAt(), Str(name(), " takes ", wanted, ", got ", Describe(a))); };
+  auto wrong = [&] { Fail(argAt, Str(name(), " takes ", wanted, ", got ", Describe(a))); };
   switch (m->arg) {
     case Arg::Bool:
       if (!a.is_boolean()) wrong();
@@ -426,7 +429,7 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
       if (a.is_number_unsigned() ? a.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                                  : (a.get<std::int64_t>() < std::numeric_limits<int>::min() ||
                                     a.get<std::int64_t>() > std::numeric_limits<int>::max()))
-        Fail(argAt(), Str("integer ", a.ToJson().dump(), " is out of range for int"));
+        Fail(argAt, Str("integer ", a.ToJson().dump(), " is out of range for int"));
       call.arg = a.get<int>();
       break;
     case Arg::Float:
@@ -438,7 +441,7 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
       call.arg = a.get<std::string>();
       break;
     case Arg::Object: {
-      Object& o = Target(ParseRef(a, argAt()), lookup, argAt());
+      Object& o = Target(ParseRef(a, argAt), lookup, argAt);
       call.arg = Ref<Object>(&o);
       break;
     }
@@ -451,6 +454,7 @@ void ValueReader::Resolve(const ObjectLookup& lookup) {
   for (const PendingCall& p : calls_) ResolveCall(p, lookup);
   refs_.clear();
   calls_.clear();
+  pointers_.clear();
 }
 
 }  // namespace engine::content

@@ -17,63 +17,71 @@ namespace engine::content {
 
 class AssetDatabase;
 
-// A parsed reference: "@id/Child:Type", "asset:path" or "prefab:path:Type".
+// A parsed reference: "@id/Child:Type", "asset:path" or "prefab:path:Type". Views into the file's
+// document, which outlives the reader's second pass.
 struct RefText {
   enum class Kind { Object, Asset, Prefab } kind = Kind::Object;
-  std::string text;  // as written, for messages
-  std::string path;  // object id and child path, asset path or prefab path
-  std::string type;  // a component type named after ':' (empty: the field's type decides)
+  std::string_view text;  // as written, for messages
+  std::string_view path;  // object id and child path, asset path or prefab path
+  std::string_view type;  // a component type named after ':' (empty: the field's type decides)
 };
 
 class ValueReader {
  public:
   // Finds the object an "@id/Child" reference names; faults through Fail. Null: the file has no
   // objects (a data asset), so object references are faults.
-  using ObjectLookup = std::function<GameObject&(const std::string& idPath, const std::string& pointer)>;
+  using ObjectLookup = std::function<GameObject&(std::string_view idPath, const Where& pointer)>;
 
   ValueReader(std::string file, AssetDatabase& db);
 
   const std::string& file() const { return file_; }
   AssetDatabase& database() const { return db_; }
-  [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const;
+  [[noreturn]] void Fail(std::string_view pointer, const std::string& reason) const;
+  [[noreturn]] void Fail(const Where& pointer, const std::string& reason) const { Fail(pointer.str(), reason); }
 
   // Reads `value` as a `type` into `dst`.
-  void Read(const JsonNode& value, const TypeDesc& type, void* dst, const std::string& pointer);
+  void Read(const JsonNode& value, const TypeDesc& type, void* dst, const Where& pointer);
   // Reads the members of `members` as fields of `info` into `instance`, skipping the reserved keys.
-  void ReadFields(const JsonNode& members, const TypeInfo& info, void* instance, const std::string& pointer,
+  void ReadFields(const JsonNode& members, const TypeInfo& info, void* instance, const Where& pointer,
                   std::initializer_list<std::string_view> reserved);
   // Rejects members not in `allowed`; `what` names the thing for the message ("object", "transform").
-  void CheckKeys(const JsonNode& members, std::initializer_list<std::string_view> allowed, const std::string& pointer,
+  void CheckKeys(const JsonNode& members, std::initializer_list<std::string_view> allowed, const Where& pointer,
                  const char* what) const;
 
   // The second pass: fills every recorded reference and checks every scene-event call.
   void Resolve(const ObjectLookup& lookup);
 
   // Loads what an "asset:" or "prefab:" reference names; a missing file or a fault in it is a fault here.
-  Asset& LoadAsset(const std::string& path, const std::string& pointer) const;
-  GameObject& LoadPrefab(const std::string& path, const std::string& pointer) const;
+  Asset& LoadAsset(const std::string& path, const Where& pointer) const;
+  GameObject& LoadPrefab(const std::string& path, const Where& pointer) const;
 
-  RefText ParseRef(const JsonNode& value, const std::string& pointer) const;
+  RefText ParseRef(const JsonNode& value, const Where& pointer) const;
   // The component of `go` whose registered type (or a registered base of it) is `ref.type`.
-  Component& ComponentOf(GameObject& go, const RefText& ref, const std::string& pointer) const;
+  Component& ComponentOf(GameObject& go, const RefText& ref, const Where& pointer) const;
 
  private:
+  // Pointers of what waits for the second pass, spelt out one after another in pointers_.
+  struct Kept {
+    std::size_t at, size;
+  };
   struct PendingRef {
     void* slot;
     const TypeDesc* type;
     RefText ref;
-    std::string pointer;
+    Kept pointer;
   };
   struct PendingCall {
     SceneCall* call;
     RefText target;
-    std::string method;
+    std::string_view method;
     const JsonNode* arg;  // null: none written (the document outlives Resolve)
-    std::string pointer;
+    Kept pointer;
   };
+  Kept Keep(const Where& pointer);
+  Where Spelt(Kept kept) const { return Where(std::string_view(pointers_).substr(kept.at, kept.size)); }
 
-  void ReadSceneEvent(const JsonNode& value, SceneEvent& event, const std::string& pointer);
-  Object& Target(const RefText& ref, const ObjectLookup& lookup, const std::string& pointer) const;
+  void ReadSceneEvent(const JsonNode& value, SceneEvent& event, const Where& pointer);
+  Object& Target(const RefText& ref, const ObjectLookup& lookup, const Where& pointer) const;
   void ResolveRef(const PendingRef& p, const ObjectLookup& lookup) const;
   void ResolveCall(const PendingCall& p, const ObjectLookup& lookup) const;
 
@@ -81,6 +89,7 @@ class ValueReader {
   AssetDatabase& db_;
   std::vector<PendingRef> refs_;
   std::vector<PendingCall> calls_;
+  std::string pointers_;
 };
 
 // The registered name of an object's type ("GameObject" for game objects).

@@ -52,6 +52,9 @@ const FaultCase kCases[] = {
      "{dir}/scenes/s.json: /objects/0/components/0/type: ContentSampleAsset is an asset type, not a component type"},
     {"UnknownField", {{"scenes/s.json", OneSample(R"("_sped": 1)")}}, "scene:scenes/s",
      "{dir}/scenes/s.json: /objects/0/components/0/_sped: unknown field '_sped' of ContentSample (fields: _flag, "},
+    // A key's '/' and '~' are escaped in the pointer (RFC 6901).
+    {"UnknownFieldWithSlashAndTilde", {{"scenes/s.json", OneSample(R"("a/b~c": 1)")}}, "scene:scenes/s",
+     "{dir}/scenes/s.json: /objects/0/components/0/a~1b~0c: unknown field 'a/b~c' of ContentSample"},
     {"UnknownObjectKey",
      {{"scenes/s.json", R"({"objects": [{"name": "A", "colour": "red"}]})"}},
      "scene:scenes/s", "{dir}/scenes/s.json: /objects/0/colour: unknown key 'colour' of an object (keys: id, name, "},
