@@ -113,7 +113,7 @@ Asset* AssetDatabase::LoadAsset(const std::string& path) {
   const JsonDoc doc(file);
   const JsonNode& json = doc.root();
 
-  ValueReader reader(file, *this);
+  ValueReader reader(file, *this, json);
   if (!json.is_object()) reader.Fail("", Str("expected a data asset {\"type\": ...}, got ", Describe(json)));
   if (!json.contains("type")) reader.Fail("", "a data asset needs a \"type\"");
   const JsonNode& t = json["type"];
@@ -155,7 +155,7 @@ GameObject* AssetDatabase::LoadPrefab(const std::string& path) {
     scene = engine.CreateDetachedScene("Prefabs");
     prefabScene_ = scene->handle;
   }
-  ObjectBuilder builder(file, *this);
+  ObjectBuilder builder(file, *this, json);
   GameObject* root = nullptr;
   try {
     engine.BuildInto(scene, [&] {
@@ -182,8 +182,8 @@ void AssetDatabase::BuildScene(const std::string& path, SceneData* into) {
   const JsonDoc doc(file);
   const JsonNode& json = doc.root();
 
-  ObjectBuilder builder(file, *this);
-  ValueReader check(file, *this);
+  ObjectBuilder builder(file, *this, json);
+  ValueReader check(file, *this, json);
   if (!json.is_object()) check.Fail("", Str("expected a scene {\"objects\": [...]}, got ", Describe(json)));
   check.CheckKeys(json, {"objects"}, Where(), "a scene");
   try {

@@ -456,24 +456,10 @@ Json JsonNode::ToJson() const {
   return Json();
 }
 
-void Where::AppendTo(std::string& out) const {
-  if (!parent_) {
-    out += key_;
-    return;
-  }
-  parent_->AppendTo(out);
-  out += '/';
-  if (!isKey_) {
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, index_);
-    out.append(digits, end);
-    return;
-  }
-  if (key_.find_first_of("~/") == std::string_view::npos) {
-    out += key_;
-    return;
-  }
-  for (char c : key_) {
+namespace {
+
+void AppendKey(std::string& out, std::string_view key) {
+  for (char c : key) {
     if (c == '~') {
       out += "~0";
     } else if (c == '/') {
@@ -481,6 +467,56 @@ void Where::AppendTo(std::string& out) const {
     } else {
       out += c;
     }
+  }
+}
+
+void AppendIndex(std::string& out, std::size_t index) {
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, index);
+  out.append(digits, end);
+}
+
+// Appends the path from `from` down to `value`; false (and `out` as it was) when it is not below.
+bool PathTo(const JsonNode& from, const JsonNode* value, std::string& out) {
+  if (&from == value) return true;
+  const std::size_t mark = out.size();
+  if (from.is_array()) {
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      out += '/';
+      AppendIndex(out, i);
+      if (PathTo(from[i], value, out)) return true;
+      out.resize(mark);
+    }
+  } else if (from.is_object()) {
+    for (const JsonNode::Member& m : from) {
+      out += '/';
+      AppendKey(out, m.key);
+      if (PathTo(m.value, value, out)) return true;
+      out.resize(mark);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string PointerOf(const JsonNode& document, const JsonNode& value) {
+  std::string out;
+  PathTo(document, &value, out);
+  return out;
+}
+
+void Where::AppendTo(std::string& out) const {
+  if (!parent_) {
+    if (document_) PathTo(*document_, value_, out);
+    return;
+  }
+  parent_->AppendTo(out);
+  out += '/';
+  if (isKey_) {
+    AppendKey(out, key_);
+  } else {
+    AppendIndex(out, index_);
   }
 }
 

@@ -134,12 +134,12 @@ class JsonDoc {
 
 // Where a value is in its file: a JSON pointer spelt out only when a message needs it. Each level is
 // a key or an index kept on the caller's stack, linked to the level above, so a Where lives no longer
-// than the call it is made for.
+// than the call it is made for; a value kept for a later pass is found again in its document.
 class Where {
  public:
   Where() = default;  // the whole file: ""
-  // A pointer spelt out already (kept for a later pass).
-  explicit Where(std::string_view spelt) : key_(spelt) {}
+  // A value of a document (kept for a later pass): its pointer is looked for when needed.
+  Where(const JsonNode& document, const JsonNode& value) : document_(&document), value_(&value) {}
   Where(const Where& parent, std::string_view key) : parent_(&parent), key_(key), isKey_(true) {}
   Where(const Where& parent, std::size_t index) : parent_(&parent), index_(index) {}
 
@@ -152,10 +152,15 @@ class Where {
 
  private:
   const Where* parent_ = nullptr;
+  const JsonNode* document_ = nullptr;
+  const JsonNode* value_ = nullptr;
   std::string_view key_;
   std::size_t index_ = 0;
   bool isKey_ = false;
 };
+
+// The JSON pointer of `value` inside `document` (a walk of the whole tree: for messages only).
+std::string PointerOf(const JsonNode& document, const JsonNode& value);
 
 // A value as a message shows it (as Describe of the same value read by ParseJson).
 std::string Describe(const JsonNode& value);

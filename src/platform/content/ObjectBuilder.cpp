@@ -1,5 +1,8 @@
 #include "platform/content/ObjectBuilder.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 #include "platform/content/AssetDatabase.h"
@@ -8,7 +11,8 @@
 #include "platform/core/Transform.h"
 
 namespace engine::content {
-ObjectBuilder::ObjectBuilder(std::string file, AssetDatabase& db) : values_(std::move(file), db) {}
+ObjectBuilder::ObjectBuilder(std::string file, AssetDatabase& db, const JsonNode& document)
+    : values_(std::move(file), db, document) {}
 
 namespace {
 std::size_t CountObjects(const Transform& t) {
@@ -28,7 +32,7 @@ void ObjectBuilder::Count(std::size_t objects, const Where& ptr) {
 
 void ObjectBuilder::BuildRoots(const JsonNode& list, const Where& ptr) {
   if (!list.is_array()) values_.Fail(ptr, Str("expected a list of objects, got ", Describe(list)));
-  ids_.reserve(ids_.size() + list.size());
+  ids_.Reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) Build(list[i], nullptr, Where(ptr, i));
 }
 
@@ -210,11 +214,12 @@ void ObjectBuilder::RegisterId(GameObject& go, const JsonNode& desc, const Where
   if (!id.is_string() || id.get<std::string>().empty()) values_.Fail(at, Str("expected an id string, got ", Describe(id)));
   const std::string_view s = id.string();
   if (s.find_first_of("/:@") != std::string_view::npos) values_.Fail(at, Str("an id can't hold '/', ':' or '@' (\"", s, "\")"));
-  const std::size_t pointerAt = idPointers_.size();
-  ptr.AppendTo(idPointers_);
-  auto [it, fresh] = ids_.emplace(s, Named{&go, pointerAt, idPointers_.size() - pointerAt});
-  if (!fresh) {
-    const std::string other = idPointers_.substr(it->second.pointerAt, it->second.pointerSize);
+  IdTable::Entry& e = ids_.Insert(s);
+  if (!e.object) {
+    e.object = &go;
+    e.desc = &desc;
+  } else {
+    const std::string other = PointerOf(values_.document(), *e.desc);
     values_.Fail(at, Str("two objects with id '", s, "' (the other at ", other.empty() ? std::string("the root") : other, ")"));
   }
 }
@@ -222,13 +227,65 @@ void ObjectBuilder::RegisterId(GameObject& go, const JsonNode& desc, const Where
 GameObject& ObjectBuilder::Lookup(std::string_view idPath, const Where& ptr) const {
   const auto slash = idPath.find('/');
   const std::string_view id = idPath.substr(0, slash);
-  auto it = ids_.find(id);
-  if (it == ids_.end()) values_.Fail(ptr, Str("no object with id '", id, "' in this file"));
-  if (slash == std::string_view::npos) return *it->second.object;
+  const IdTable::Entry* e = ids_.Find(id);
+  if (!e) values_.Fail(ptr, Str("no object with id '", id, "' in this file"));
+  if (slash == std::string_view::npos) return *e->object;
   const std::string_view rest = idPath.substr(slash + 1);
-  Transform* t = it->second.object->transform().Find(rest);
+  Transform* t = e->object->transform().Find(rest);
   if (!t) values_.Fail(ptr, Str("object '", id, "' has no child '", rest, "'"));
   return t->gameObject();
+}
+
+void ObjectBuilder::IdTable::Reserve(std::size_t count) {
+  std::size_t slots = 64;
+  while (slots < (used_ + count) * 2) slots *= 2;
+  if (slots > slots_.size()) Rehash(slots);
+}
+
+void ObjectBuilder::IdTable::Rehash(std::size_t slots) {
+  std::vector<Entry> old = std::move(slots_);
+  slots_.assign(slots, Entry{});
+  const std::size_t mask = slots - 1;
+  for (const Entry& e : old) {
+    if (e.id.empty()) continue;
+    std::size_t i = e.hash & mask;
+    while (!slots_[i].id.empty()) i = (i + 1) & mask;
+    slots_[i] = e;
+  }
+}
+
+bool ObjectBuilder::IdTable::Same(const Entry& e, std::uint64_t hash, std::string_view id) {
+  if (e.hash != hash || e.id.size() != id.size()) return false;
+  const std::size_t head = std::min(id.size(), sizeof e.head);
+  return std::memcmp(e.head, id.data(), head) == 0 &&
+         std::memcmp(e.id.data() + head, id.data() + head, id.size() - head) == 0;
+}
+
+ObjectBuilder::IdTable::Entry& ObjectBuilder::IdTable::Insert(std::string_view id) {
+  if ((used_ + 1) * 2 > slots_.size()) Rehash(std::max<std::size_t>(64, slots_.size() * 2));
+  const std::uint64_t hash = std::hash<std::string_view>{}(id);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Entry& e = slots_[i];
+    if (Same(e, hash, id)) return e;
+    if (!e.id.empty()) continue;
+    e.hash = hash;
+    e.id = id;
+    std::memcpy(e.head, id.data(), std::min(id.size(), sizeof e.head));
+    ++used_;
+    return e;
+  }
+}
+
+const ObjectBuilder::IdTable::Entry* ObjectBuilder::IdTable::Find(std::string_view id) const {
+  if (slots_.empty()) return nullptr;
+  const std::uint64_t hash = std::hash<std::string_view>{}(id);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Entry& e = slots_[i];
+    if (e.id.empty()) return nullptr;
+    if (Same(e, hash, id)) return &e;
+  }
 }
 
 void ObjectBuilder::Resolve() {

@@ -2,8 +2,9 @@
 // ObjectBuilder (internal to platform/content): builds the objects of one scene or prefab file into the
 // scene being built (Engine::BuildInto), asleep. Ids are the file's own; Resolve() is the second pass
 // that fills the references once every object exists.
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "platform/content/JsonDoc.h"
@@ -19,7 +20,8 @@ class ObjectBuilder {
   // How many objects one file may build, counting the copies its prefab instances make.
   static constexpr std::size_t kMaxObjects = 200'000;
 
-  ObjectBuilder(std::string file, AssetDatabase& db);
+  // `document`: the file's tree, which outlives the builder.
+  ObjectBuilder(std::string file, AssetDatabase& db, const JsonNode& document);
 
   // Builds one object description (a plain object or a prefab instance) under `parent`, or as a root
   // of the scene being built when null. `defaultName` names an object that gives no "name".
@@ -45,14 +47,30 @@ class ObjectBuilder {
   void Count(std::size_t objects, const Where& pointer);
 
   ValueReader values_;
-  // Ids are views into the file's document, which outlives the builder. Each object's pointer, for
-  // the message about a second object with its id, is spelt out in idPointers_.
-  struct Named {
-    GameObject* object;
-    std::size_t pointerAt, pointerSize;
+  // The file's ids: open addressing over one array whose slot holds the id's hash, its first bytes
+  // and its object, so that a look-up in a large file touches one cache line rather than a chain of
+  // nodes and then the id's text. Ids are views into the document.
+  class IdTable {
+   public:
+    struct Entry {
+      std::uint64_t hash = 0;
+      std::string_view id;  // empty: a free slot (ids are never empty)
+      GameObject* object = nullptr;
+      const JsonNode* desc = nullptr;  // where it is written, for the message about a second one
+      char head[24] = {};              // the id's first bytes
+    };
+    void Reserve(std::size_t count);
+    // The entry of `id`; a new one (object null) if the id is not there yet.
+    Entry& Insert(std::string_view id);
+    const Entry* Find(std::string_view id) const;
+
+   private:
+    static bool Same(const Entry& e, std::uint64_t hash, std::string_view id);
+    void Rehash(std::size_t slots);
+    std::vector<Entry> slots_;
+    std::size_t used_ = 0;
   };
-  std::unordered_map<std::string_view, Named> ids_;
-  std::string idPointers_;
+  IdTable ids_;
   std::vector<Ref<GameObject>> roots_;
   std::size_t built_ = 0;
 };

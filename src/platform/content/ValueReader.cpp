@@ -44,16 +44,11 @@ std::string TypeNameOf(const Object& obj) {
   return detail::Demangle(typeid(obj).name());
 }
 
-ValueReader::ValueReader(std::string file, AssetDatabase& db) : file_(std::move(file)), db_(db) {}
+ValueReader::ValueReader(std::string file, AssetDatabase& db, const JsonNode& document)
+    : file_(std::move(file)), db_(db), document_(document) {}
 
 void ValueReader::Fail(std::string_view pointer, const std::string& reason) const {
   throw ContentError(file_, std::string(pointer), reason);
-}
-
-ValueReader::Kept ValueReader::Keep(const Where& pointer) {
-  const std::size_t at = pointers_.size();
-  pointer.AppendTo(pointers_);
-  return {at, pointers_.size() - at};
 }
 
 void ValueReader::CheckKeys(const JsonNode& members, std::initializer_list<std::string_view> allowed,
@@ -209,7 +204,7 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
         type.refSet(dst, nullptr);
         return;
       }
-      refs_.push_back({dst, &type, ParseRef(v, ptr), Keep(ptr)});
+      refs_.push_back({dst, &type, ParseRef(v, ptr), &v});
       return;
     }
     case FieldKind::Record: {
@@ -250,7 +245,7 @@ void ValueReader::ReadSceneEvent(const JsonNode& v, SceneEvent& event, const Whe
     const JsonNode& m = c["method"];
     if (!m.is_string() || m.get<std::string>().empty())
       Fail(Where(at, "method"), Str("expected a method name, got ", Describe(m)));
-    calls_.push_back({&event.calls[i], ParseRef(c["target"], Where(at, "target")), m.string(), c.find("arg"), Keep(at)});
+    calls_.push_back({&event.calls[i], ParseRef(c["target"], Where(at, "target")), m.string(), c.find("arg"), &c});
   }
 }
 
@@ -358,7 +353,7 @@ Object& ValueReader::Target(const RefText& ref, const ObjectLookup& lookup, cons
 
 void ValueReader::ResolveRef(const PendingRef& p, const ObjectLookup& lookup) const {
   const TypeDesc& t = *p.type;
-  const Where at = Spelt(p.pointer);
+  const Where at(document_, *p.value);
   Object* target = &Target(p.ref, lookup, at);
   if (auto* go = dynamic_cast<GameObject*>(target); go && p.ref.type.empty()) {
     // An object named for a component field: the field's type says which component is meant.
@@ -374,7 +369,7 @@ void ValueReader::ResolveRef(const PendingRef& p, const ObjectLookup& lookup) co
 }
 
 void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) const {
-  const Where at = Spelt(p.pointer);
+  const Where at(document_, *p.value);
   const Where targetAt(at, "target"), methodAt(at, "method"), argAt(at, "arg");
   Object* target = &Target(p.target, lookup, targetAt);
   SceneCall& call = *p.call;
@@ -454,7 +449,6 @@ void ValueReader::Resolve(const ObjectLookup& lookup) {
   for (const PendingCall& p : calls_) ResolveCall(p, lookup);
   refs_.clear();
   calls_.clear();
-  pointers_.clear();
 }
 
 }  // namespace engine::content

@@ -32,10 +32,12 @@ class ValueReader {
   // objects (a data asset), so object references are faults.
   using ObjectLookup = std::function<GameObject&(std::string_view idPath, const Where& pointer)>;
 
-  ValueReader(std::string file, AssetDatabase& db);
+  // `document`: the tree of the file, in which a fault of the second pass finds its pointer.
+  ValueReader(std::string file, AssetDatabase& db, const JsonNode& document);
 
   const std::string& file() const { return file_; }
   AssetDatabase& database() const { return db_; }
+  const JsonNode& document() const { return document_; }
   [[noreturn]] void Fail(std::string_view pointer, const std::string& reason) const;
   [[noreturn]] void Fail(const Where& pointer, const std::string& reason) const { Fail(pointer.str(), reason); }
 
@@ -60,25 +62,20 @@ class ValueReader {
   Component& ComponentOf(GameObject& go, const RefText& ref, const Where& pointer) const;
 
  private:
-  // Pointers of what waits for the second pass, spelt out one after another in pointers_.
-  struct Kept {
-    std::size_t at, size;
-  };
+  // What waits for the second pass points into the document, which outlives Resolve.
   struct PendingRef {
     void* slot;
     const TypeDesc* type;
     RefText ref;
-    Kept pointer;
+    const JsonNode* value;
   };
   struct PendingCall {
     SceneCall* call;
     RefText target;
     std::string_view method;
-    const JsonNode* arg;  // null: none written (the document outlives Resolve)
-    Kept pointer;
+    const JsonNode* arg;  // null: none written
+    const JsonNode* value;
   };
-  Kept Keep(const Where& pointer);
-  Where Spelt(Kept kept) const { return Where(std::string_view(pointers_).substr(kept.at, kept.size)); }
 
   void ReadSceneEvent(const JsonNode& value, SceneEvent& event, const Where& pointer);
   Object& Target(const RefText& ref, const ObjectLookup& lookup, const Where& pointer) const;
@@ -89,7 +86,7 @@ class ValueReader {
   AssetDatabase& db_;
   std::vector<PendingRef> refs_;
   std::vector<PendingCall> calls_;
-  std::string pointers_;
+  const JsonNode& document_;
 };
 
 // The registered name of an object's type ("GameObject" for game objects).

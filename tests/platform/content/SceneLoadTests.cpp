@@ -259,6 +259,35 @@ TEST_F(SceneLoad, AFailedSceneLoadKeepsTheRunningSceneAndWakesNothingOfTheNewOne
   EXPECT_TRUE(keeper->isActiveAndEnabled()) << "the old scene goes on running";
 }
 
+TEST_F(SceneLoad, ManyIdsEachReferToTheirOwnObject) {
+  // Enough ids for the id table to grow several times; some longer than the bytes it keeps inline,
+  // alike but for their last character, and children with ids of their own.
+  constexpr int kCount = 300;
+  const auto id = [](int i) {
+    return std::string(i % 2 ? "object-with-a-rather-long-id-" : "o").append(std::to_string(i));
+  };
+  std::string scene = R"({"objects": [)";
+  for (int i = 0; i < kCount; ++i) {
+    scene += (i ? ", " : "") + Str(R"({"id": ")", id(i), R"(", "name": "N)", i, R"(", "components": [{"type": "ContentSample", "_target": "@)",
+                                   id((i + 7) % kCount), R"(", "_child": "@c)", i, R"("}], "children": [{"id": "c)", i,
+                                   R"(", "name": "Child"}]})");
+  }
+  scene += "]}";
+  ContentFolder folder;
+  folder.Write("build_list.json", R"({"scenes": [{"name": "ids", "scene": "scenes/ids"}]})");
+  folder.Write("scenes/ids.json", scene);
+  BuildList::Install(folder.dir());
+  LoadNow("ids");
+  ASSERT_EQ(SceneManager::GetActiveScene().rootCount(), kCount) << engine().lastLoadError();
+  for (int i = 0; i < kCount; ++i) {
+    ContentSample& s = SampleOn(("N" + std::to_string(i)).c_str());
+    ASSERT_TRUE(s._target) << i;
+    EXPECT_EQ(s._target->name(), "N" + std::to_string((i + 7) % kCount));
+    ASSERT_TRUE(s._child) << i;
+    EXPECT_EQ(s._child->parent(), &s.transform());
+  }
+}
+
 TEST_F(SceneLoad, IndicesSkippedInTheBuildListAreHolesThatNothingLoads) {
   ContentFolder folder;
   folder.Write("build_list.json", R"({"scenes": [{"index": 0, "name": "first", "scene": "scenes/s"},
