@@ -1,6 +1,15 @@
 #pragma once
 // TweenManager: the engine subsystem that owns every tween and advances them once per frame.
 // Game code uses the handles and free functions of Tween.h; this is their back end.
+//
+// Layout: a slot per tween or sequence (a TweenRecord with its driver, a TweenCold with its
+// callbacks), handed out by index and generation, and a dense list of root tweens in creation order,
+// which is the frame's update order. Most of the time a running tween is only moving its value: the
+// update then takes a short step from its 32-byte RootEntry (time, loop length, ease, driver), passing
+// loop ends that report nothing on the way, and touches no record. The record falls behind meanwhile;
+// every way in (Find, FindToChange, ForEachRoot) brings it up to date first (Sync), and a change or
+// anything the short step can't show (a loop end to report, the last loop, a lost target) sends the
+// tween back to the full update (Settle), which shows it from its time played alone (Render).
 #include <cstdint>
 #include <memory>
 #include <string_view>

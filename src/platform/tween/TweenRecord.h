@@ -20,7 +20,8 @@ struct SequenceItem {
   TweenCallback callback;
 };
 
-// What the frame's update never reads: the callbacks, a sequence's timeline, the start settings.
+// What the frame's update reads only to fire a callback, end a tween, walk a sequence or ease by a
+// curve with settings (Back, Elastic).
 struct TweenCold {
   float overshoot = kCurveDefault;
   float period = 0.f;
