@@ -568,10 +568,8 @@ void TweenManager::MakeFast(TweenRecord& r) {
   e.duration = r.duration;
   e.driver = r.driver.get();
   e.ease = static_cast<std::uint8_t>(r.ease);
-  r.backwards = r.loopType == LoopType::Yoyo && (r.loop % 2) == 1;
-  r.increments = r.loopType == LoopType::Incremental ? static_cast<int>(r.loop) : 0;
   std::uint8_t bits = RootEntry::kFast;
-  if (r.backwards) bits |= RootEntry::kBackwards;
+  if (r.loopType == LoopType::Yoyo && (r.loop % 2) == 1) bits |= RootEntry::kBackwards;
   if (r.loopType == LoopType::Yoyo) bits |= RootEntry::kYoyo;
   if (r.loopType == LoopType::Incremental) bits |= RootEntry::kIncremental;
   if (r.update == UpdateType::Unscaled) bits |= RootEntry::kUnscaled;
@@ -592,8 +590,6 @@ void TweenManager::Sync(TweenRecord& r) {
   RootEntry& e = roots_[r.rootPos];
   if (const int passed = r.turnsGranted - e.turns; passed > 0) {
     RememberLoop(r, r.loop + passed);
-    r.backwards = (e.bits & RootEntry::kBackwards) != 0;
-    r.increments = r.loopType == LoopType::Incremental ? static_cast<int>(r.loop) : 0;
     r.completedLoops = static_cast<int>(r.loop);
     r.turnsGranted = e.turns;
   }

@@ -49,7 +49,6 @@ struct alignas(64) TweenRecord {
   TweenCold* cold = nullptr;  // the manager's, for the same slot; kept when the record is reset
   int loops = 1;              // -1: endless
   int completedLoops = 0;
-  int increments = 0;  // whole loops added by incremental loops, for the loop last shown
   std::uint32_t generation = 0;
   std::uint32_t rootPos = 0;  // index of its RootEntry while it is a root
   std::uint16_t turnsGranted = 0;  // while fast: the loop ends its RootEntry was allowed to pass
@@ -62,7 +61,6 @@ struct alignas(64) TweenRecord {
   bool hasTarget = false;
   bool hasOnUpdate = false;
   bool hasOnStepComplete = false;
-  bool backwards = false;  // the loop it was last shown in plays backwards (yoyo)
   bool killed = false;
   bool started = false;
   bool playing = true;
