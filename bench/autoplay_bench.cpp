@@ -93,7 +93,7 @@ void BM_AutoplayFreshLife(benchmark::State& state) {
       break;
     }
     game += report.gameSeconds;
-    levels += static_cast<int>(report.rows.size());
+    levels += report.scenesPlayed;
     state.ResumeTiming();
   }
   if (levels == 0) state.SkipWithError("a fresh life plays no level yet: the build list lacks the first level scenes");

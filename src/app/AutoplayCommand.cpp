@@ -59,9 +59,9 @@ void PrintRow(const LevelRow& r) {
 }
 
 void PrintSummary(const AutoplayReport& r, const AutoplayOptions& o) {
-  std::printf("%d level%s counted (player level %d -> %d), %zu level scene%s played, coins %d -> %d, %d ad%s shown\n",
-              r.levelsCounted, r.levelsCounted == 1 ? "" : "s", r.playerLevelStart, r.playerLevelEnd, r.rows.size(),
-              r.rows.size() == 1 ? "" : "s", r.coinsStart, r.coinsEnd, r.adsShown, r.adsShown == 1 ? "" : "s");
+  std::printf("%d level%s counted (player level %d -> %d), %d level scene%s played, coins %d -> %d, %d ad%s shown\n",
+              r.levelsCounted, r.levelsCounted == 1 ? "" : "s", r.playerLevelStart, r.playerLevelEnd, r.scenesPlayed,
+              r.scenesPlayed == 1 ? "" : "s", r.coinsStart, r.coinsEnd, r.adsShown, r.adsShown == 1 ? "" : "s");
   std::printf("%.0f s of game time in %lld frames, %.2f s of wall time (%.0f game seconds per second)\n", r.gameSeconds,
               static_cast<long long>(r.frames), r.wallSeconds, r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0.0);
   if (!r.stopped.empty()) std::printf("stopped early: %s\n", r.stopped.c_str());
@@ -72,6 +72,7 @@ void PrintSummary(const AutoplayReport& r, const AutoplayOptions& o) {
 
 int RunAutoplay(const AutoplayRequest& request) {
   AutoplayOptions o = request.options;
+  o.keepRows = false;  // each row is printed as it comes and kept in report.json
   if (o.levels < 1) return BadArgument("--levels must be at least 1, got " + std::to_string(o.levels));
   if (!(o.fillRate >= 0.0 && o.fillRate <= 1.0)) return BadArgument("--fill-rate must be from 0 to 1, got " + std::to_string(o.fillRate));
   if (!(o.offerChance >= 0.0 && o.offerChance <= 1.0))

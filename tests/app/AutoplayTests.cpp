@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "BotFixture.h"
 #include "TempFolder.h"
 #include "app/autoplay/Autoplay.h"
@@ -105,6 +107,33 @@ TEST_F(AutoplayRun, OnlyPlaysOneSceneOnce) {
   EXPECT_EQ(report.rows[0].scene, "walk_long");
   EXPECT_EQ(report.rows[0].outcome, "won");
   EXPECT_EQ(report.playerLevelEnd, 0) << "the age screen was not played";
+}
+
+// The command line keeps no rows in memory: report.json must still hold every row heard, in order.
+TEST_F(AutoplayRun, ReportJsonHoldsEveryRowInOrderWhetherOrNotTheRunKeepsThem) {
+  auto o = Options("rows", 2);
+  o.aim = bot::Aim::Lose;  // a retry too: three rows for two levels
+  for (const bool keep : {true, false}) {
+    o.keepRows = keep;
+    o.outputFolder = folder_.File(keep ? "rows/kept" : "rows/streamed");
+    o.saveDir = folder_.File(keep ? "rows/kept-save" : "rows/streamed-save");
+    std::vector<app::LevelRow> heard;
+    const auto report = app::Autoplay(o).Run([&](const app::LevelRow& r) { heard.push_back(r); });
+    ASSERT_TRUE(report.ok()) << report.fault;
+    EXPECT_EQ(report.scenesPlayed, 3);
+    EXPECT_EQ(report.rows.size(), keep ? 3u : 0u);
+    const auto json = nlohmann::json::parse(testsupport::ReadFile(fs::path(o.outputFolder) / "report.json"));
+    EXPECT_EQ(json["levels_counted"], 2);
+    const auto& levels = json["levels"];
+    ASSERT_EQ(levels.size(), heard.size());
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+      EXPECT_EQ(levels[i]["scene"], heard[i].scene) << i;
+      EXPECT_EQ(levels[i]["outcome"], heard[i].outcome) << i;
+      EXPECT_EQ(levels[i]["player_level"], heard[i].playerLevel) << i;
+      EXPECT_EQ(levels[i]["coins"], heard[i].coins) << i;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(o.outputFolder) / app::Autoplay::kRowsFile)) << "report.json took the rows over";
+  }
 }
 
 }  // namespace

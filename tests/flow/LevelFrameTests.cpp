@@ -12,7 +12,9 @@
 #include "flow/SettingInstaller.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/ServiceHost.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ShineEffect.h"
 #include "wardrobe/ShopActivity.h"
 
 using namespace engine;
@@ -95,6 +97,13 @@ TEST_F(LevelFrame, APlainLevelEndsInTheRewardAndLeavesForTheAgeScreen) {
   EXPECT_TRUE(Active("GiftProgress"));
   EXPECT_TRUE(Active("NextLevelButtons"));
   EXPECT_FLOAT_EQ(ShopActivity::GetFillAmount(), 0.25f);
+  // The rewarded offer's button shines, sweep after sweep.
+  auto* shine = GameObject::Find("MultiplyCoinsBtn")->GetComponent<ShineEffect>();
+  ASSERT_NE(shine, nullptr);
+  const float shineAt = shine->location();
+  AdvanceGameTime(0.5f);
+  EXPECT_NE(shine->location(), shineAt);
+  EXPECT_TRUE(tween::IsTweening(*shine));
 
   // A second finish schedules the screen again; nothing changes.
   GameEventHandler::RaiseOnLevelFinish();

@@ -30,7 +30,7 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
 
 class CrowdTest : public runnertest::RunnerTest {
  protected:
-  static int Pulses() { return static_cast<int>(Haptics::pulses().size()); }
+  static int Pulses() { return Haptics::Total(); }
   Vector3 Offset(const CrowdMaker* crowd, int i) const {
     return crowd->PlayersInCrowd()[static_cast<std::size_t>(i)]->transform().position() - leader->transform().position();
   }

@@ -34,11 +34,25 @@ int CountAds(const engine::ServiceRecorder& recorder) {
   return static_cast<int>(recorder.Calls(engine::ServiceName::kMediation, "ad_displayed").size());
 }
 
-}  // namespace
+std::string RowLine(const LevelRow& r) {
+  const nlohmann::ordered_json row = {{"player_level", r.playerLevel},
+                                      {"slot", r.slot},
+                                      {"scene", r.scene},
+                                      {"aim", r.aim},
+                                      {"outcome", r.outcome},
+                                      {"as_aimed", r.asAimed},
+                                      {"coins", r.coins},
+                                      {"gift_fill", r.fill},
+                                      {"ads_shown", r.adsShown},
+                                      {"game_seconds", r.gameSeconds}};
+  return row.dump();
+}
 
-std::string AutoplayReport::ToJson(const AutoplayOptions& o) const {
+// report.json: the run's figures, then its rows, taken one at a time from the rows file so that no
+// run holds its whole report in memory.
+bool WriteReport(const fs::path& file, const AutoplayReport& r, const AutoplayOptions& o, std::istream& rows) {
   nlohmann::ordered_json j;
-  j["ok"] = ok();
+  j["ok"] = r.ok();
   j["options"] = {{"levels", o.levels},
                   {"seed", o.seed},
                   {"aim", bot::AimName(o.aim)},
@@ -48,32 +62,36 @@ std::string AutoplayReport::ToJson(const AutoplayOptions& o) const {
                   {"country", o.country},
                   {"offer_chance", o.offerChance},
                   {"stop_at_missing", o.stopAtMissingScene}};
-  if (!fault.empty()) j["fault"] = fault;
-  if (!stopped.empty()) j["stopped"] = stopped;
-  j["levels_counted"] = levelsCounted;
-  j["player_level"] = {{"start", playerLevelStart}, {"end", playerLevelEnd}};
-  j["coins"] = {{"start", coinsStart}, {"end", coinsEnd}};
-  j["ads_shown"] = adsShown;
-  j["analytics_calls"] = analyticsCalls;
-  j["frames"] = frames;
-  j["game_seconds"] = gameSeconds;
-  j["real_seconds"] = realSeconds;
-  j["wall_seconds"] = wallSeconds;
-  j["game_seconds_per_wall_second"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0;
-  auto& rows_ = j["levels"] = nlohmann::ordered_json::array();
-  for (const LevelRow& r : rows)
-    rows_.push_back({{"player_level", r.playerLevel},
-                     {"slot", r.slot},
-                     {"scene", r.scene},
-                     {"aim", r.aim},
-                     {"outcome", r.outcome},
-                     {"as_aimed", r.asAimed},
-                     {"coins", r.coins},
-                     {"gift_fill", r.fill},
-                     {"ads_shown", r.adsShown},
-                     {"game_seconds", r.gameSeconds}});
-  return j.dump(2) + "\n";
+  if (!r.fault.empty()) j["fault"] = r.fault;
+  if (!r.stopped.empty()) j["stopped"] = r.stopped;
+  j["levels_counted"] = r.levelsCounted;
+  j["player_level"] = {{"start", r.playerLevelStart}, {"end", r.playerLevelEnd}};
+  j["coins"] = {{"start", r.coinsStart}, {"end", r.coinsEnd}};
+  j["ads_shown"] = r.adsShown;
+  j["analytics_calls"] = r.analyticsCalls;
+  j["frames"] = r.frames;
+  j["game_seconds"] = r.gameSeconds;
+  j["real_seconds"] = r.realSeconds;
+  j["wall_seconds"] = r.wallSeconds;
+  j["game_seconds_per_wall_second"] = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0.0;
+  std::string head = j.dump(2);
+  head.resize(head.size() - 2);  // the closing "\n}": the rows go on
+  std::ofstream out(file, std::ios::trunc);
+  out << head << ",\n  \"levels\": [";
+  std::string line;
+  bool first = true;
+  while (std::getline(rows, line)) {
+    // Each row as the rest of the report is laid out, indented to its place in the list.
+    std::string row = nlohmann::ordered_json::parse(line).dump(2);
+    for (std::size_t at = row.find('\n'); at != std::string::npos; at = row.find('\n', at + 1)) row.insert(at + 1, "    ");
+    out << (first ? "\n    " : ",\n    ") << row;
+    first = false;
+  }
+  out << (first ? "]\n}\n" : "\n  ]\n}\n");
+  return static_cast<bool>(out);
 }
+
+}  // namespace
 
 Autoplay::Autoplay(AutoplayOptions options) : options_(std::move(options)) {}
 
@@ -97,6 +115,13 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   bot::Bot& player = session.bot();
 
   AutoplayReport report;
+  const bool writes = !options_.outputFolder.empty();
+  const fs::path rowsPath = fs::path(options_.outputFolder) / kRowsFile;
+  std::fstream rowsFile;
+  if (writes) {
+    rowsFile.open(rowsPath, std::ios::in | std::ios::out | std::ios::trunc);
+    if (!rowsFile) report.fault = "cannot write " + rowsPath.string();
+  }
   report.playerLevelStart = PlayerLevel();
   report.coinsStart = engine::PlayerPrefs::GetInt(ShopActivity::COINS_KEY, 0);
   engine::ServiceRecorder& recorder = host.services().recorder();
@@ -111,7 +136,8 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   };
 
   const bool only = options_.only.has_value();
-  if (only ? !host.LoadScene(*options_.only) : !host.LoadScene(SceneNames::BOOT_INDEX))
+  // Nothing is played without somewhere to write its rows.
+  if (report.fault.empty() && (only ? !host.LoadScene(*options_.only) : !host.LoadScene(SceneNames::BOOT_INDEX)))
     report.fault = only ? "the build list has no scene '" + *options_.only + "'" : "the build list has no boot scene (build index 0)";
 
   // The player level when the scene being played began.
@@ -119,6 +145,8 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   int lastLevel = report.playerLevelStart;
   bool onlyDone = false;
   int replays = 0;
+  std::string lastRowScene;
+  int lastRowLevel = 0;
   std::chrono::steady_clock::time_point lastProgress{};  // the first frame shows the bar at once
 
   auto endLevel = [&](const bot::SceneVisit& v) {
@@ -136,10 +164,13 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
     row.gameSeconds = host.gameTime() - v.startGameTime;
     // The same level again and again without the life going on (a bot that keeps losing as it
     // aims) would never end the run.
-    const bool again = !report.rows.empty() && report.rows.back().scene == row.scene &&
-                       report.rows.back().playerLevel == row.playerLevel;
+    const bool again = report.scenesPlayed > 0 && lastRowScene == row.scene && lastRowLevel == row.playerLevel;
     replays = again ? replays + 1 : 0;
-    report.rows.push_back(row);
+    lastRowScene = row.scene;
+    lastRowLevel = row.playerLevel;
+    ++report.scenesPlayed;
+    if (writes) rowsFile << RowLine(row) << '\n';
+    if (options_.keepRows) report.rows.push_back(row);
     if (onRow) onRow(row);
     if (replays >= kMaxReplays && report.fault.empty())
       report.fault = engine::Str("scene '", v.scene, "', frame ", host.frame(), ": the level was played ", replays + 1,
@@ -200,11 +231,19 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   report.gameSeconds = host.gameTime();
   report.realSeconds = host.realTime();
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  if (!options_.outputFolder.empty()) {
+  if (writes) {
     const fs::path file = fs::path(options_.outputFolder) / kReportFile;
-    std::ofstream out(file, std::ios::trunc);
-    out << report.ToJson(options_);
-    if (!out && report.fault.empty()) report.fault = "cannot write " + file.string();
+    rowsFile.flush();
+    if (!rowsFile && report.fault.empty()) report.fault = "cannot write " + rowsPath.string();
+    rowsFile.clear();
+    rowsFile.seekg(0);
+    if (WriteReport(file, report, options_, rowsFile)) {
+      rowsFile.close();
+      std::error_code ignored;
+      fs::remove(rowsPath, ignored);
+    } else if (report.fault.empty()) {
+      report.fault = "cannot write " + file.string();
+    }
   }
   return report;
 }

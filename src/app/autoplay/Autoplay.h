@@ -33,6 +33,9 @@ struct AutoplayOptions {
   // A build index the game asks for that the build list lacks ends the run cleanly (the run then
   // played what the build list holds) instead of as a fault.
   bool stopAtMissingScene = false;
+  // Keep every row in the report as well as in report.json. The command line keeps none (it prints
+  // them as they come), so that a run of any length stays flat in memory.
+  bool keepRows = true;
 };
 
 struct LevelRow {
@@ -57,7 +60,8 @@ struct AutoplayProgress {
 };
 
 struct AutoplayReport {
-  std::vector<LevelRow> rows;
+  std::vector<LevelRow> rows;  // empty unless the options keep rows
+  int scenesPlayed = 0;        // level scenes played (one row each, retries and bonus levels included)
   int levelsCounted = 0;
   int playerLevelStart = 0;
   int playerLevelEnd = 0;
@@ -74,13 +78,13 @@ struct AutoplayReport {
 
   bool ok() const { return fault.empty(); }
   int ExitCode() const { return ok() ? 0 : 1; }
-  // The report with the run's own options (seed, levels wanted, aim, ...).
-  std::string ToJson(const AutoplayOptions& options) const;
 };
 
 class Autoplay {
  public:
   static constexpr const char* kReportFile = "report.json";
+  // The rows of the run so far, a JSON object a line; report.json takes them over when the run ends.
+  static constexpr const char* kRowsFile = "report.rows.jsonl";
   // Plays of one level in a row (retries) after which the run is a fault rather than a loop.
   static constexpr int kMaxReplays = 9;
 

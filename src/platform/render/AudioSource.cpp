@@ -46,6 +46,7 @@ void AudioSource::UnPause() {
 void AudioSource::PlayOneShot(Ref<AudioClip> shot, float volumeScale) {
   if (!shot) return;
   const double now = Time::timeAsDouble();
+  std::erase_if(oneShotEnds_, [now](double end) { return end <= now; });
   oneShotEnds_.push_back(now + shot->length());
   plays_.push_back({shot, _volume * volumeScale, now, true, _mute});
 }

@@ -1,10 +1,12 @@
 #pragma once
 // AudioSource: plays a clip at a volume. No sound is made; a clip "plays" for its length of game time
-// (for ever when it loops) or until stopped, and every play is recorded for tests and viewers.
+// (for ever when it loops) or until stopped, and plays are recorded for tests and viewers (the latest
+// ones, and a count of all: a source that lives through many scenes stays bounded).
 // One-shots play alongside the main clip without replacing it.
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/RecentRecord.h"
 #include "platform/core/Ref.h"
 #include "platform/render/AudioClip.h"
 
@@ -49,8 +51,10 @@ class AudioSource : public Component {
   // Seconds into the clip (0 when it does not play).
   float time() const;
 
-  const std::vector<AudioPlay>& plays() const { return plays_; }
-  int playCount() const { return static_cast<int>(plays_.size()); }
+  // The latest plays, oldest first (at least the last 256).
+  const std::vector<AudioPlay>& plays() const { return plays_.items(); }
+  // Every play since the source was made.
+  int playCount() const { return static_cast<int>(plays_.total()); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -61,8 +65,8 @@ class AudioSource : public Component {
   bool paused_ = false;
   double startTime_ = 0.0;
   double pausedAt_ = 0.0;
-  std::vector<double> oneShotEnds_;
-  std::vector<AudioPlay> plays_;
+  std::vector<double> oneShotEnds_;  // of the one-shots still playing
+  RecentRecord<AudioPlay> plays_;
 };
 
 }  // namespace engine

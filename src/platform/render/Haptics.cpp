@@ -1,22 +1,28 @@
 #include "platform/render/Haptics.h"
 
-#include <algorithm>
+#include <array>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RecentRecord.h"
 #include "platform/core/Subsystem.h"
 #include "platform/core/Time.h"
 
 namespace engine {
 namespace {
 // The record lives with the engine, so each run (and each test) starts empty.
-struct HapticsRecord : Subsystem {
-  static constexpr int kOrder = 900;
-  std::vector<HapticPulse> pulses;
+struct PulseRecord {
+  RecentRecord<HapticPulse> recent;
+  std::array<int, static_cast<std::size_t>(HapticKind::Selection) + 1> byKind{};
 };
 
-std::vector<HapticPulse>& Record() {
-  if (Engine* e = Engine::TryCurrent()) return e->GetSubsystem<HapticsRecord>().pulses;
-  static std::vector<HapticPulse> outsideEngine;
+struct HapticsRecord : Subsystem {
+  static constexpr int kOrder = 900;
+  PulseRecord record;
+};
+
+PulseRecord& Record() {
+  if (Engine* e = Engine::TryCurrent()) return e->GetSubsystem<HapticsRecord>().record;
+  static PulseRecord outsideEngine;
   return outsideEngine;
 }
 }  // namespace
@@ -34,15 +40,18 @@ const char* HapticKindName(HapticKind kind) {
   return "light";
 }
 
-void Haptics::Pulse(HapticKind kind) { Record().push_back({kind, Time::timeAsDouble(), Time::frameCount()}); }
-
-const std::vector<HapticPulse>& Haptics::pulses() { return Record(); }
-
-int Haptics::Count(HapticKind kind) {
-  const auto& r = Record();
-  return static_cast<int>(std::count_if(r.begin(), r.end(), [kind](const HapticPulse& p) { return p.kind == kind; }));
+void Haptics::Pulse(HapticKind kind) {
+  PulseRecord& r = Record();
+  r.recent.push_back({kind, Time::timeAsDouble(), Time::frameCount()});
+  ++r.byKind[static_cast<std::size_t>(kind)];
 }
 
-void Haptics::Clear() { Record().clear(); }
+const std::vector<HapticPulse>& Haptics::pulses() { return Record().recent.items(); }
+
+int Haptics::Count(HapticKind kind) { return Record().byKind[static_cast<std::size_t>(kind)]; }
+
+int Haptics::Total() { return static_cast<int>(Record().recent.total()); }
+
+void Haptics::Clear() { Record() = PulseRecord{}; }
 
 }  // namespace engine

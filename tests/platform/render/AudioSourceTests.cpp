@@ -77,6 +77,21 @@ TEST_F(AudioSourceTest, AOneShotPlaysBesideTheClipWithoutReplacingIt) {
   EXPECT_FALSE(source_->isPlaying()) << "the one-shot ended and the clip never played";
 }
 
+// A source that lives through the whole game (the sound manager's) plays thousands of one-shots.
+TEST_F(AudioSourceTest, ThousandsOfPlaysAreAllCountedWhileOnlyTheLatestAreKept) {
+  source_->PlayOneShot(music_.get());  // 1 s: still playing when the short ones have ended
+  for (int i = 0; i < 3000; ++i) source_->PlayOneShot(coin_.get(), i % 2 ? 0.5f : 1.f);
+  EXPECT_EQ(source_->playCount(), 3001);
+  EXPECT_GE(source_->plays().size(), 256u);
+  EXPECT_LE(source_->plays().size(), 512u);
+  EXPECT_FLOAT_EQ(source_->plays().back().volume, 0.5f) << "the last play is the newest";
+  AdvanceGameTime(0.5f);
+  EXPECT_TRUE(source_->isPlaying()) << "the long one-shot plays on";
+  for (int i = 0; i < 3000; ++i) source_->PlayOneShot(coin_.get());
+  AdvanceGameTime(0.6f);
+  EXPECT_FALSE(source_->isPlaying()) << "every one-shot has ended";
+}
+
 TEST_F(AudioSourceTest, ChangingTheClipOrDisablingTheSourceStopsIt) {
   source_->SetClip(music_.get());
   source_->Play();

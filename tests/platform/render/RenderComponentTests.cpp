@@ -95,8 +95,17 @@ TEST_F(RenderTest, HapticPulsesAreRecordedByKindAndTimeForOneEngineRun) {
   ASSERT_EQ(Haptics::pulses().size(), 3u);
   EXPECT_NEAR(Haptics::pulses()[1].time, Time::timeAsDouble(), 1e-9);
   EXPECT_STREQ(HapticKindName(Haptics::pulses()[1].kind), "medium");
+  // A long run: every pulse counts, only the latest are kept.
+  for (int i = 0; i < 3000; ++i) Haptics::Pulse(i % 3 ? HapticKind::Heavy : HapticKind::Selection);
+  EXPECT_EQ(Haptics::Count(HapticKind::Heavy), 2000);
+  EXPECT_EQ(Haptics::Count(HapticKind::Light), 2);
+  EXPECT_EQ(Haptics::Total(), 3003);
+  EXPECT_GE(Haptics::pulses().size(), 256u);
+  EXPECT_LE(Haptics::pulses().size(), 512u);
+  EXPECT_EQ(Haptics::pulses().back().kind, HapticKind::Heavy) << "the newest pulse is last";
   Restart();
   EXPECT_TRUE(Haptics::pulses().empty()) << "a new run starts with no pulses";
+  EXPECT_EQ(Haptics::Total(), 0);
 }
 
 TEST_F(RenderTest, EveryTypeIsRegisteredWithItsFieldsAndCopiesItsConfiguration) {

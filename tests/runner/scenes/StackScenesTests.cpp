@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ScenePlayTest.h"
+#include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "runner/PickEventHandler.h"
 
@@ -30,6 +31,14 @@ class StackScenes : public testsupport::ScenePlayTest {
   std::vector<std::pair<ObjectType, float>> picks;
   int intoGoals = 0;
 
+  // Where the laid pitch pieces lie (z of each), as the first frame of the play saw them.
+  void OnPlayFrame() override {
+    if (!pitchPieces.empty()) return;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      if (root->name() == "PitchPiece(Clone)") pitchPieces.push_back(root->transform().position().z);
+  }
+  std::vector<float> pitchPieces;
+
   std::vector<std::string> ProgressionStatuses() const {
     std::vector<std::string> out;
     for (const auto& call : Analytics("progression", "progression")) out.push_back(call.Field("status")->AsText());
@@ -47,6 +56,7 @@ TEST_F(StackScenes, SchoolFootballIsWonWithBallsForEveryGoalAndLostAtAGoalWithou
   EXPECT_LT(lost.gameSeconds, 15.0) << "lost at the first goal, at z = 30";
   ASSERT_FALSE(ProgressionStatuses().empty());
   EXPECT_EQ(ProgressionStatuses().back(), "fail");
+  EXPECT_EQ(pitchPieces, (std::vector<float>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90})) << "the pitch laid piece by piece";
 
   EXPECT_EQ(intoGoals, 0);
   const auto won = PlayScene("school_football");

@@ -3,16 +3,32 @@
 #include <gtest/gtest.h>
 
 #include "ScenePlayTest.h"
+#include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace {
 
 using engine::PlayerPrefs;
 
-class BirthScene : public testsupport::ScenePlayTest {};
+class BirthScene : public testsupport::ScenePlayTest {
+ protected:
+  // What the finish shows: the balloons over the cradle and the first level's own confetti (effect 2).
+  void OnPlayFrame() override {
+    if (engine::GameObject* balloons = engine::GameObject::Find("Balloons"); balloons && balloons->activeInHierarchy())
+      balloonsShown = true;
+    if (engine::GameObject* confetti = engine::GameObject::Find("LevelFrame/Effects/Confetti2"))
+      if (auto* effect = confetti->GetComponent<engine::ParticleSystem>()) confettiPlays = effect->playCount();
+  }
+  bool balloonsShown = false;
+  int confettiPlays = 0;
+};
 
 TEST_F(BirthScene, TheFirstBirthChoosesEveryLookAndNamesTheBaby) {
   Start();
+  // A life before this one left its marks; the first level starts from nothing.
+  PlayerPrefs::SetInt("intelligence", 7);
+  PlayerPrefs::SetInt("strength", 3);
   const auto play = PlayScene("birth_1");
   ASSERT_TRUE(play.ok()) << play.fault;
   EXPECT_EQ(play.outcome, bot::Outcome::Won);
@@ -31,6 +47,10 @@ TEST_F(BirthScene, TheFirstBirthChoosesEveryLookAndNamesTheBaby) {
   }
   EXPECT_FALSE(PlayerPrefs::GetString("name").empty());
   EXPECT_EQ(Analytics("progression", "progression").back().Field("status")->AsText(), "complete");
+  EXPECT_EQ(PlayerPrefs::GetInt("intelligence", -1), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("strength", -1), 0);
+  EXPECT_TRUE(balloonsShown) << "the finish raises the balloons";
+  EXPECT_EQ(confettiPlays, 1) << "the first level's own confetti, once";
 }
 
 TEST_F(BirthScene, TheNextGenerationIsBornToTheLastLifesCouple) {

@@ -2,7 +2,10 @@
 // pick-ups the bot steered for (its decisions are in the log: "pass GateCar on the right: yes").
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScenePlayTest.h"
+#include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -27,6 +30,23 @@ class LifeChoiceScene : public testsupport::ScenePlayTest {
     const bool left = log().Contains("pass " + gate + " on the right: no");
     return right == left ? -1 : right ? 1 : 0;
   }
+
+  // How far behind the character the camera stayed while it ran, and where the camera went.
+  void OnPlayFrame() override {
+    engine::GameObject* camera = engine::GameObject::Find("Main Camera");
+    engine::GameObject* player = engine::GameObject::Find("Player");
+    if (!camera || !player) return;
+    const engine::Vector3 c = camera->transform().position(), p = player->transform().position();
+    if (p.z < 69.f) {
+      cameraBehind.first = std::min(cameraBehind.first, p.z - c.z);
+      cameraBehind.second = std::max(cameraBehind.second, p.z - c.z);
+    }
+    cameraMaxZ = std::max(cameraMaxZ, c.z);
+    cameraXs.first = std::min(cameraXs.first, c.x);
+    cameraXs.second = std::max(cameraXs.second, c.x);
+  }
+  std::pair<float, float> cameraBehind{1e9f, -1e9f}, cameraXs{1e9f, -1e9f};
+  float cameraMaxZ = -1e9f;
 };
 
 TEST_F(LifeChoiceScene, ThePartnerGatesSaveThePartnersLooks) {
@@ -125,6 +145,12 @@ TEST_F(LifeChoiceScene, TheClothesFollowTheStyleOfThePicks) {
 TEST_F(LifeChoiceScene, ThePetRunIsWonAndTheFamilyLeadsBackToTheAgeScreen) {
   Start();
   Win("run_with_pet", 6);
+  // The camera rode its own path to its end, through both bends, keeping 8 behind the character.
+  EXPECT_NEAR(cameraMaxZ, 62.f, 0.1f);
+  EXPECT_LT(cameraXs.first, -3.f);
+  EXPECT_GT(cameraXs.second, 3.f);
+  EXPECT_GT(cameraBehind.first, 7.f);
+  EXPECT_LT(cameraBehind.second, 9.f);
   PlayerPrefs::SetInt("Levelnew_", 7);
   const auto family = PlayScene("_Family");
   ASSERT_TRUE(family.ok()) << family.fault;

@@ -167,6 +167,14 @@ TEST_F(LooksInLaterScenes, EveryChoiceOfARoundShowsInTheScenesAfterIt) {
   ExpectPet("Pets");
   ExpectCar("Cars");
   ExpectHouse("Houses");
+  // Beside them the character, at the age of the level: one of the three ages, with its looks.
+  for (const auto& [level, age] : {std::pair{2, "Child"}, std::pair{4, "Teen"}, std::pair{11, "Teen"}, std::pair{12, "Adult"},
+                                   std::pair{27, "Child"}}) {
+    SCOPED_TRACE(level);
+    Load("_Family", level);
+    for (const char* each : {"Child", "Teen", "Adult"}) EXPECT_EQ(Shown(std::string("Me/") + each), each == std::string(age)) << each;
+    ExpectCharacter(std::string("Me/") + age);
+  }
 
   Load("birth_2", 24);
   ExpectParents("Player/Parent", "Player/Man_Skin_Parent_Pair", /*older=*/true);
