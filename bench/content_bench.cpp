@@ -2,8 +2,13 @@
 // ContentSample with references, a record and a scene event; every tenth a prefab instance), loaded
 // through the build list: parse, build asleep, resolve, wake, and unload of the scene before.
 // At 250 and 10,000 objects, load and unload timed apart (goals: 250 objects load in at most 2 ms;
-// the time per object at 10,000 within 1.2x of that at 250, load and unload alike). The floor beside
-// the load is parsing the same text with the JSON library alone.
+// the time per object at 10,000 within 1.2x of that at 250, load and unload alike).
+//
+// Floors, each in the same program: reading the text into the loader's own tree alone (JsonDoc),
+// the same text with the JSON library alone (its peer, and what loads once parsed with), and the
+// same objects placed by code (BM_PlaceByCode and BM_RemovePlaced: the engine's own cost of
+// creating and waking them, and of destroying them, with no file at all; their time per object at
+// 10,000 against 250 is how much of a large scene's growth is memory rather than reading).
 //
 //   build-release/bench/content_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -20,6 +25,8 @@
 #include "RatioReporter.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/BuildList.h"
+#include "platform/content/ContentSample.h"
+#include "platform/content/JsonDoc.h"
 #include "platform/core/Core.h"
 
 namespace {
@@ -105,6 +112,87 @@ void LoadAndUnload(benchmark::State& state, bool timeLoad) {
 void BM_LoadScene(benchmark::State& state) { LoadAndUnload(state, true); }
 void BM_UnloadScene(benchmark::State& state) { LoadAndUnload(state, false); }
 
+// The objects of SceneText(n), made and set by code as the loader makes and sets them (names, a
+// transform, a ContentSample with the same values, a child, every tenth a copy of the prefab; the
+// references in a second pass), then woken and destroyed by the engine as a loaded scene is.
+void PlaceByCode(int n) {
+  using namespace engine;
+  using content::ContentSample;
+  content::AssetDatabase& db = content::AssetDatabase::Current();
+  GameObject* coin = db.LoadPrefab("prefabs/bench_coin");
+  auto* settings = db.Load<content::ContentSampleAsset>("bench");
+  std::vector<GameObject*> objects(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = nullptr;
+    if (i % 10 == 0) {
+      go = Instantiate(*coin);
+      go->SetName("Coin" + std::to_string(i));
+    } else {
+      go = GameObject::Create("Obj" + std::to_string(i));
+      go->transform().SetLocalRotation(Euler(Vector3(0, static_cast<float>(i % 360), 0)));
+      auto* c = go->AddComponent<ContentSample>();
+      c->_count = i;
+      c->_speed = 1.5f;
+      c->_label = "obj";
+      c->_kind = content::ContentSampleKind::Medium;
+      c->_direction = Vector3(0, 0, 1);
+      c->_tint = Color(1.f, 128.f / 255.f, 0.f, 1.f);
+      c->_steps = {1, 2, 3};
+      c->_record._title = "r";
+      c->_record._values = {1, 2};
+      c->_onDone.calls.resize(1);
+      c->_onDone.calls[0].method = "SetCount";
+      c->_onDone.calls[0].arg = 1;
+      GameObject::Create("Child", &go->transform())->transform().SetLocalPosition(Vector3(0, 1, 0));
+    }
+    go->transform().SetLocalPosition(Vector3(static_cast<float>(i), 0, 0));
+    objects[static_cast<std::size_t>(i)] = go;
+  }
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = objects[static_cast<std::size_t>(i)];
+    auto* c = go->GetComponent<ContentSample>();
+    c->_partner = objects[static_cast<std::size_t>(i / 2)]->GetComponent<ContentSample>();
+    if (i % 10 == 0) continue;
+    c->_target = objects[static_cast<std::size_t>((i + 1) % n)];
+    c->_child = go->transform().Find("Child");
+    c->_settings = settings;
+    c->_onDone.calls[0].target = c;
+  }
+}
+
+void PlaceAndRemove(benchmark::State& state, bool timeLoad) {
+  const int n = static_cast<int>(state.range(0));
+  BenchContent content(n);
+  engine::Debug::SetStderrLevel(engine::LogLevel::Error);
+  engine::Engine e;
+  engine::content::AssetDatabase::Current().SetRoot(content.dir.string());
+  engine::SceneManager::SetBuildList({{"empty", nullptr}, {"bench", [n](engine::Scene) { PlaceByCode(n); }}});
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    engine::SceneManager::LoadScene(1);
+    e.Tick(1.f / 60.f);
+    auto t1 = Clock::now();
+    engine::SceneManager::LoadScene(0);
+    e.Tick(1.f / 60.f);
+    auto t2 = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(timeLoad ? t1 - t0 : t2 - t1).count());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_PlaceByCode(benchmark::State& state) { PlaceAndRemove(state, true); }
+void BM_RemovePlaced(benchmark::State& state) { PlaceAndRemove(state, false); }
+
+void BM_ParseQuick(benchmark::State& state) {
+  const std::string text = SceneText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    engine::content::JsonDoc doc(text, "bench.json");
+    benchmark::DoNotOptimize(doc.root());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_ParseJsonOnly(benchmark::State& state) {
   const std::string text = SceneText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -117,10 +205,17 @@ void BM_ParseJsonOnly(benchmark::State& state) {
 BENCHMARK(BM_LoadScene)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_UnloadScene)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ParseJsonOnly)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseQuick)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceByCode)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RemovePlaced)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return benchsupport::RunWithRatios(argc, argv, {{"BM_LoadScene", "BM_ParseJsonOnly"}},
-                                     {{"BM_LoadScene/10000", "BM_LoadScene/250"}, {"BM_UnloadScene/10000", "BM_UnloadScene/250"}});
+  return benchsupport::RunWithRatios(
+      argc, argv, {{"BM_LoadScene", "BM_ParseQuick"}, {"BM_LoadScene", "BM_ParseJsonOnly"}},
+      {{"BM_LoadScene/10000", "BM_LoadScene/250"},
+       {"BM_UnloadScene/10000", "BM_UnloadScene/250"},
+       {"BM_PlaceByCode/10000", "BM_PlaceByCode/250"},
+       {"BM_RemovePlaced/10000", "BM_RemovePlaced/250"}});
 }

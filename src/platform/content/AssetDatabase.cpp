@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/content/JsonFile.h"
+#include "platform/content/JsonDoc.h"
 #include "platform/content/ObjectBuilder.h"
 #include "platform/content/ValueReader.h"
 #include "platform/core/Debug.h"
@@ -110,12 +110,13 @@ Asset* AssetDatabase::LoadAsset(const std::string& path) {
   if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
   const std::string file = AssetFile(key);
   LoadGuard guard(*this, "asset:" + key, file);
-  const Json json = ReadJsonFile(file);
+  const JsonDoc doc(file);
+  const JsonNode& json = doc.root();
 
   ValueReader reader(file, *this);
   if (!json.is_object()) reader.Fail("", Str("expected a data asset {\"type\": ...}, got ", Describe(json)));
   if (!json.contains("type")) reader.Fail("", "a data asset needs a \"type\"");
-  const Json& t = json["type"];
+  const JsonNode& t = json["type"];
   if (!t.is_string()) reader.Fail("/type", Str("expected an asset type name, got ", Describe(t)));
   const std::string type = t.get<std::string>();
   const TypeInfo* info = TypeRegistry::Find(type);
@@ -145,7 +146,8 @@ GameObject* AssetDatabase::LoadPrefab(const std::string& path) {
   }
   const std::string file = ContentFile(key);
   LoadGuard guard(*this, "prefab:" + key, file);
-  const Json json = ReadJsonFile(file);
+  const JsonDoc doc(file);
+  const JsonNode& json = doc.root();
 
   Engine& engine = Engine::Current();
   SceneData* scene = engine.FindScene(prefabScene_);
@@ -177,7 +179,8 @@ void AssetDatabase::BuildScene(const std::string& path, SceneData* into) {
   const std::string key = Normalize(path, "scene");
   const std::string file = ContentFile(key);
   LoadGuard guard(*this, "scene:" + key, file);
-  const Json json = ReadJsonFile(file);
+  const JsonDoc doc(file);
+  const JsonNode& json = doc.root();
 
   ObjectBuilder builder(file, *this);
   ValueReader check(file, *this);

@@ -26,12 +26,12 @@ void ObjectBuilder::Count(std::size_t objects, const std::string& ptr) {
     values_.Fail(ptr, Str("the file builds more than the limit of ", kMaxObjects, " objects (prefab copies included)"));
 }
 
-void ObjectBuilder::BuildRoots(const Json& list, const std::string& ptr) {
+void ObjectBuilder::BuildRoots(const JsonNode& list, const std::string& ptr) {
   if (!list.is_array()) values_.Fail(ptr, Str("expected a list of objects, got ", Describe(list)));
   for (std::size_t i = 0; i < list.size(); ++i) Build(list[i], nullptr, PointerJoin(ptr, i));
 }
 
-GameObject& ObjectBuilder::Build(const Json& desc, Transform* parent, const std::string& ptr,
+GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const std::string& ptr,
                                  const std::string& defaultName) {
   if (!desc.is_object()) values_.Fail(ptr, Str("expected an object {\"name\": ...}, got ", Describe(desc)));
   if (desc.contains("prefab")) return BuildInstance(desc, parent, ptr);
@@ -40,7 +40,7 @@ GameObject& ObjectBuilder::Build(const Json& desc, Transform* parent, const std:
 
   std::string name = defaultName;
   if (desc.contains("name")) {
-    const Json& n = desc["name"];
+    const JsonNode& n = desc["name"];
     if (!n.is_string()) values_.Fail(PointerJoin(ptr, "name"), Str("expected a string, got ", Describe(n)));
     name = n.get<std::string>();
   }
@@ -55,7 +55,7 @@ GameObject& ObjectBuilder::Build(const Json& desc, Transform* parent, const std:
     AddComponent(go, desc["shape"], at, "Shape");
   }
   if (desc.contains("components")) {
-    const Json& list = desc["components"];
+    const JsonNode& list = desc["components"];
     const std::string at = PointerJoin(ptr, "components");
     if (!list.is_array()) values_.Fail(at, Str("expected a list of components, got ", Describe(list)));
     for (std::size_t i = 0; i < list.size(); ++i) AddComponent(go, list[i], PointerJoin(at, i), "");
@@ -64,10 +64,10 @@ GameObject& ObjectBuilder::Build(const Json& desc, Transform* parent, const std:
   return go;
 }
 
-GameObject& ObjectBuilder::BuildInstance(const Json& desc, Transform* parent, const std::string& ptr) {
+GameObject& ObjectBuilder::BuildInstance(const JsonNode& desc, Transform* parent, const std::string& ptr) {
   values_.CheckKeys(desc, {"id", "prefab", "name", "active", "tag", "layer", "transform", "components", "children"},
                     ptr, "a prefab instance");
-  const Json& path = desc["prefab"];
+  const JsonNode& path = desc["prefab"];
   const std::string pathAt = PointerJoin(ptr, "prefab");
   if (!path.is_string() || path.get<std::string>().empty())
     values_.Fail(pathAt, Str("expected a prefab path such as \"prefabs/coin\", got ", Describe(path)));
@@ -80,14 +80,14 @@ GameObject& ObjectBuilder::BuildInstance(const Json& desc, Transform* parent, co
   if (!parent) roots_.emplace_back(&go);
   go.SetName(tmpl.name());
   if (desc.contains("name")) {
-    const Json& n = desc["name"];
+    const JsonNode& n = desc["name"];
     if (!n.is_string()) values_.Fail(PointerJoin(ptr, "name"), Str("expected a string, got ", Describe(n)));
     go.SetName(n.get<std::string>());
   }
   RegisterId(go, desc, ptr);
   ApplyCommon(go, desc, ptr);
   if (desc.contains("components")) {
-    const Json& list = desc["components"];
+    const JsonNode& list = desc["components"];
     const std::string at = PointerJoin(ptr, "components");
     if (!list.is_array()) values_.Fail(at, Str("expected a list of components, got ", Describe(list)));
     for (std::size_t i = 0; i < list.size(); ++i) OverrideOrAdd(go, list[i], PointerJoin(at, i));
@@ -96,19 +96,19 @@ GameObject& ObjectBuilder::BuildInstance(const Json& desc, Transform* parent, co
   return go;
 }
 
-void ObjectBuilder::ApplyCommon(GameObject& go, const Json& desc, const std::string& ptr) {
+void ObjectBuilder::ApplyCommon(GameObject& go, const JsonNode& desc, const std::string& ptr) {
   if (desc.contains("active")) {
-    const Json& a = desc["active"];
+    const JsonNode& a = desc["active"];
     if (!a.is_boolean()) values_.Fail(PointerJoin(ptr, "active"), Str("expected true or false, got ", Describe(a)));
     go.SetActive(a.get<bool>());
   }
   if (desc.contains("tag")) {
-    const Json& t = desc["tag"];
+    const JsonNode& t = desc["tag"];
     if (!t.is_string()) values_.Fail(PointerJoin(ptr, "tag"), Str("expected a string, got ", Describe(t)));
     go.SetTag(t.get<std::string>());
   }
   if (desc.contains("layer")) {
-    const Json& l = desc["layer"];
+    const JsonNode& l = desc["layer"];
     if (!l.is_number_integer() || l.get<std::int64_t>() < 0 || l.get<std::int64_t>() > 31)
       values_.Fail(PointerJoin(ptr, "layer"), Str("expected a layer number 0 to 31, got ", Describe(l)));
     go.SetLayer(l.get<int>());
@@ -116,7 +116,7 @@ void ObjectBuilder::ApplyCommon(GameObject& go, const Json& desc, const std::str
   if (desc.contains("transform")) ReadTransform(go.transform(), desc["transform"], PointerJoin(ptr, "transform"));
 }
 
-void ObjectBuilder::ReadTransform(Transform& t, const Json& desc, const std::string& ptr) {
+void ObjectBuilder::ReadTransform(Transform& t, const JsonNode& desc, const std::string& ptr) {
   if (!desc.is_object())
     values_.Fail(ptr, Str("expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, z]}, got ",
                           Describe(desc)));
@@ -138,7 +138,7 @@ void ObjectBuilder::ReadTransform(Transform& t, const Json& desc, const std::str
   }
 }
 
-Component& ObjectBuilder::AddComponent(GameObject& go, const Json& desc, const std::string& ptr,
+Component& ObjectBuilder::AddComponent(GameObject& go, const JsonNode& desc, const std::string& ptr,
                                        const std::string& fixedType) {
   if (!desc.is_object()) values_.Fail(ptr, Str("expected a component {\"type\": ...}, got ", Describe(desc)));
   std::string type = fixedType;
@@ -146,7 +146,7 @@ Component& ObjectBuilder::AddComponent(GameObject& go, const Json& desc, const s
   if (fixedType.empty()) {
     if (!desc.contains("type")) values_.Fail(ptr, "a component needs a \"type\"");
     typeAt = PointerJoin(ptr, "type");
-    const Json& t = desc["type"];
+    const JsonNode& t = desc["type"];
     if (!t.is_string()) values_.Fail(typeAt, Str("expected a component type name, got ", Describe(t)));
     type = t.get<std::string>();
   } else if (desc.contains("type")) {
@@ -167,7 +167,7 @@ Component& ObjectBuilder::AddComponent(GameObject& go, const Json& desc, const s
   made.release();
   Component& c = *go.AddComponent(std::unique_ptr<Component>(raw));
   if (desc.contains("enabled")) {
-    const Json& e = desc["enabled"];
+    const JsonNode& e = desc["enabled"];
     if (!e.is_boolean()) values_.Fail(PointerJoin(ptr, "enabled"), Str("expected true or false, got ", Describe(e)));
     c.SetEnabled(e.get<bool>());
   }
@@ -175,14 +175,14 @@ Component& ObjectBuilder::AddComponent(GameObject& go, const Json& desc, const s
   return c;
 }
 
-void ObjectBuilder::OverrideOrAdd(GameObject& go, const Json& desc, const std::string& ptr) {
+void ObjectBuilder::OverrideOrAdd(GameObject& go, const JsonNode& desc, const std::string& ptr) {
   // A type the instance already has is overridden field by field; any other type is added.
   if (desc.is_object() && desc.contains("type") && desc["type"].is_string()) {
     const TypeInfo* info = TypeRegistry::Find(desc["type"].get<std::string>());
     for (auto& c : go.components()) {
       if (!info || TypeRegistry::FindFor(*c) != info) continue;
       if (desc.contains("enabled")) {
-        const Json& e = desc["enabled"];
+        const JsonNode& e = desc["enabled"];
         if (!e.is_boolean())
           values_.Fail(PointerJoin(ptr, "enabled"), Str("expected true or false, got ", Describe(e)));
         c->SetEnabled(e.get<bool>());
@@ -194,17 +194,17 @@ void ObjectBuilder::OverrideOrAdd(GameObject& go, const Json& desc, const std::s
   AddComponent(go, desc, ptr, "");
 }
 
-void ObjectBuilder::BuildChildren(GameObject& go, const Json& desc, const std::string& ptr) {
+void ObjectBuilder::BuildChildren(GameObject& go, const JsonNode& desc, const std::string& ptr) {
   if (!desc.contains("children")) return;
-  const Json& list = desc["children"];
+  const JsonNode& list = desc["children"];
   const std::string at = PointerJoin(ptr, "children");
   if (!list.is_array()) values_.Fail(at, Str("expected a list of objects, got ", Describe(list)));
   for (std::size_t i = 0; i < list.size(); ++i) Build(list[i], &go.transform(), PointerJoin(at, i));
 }
 
-void ObjectBuilder::RegisterId(GameObject& go, const Json& desc, const std::string& ptr) {
+void ObjectBuilder::RegisterId(GameObject& go, const JsonNode& desc, const std::string& ptr) {
   if (!desc.contains("id")) return;
-  const Json& id = desc["id"];
+  const JsonNode& id = desc["id"];
   const std::string at = PointerJoin(ptr, "id");
   if (!id.is_string() || id.get<std::string>().empty()) values_.Fail(at, Str("expected an id string, got ", Describe(id)));
   const std::string s = id.get<std::string>();

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/content/JsonDoc.h"
 #include "platform/content/ValueReader.h"
 #include "platform/core/GameObject.h"
 
@@ -22,23 +23,23 @@ class ObjectBuilder {
 
   // Builds one object description (a plain object or a prefab instance) under `parent`, or as a root
   // of the scene being built when null. `defaultName` names an object that gives no "name".
-  GameObject& Build(const Json& desc, Transform* parent, const std::string& pointer,
+  GameObject& Build(const JsonNode& desc, Transform* parent, const std::string& pointer,
                     const std::string& defaultName = "GameObject");
   // Builds every description of a list as roots.
-  void BuildRoots(const Json& list, const std::string& pointer);
+  void BuildRoots(const JsonNode& list, const std::string& pointer);
   void Resolve();
 
   // Every root this builder placed, so that a failed build can take them away again.
   const std::vector<Ref<GameObject>>& roots() const { return roots_; }
 
  private:
-  GameObject& BuildInstance(const Json& desc, Transform* parent, const std::string& pointer);
-  void ApplyCommon(GameObject& go, const Json& desc, const std::string& pointer);
-  void ReadTransform(Transform& t, const Json& desc, const std::string& pointer);
-  Component& AddComponent(GameObject& go, const Json& desc, const std::string& pointer, const std::string& type);
-  void OverrideOrAdd(GameObject& go, const Json& desc, const std::string& pointer);
-  void BuildChildren(GameObject& go, const Json& desc, const std::string& pointer);
-  void RegisterId(GameObject& go, const Json& desc, const std::string& pointer);
+  GameObject& BuildInstance(const JsonNode& desc, Transform* parent, const std::string& pointer);
+  void ApplyCommon(GameObject& go, const JsonNode& desc, const std::string& pointer);
+  void ReadTransform(Transform& t, const JsonNode& desc, const std::string& pointer);
+  Component& AddComponent(GameObject& go, const JsonNode& desc, const std::string& pointer, const std::string& type);
+  void OverrideOrAdd(GameObject& go, const JsonNode& desc, const std::string& pointer);
+  void BuildChildren(GameObject& go, const JsonNode& desc, const std::string& pointer);
+  void RegisterId(GameObject& go, const JsonNode& desc, const std::string& pointer);
   GameObject& Lookup(const std::string& idPath, const std::string& pointer) const;
   // Adds `objects` to the file's count; past kMaxObjects, a fault at `pointer`.
   void Count(std::size_t objects, const std::string& pointer);

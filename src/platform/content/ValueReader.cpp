@@ -50,46 +50,46 @@ void ValueReader::Fail(const std::string& pointer, const std::string& reason) co
   throw ContentError(file_, pointer, reason);
 }
 
-void ValueReader::CheckKeys(const Json& members, std::initializer_list<std::string_view> allowed,
+void ValueReader::CheckKeys(const JsonNode& members, std::initializer_list<std::string_view> allowed,
                             const std::string& pointer, const char* what) const {
-  for (auto it = members.begin(); it != members.end(); ++it) {
+  for (const JsonNode::Member& m : members) {
     bool ok = false;
-    for (std::string_view a : allowed) ok = ok || a == it.key();
+    for (std::string_view a : allowed) ok = ok || a == m.key;
     if (ok) continue;
     std::vector<std::string> names(allowed.begin(), allowed.end());
-    Fail(PointerJoin(pointer, it.key()), Str("unknown key '", it.key(), "' of ", what, " (keys: ", Join(names), ")"));
+    Fail(PointerJoin(pointer, m.key), Str("unknown key '", m.key, "' of ", what, " (keys: ", Join(names), ")"));
   }
 }
 
-void ValueReader::ReadFields(const Json& members, const TypeInfo& info, void* instance, const std::string& pointer,
+void ValueReader::ReadFields(const JsonNode& members, const TypeInfo& info, void* instance, const std::string& pointer,
                              std::initializer_list<std::string_view> reserved) {
-  for (auto it = members.begin(); it != members.end(); ++it) {
+  for (const JsonNode::Member& m : members) {
     bool skip = false;
-    for (std::string_view r : reserved) skip = skip || r == it.key();
+    for (std::string_view r : reserved) skip = skip || r == m.key;
     if (skip) continue;
-    const std::string at = PointerJoin(pointer, it.key());
-    const FieldDesc* f = info.FindField(it.key());
+    const std::string at = PointerJoin(pointer, m.key);
+    const FieldDesc* f = info.FindField(m.key);
     if (!f) {
       std::vector<std::string> names;
       for (const FieldDesc* known : info.AllFields()) names.push_back(known->name);
-      Fail(at, Str("unknown field '", it.key(), "' of ", info.name,
+      Fail(at, Str("unknown field '", m.key, "' of ", info.name,
                    names.empty() ? std::string(" (it has no fields)") : " (fields: " + Join(names) + ")"));
     }
-    Read(it.value(), *f->type, f->address(instance), at);
+    Read(m.value, *f->type, f->address(instance), at);
   }
 }
 
-void ValueReader::Read(const Json& v, const TypeDesc& type, void* dst, const std::string& ptr) {
-  auto number = [&](const Json& n, const std::string& at) -> double {
+void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const std::string& ptr) {
+  auto number = [&](const JsonNode& n, const std::string& at) -> double {
     if (!n.is_number()) Fail(at, Str("expected a number, got ", Describe(n)));
     return n.get<double>();
   };
   auto integer = [&](std::int64_t lo, std::int64_t hi) -> std::int64_t {
     if (!v.is_number_integer()) Fail(ptr, Str("expected an integer, got ", Describe(v)));
     if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi))
-      Fail(ptr, Str("integer ", v.dump(), " is out of range for ", type.name));
+      Fail(ptr, Str("integer ", v.ToJson().dump(), " is out of range for ", type.name));
     const std::int64_t n = v.get<std::int64_t>();
-    if (n < lo || n > hi) Fail(ptr, Str("integer ", v.dump(), " is out of range for ", type.name));
+    if (n < lo || n > hi) Fail(ptr, Str("integer ", v.ToJson().dump(), " is out of range for ", type.name));
     return n;
   };
   // A fixed-size list of numbers (vectors, colours, quaternions).
@@ -209,17 +209,17 @@ void ValueReader::Read(const Json& v, const TypeDesc& type, void* dst, const std
     case FieldKind::Record: {
       if (!type.filled) Fail(ptr, Str("record type ", type.name, " is not registered (ENGINE_RECORD)"));
       if (!v.is_object()) Fail(ptr, Str("expected an object (", type.name, "), got ", Describe(v)));
-      for (auto it = v.begin(); it != v.end(); ++it) {
+      for (const JsonNode::Member& m : v) {
         const FieldDesc* f = nullptr;
         for (const FieldDesc& known : type.fields)
-          if (known.name == it.key()) f = &known;
-        const std::string at = PointerJoin(ptr, it.key());
+          if (known.name == m.key) f = &known;
+        const std::string at = PointerJoin(ptr, m.key);
         if (!f) {
           std::vector<std::string> names;
           for (const FieldDesc& known : type.fields) names.push_back(known.name);
-          Fail(at, Str("unknown field '", it.key(), "' of ", type.name, " (fields: ", Join(names), ")"));
+          Fail(at, Str("unknown field '", m.key, "' of ", type.name, " (fields: ", Join(names), ")"));
         }
-        Read(it.value(), *f->type, f->address(dst), at);
+        Read(m.value, *f->type, f->address(dst), at);
       }
       return;
     }
@@ -229,28 +229,28 @@ void ValueReader::Read(const Json& v, const TypeDesc& type, void* dst, const std
   }
 }
 
-void ValueReader::ReadSceneEvent(const Json& v, SceneEvent& event, const std::string& ptr) {
+void ValueReader::ReadSceneEvent(const JsonNode& v, SceneEvent& event, const std::string& ptr) {
   if (!v.is_array())
     Fail(ptr, Str("expected a list of calls [{\"target\": \"@id\", \"method\": \"Name\"}], got ", Describe(v)));
   event.calls.clear();
   event.calls.resize(v.size());
   for (std::size_t i = 0; i < v.size(); ++i) {
-    const Json& c = v[i];
+    const JsonNode& c = v[i];
     const std::string at = PointerJoin(ptr, i);
     if (!c.is_object()) Fail(at, Str("expected a call {\"target\": \"@id\", \"method\": \"Name\"}, got ", Describe(c)));
     CheckKeys(c, {"target", "method", "arg"}, at, "a scene event call");
     if (!c.contains("target")) Fail(at, "a call needs a \"target\"");
     if (!c.contains("method")) Fail(at, "a call needs a \"method\"");
-    const Json& m = c["method"];
+    const JsonNode& m = c["method"];
     if (!m.is_string() || m.get<std::string>().empty())
       Fail(PointerJoin(at, "method"), Str("expected a method name, got ", Describe(m)));
     PendingCall p{&event.calls[i], ParseRef(c["target"], PointerJoin(at, "target")), m.get<std::string>(),
-                  c.contains("arg") ? c["arg"] : Json(), c.contains("arg"), at};
+                  c.find("arg"), at};
     calls_.push_back(std::move(p));
   }
 }
 
-RefText ValueReader::ParseRef(const Json& v, const std::string& ptr) const {
+RefText ValueReader::ParseRef(const JsonNode& v, const std::string& ptr) const {
   const char* forms = "\"@id\", \"@id/Child\", \"@id:Type\", \"asset:path\", \"prefab:path\" or null";
   if (!v.is_string()) Fail(ptr, Str("expected a reference (", forms, "), got ", Describe(v)));
   RefText r;
@@ -379,10 +379,10 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
 
   if (auto* go = dynamic_cast<GameObject*>(target)) {
     if (p.method == "SetActive") {
-      if (!p.hasArg || !p.arg.is_boolean())
-        Fail(p.hasArg ? argAt() : p.pointer, "GameObject.SetActive needs \"arg\": true or false");
+      if (!p.arg || !p.arg->is_boolean())
+        Fail(p.arg ? argAt() : p.pointer, "GameObject.SetActive needs \"arg\": true or false");
       call.target.Reset(go);
-      call.arg = p.arg.get<bool>();
+      call.arg = p.arg->get<bool>();
       return;
     }
     // An object named without a type: the one component of it that has the method.
@@ -407,14 +407,14 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
 
   using Arg = MethodDesc::Arg;
   if (m->arg == Arg::None) {
-    if (p.hasArg) Fail(argAt(), Str(name(), " takes no argument"));
+    if (p.arg) Fail(argAt(), Str(name(), " takes no argument"));
     call.arg = std::monostate{};
     return;
   }
   static const char* kArgNames[] = {"no", "a bool", "an integer", "a number", "a string", "an object"};
   const char* wanted = kArgNames[static_cast<int>(m->arg)];
-  if (!p.hasArg) Fail(p.pointer, Str(name(), " needs \"arg\": ", wanted));
-  const Json& a = p.arg;
+  if (!p.arg) Fail(p.pointer, Str(name(), " needs \"arg\": ", wanted));
+  const JsonNode& a = *p.arg;
   auto wrong = [&] { Fail(argAt(), Str(name(), " takes ", wanted, ", got ", Describe(a))); };
   switch (m->arg) {
     case Arg::Bool:
@@ -426,7 +426,7 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
       if (a.is_number_unsigned() ? a.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                                  : (a.get<std::int64_t>() < std::numeric_limits<int>::min() ||
                                     a.get<std::int64_t>() > std::numeric_limits<int>::max()))
-        Fail(argAt(), Str("integer ", a.dump(), " is out of range for int"));
+        Fail(argAt(), Str("integer ", a.ToJson().dump(), " is out of range for int"));
       call.arg = a.get<int>();
       break;
     case Arg::Float:

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/JsonFile.h"
+#include "platform/content/JsonDoc.h"
 #include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
@@ -38,12 +38,12 @@ class ValueReader {
   [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const;
 
   // Reads `value` as a `type` into `dst`.
-  void Read(const Json& value, const TypeDesc& type, void* dst, const std::string& pointer);
+  void Read(const JsonNode& value, const TypeDesc& type, void* dst, const std::string& pointer);
   // Reads the members of `members` as fields of `info` into `instance`, skipping the reserved keys.
-  void ReadFields(const Json& members, const TypeInfo& info, void* instance, const std::string& pointer,
+  void ReadFields(const JsonNode& members, const TypeInfo& info, void* instance, const std::string& pointer,
                   std::initializer_list<std::string_view> reserved);
   // Rejects members not in `allowed`; `what` names the thing for the message ("object", "transform").
-  void CheckKeys(const Json& members, std::initializer_list<std::string_view> allowed, const std::string& pointer,
+  void CheckKeys(const JsonNode& members, std::initializer_list<std::string_view> allowed, const std::string& pointer,
                  const char* what) const;
 
   // The second pass: fills every recorded reference and checks every scene-event call.
@@ -53,7 +53,7 @@ class ValueReader {
   Asset& LoadAsset(const std::string& path, const std::string& pointer) const;
   GameObject& LoadPrefab(const std::string& path, const std::string& pointer) const;
 
-  RefText ParseRef(const Json& value, const std::string& pointer) const;
+  RefText ParseRef(const JsonNode& value, const std::string& pointer) const;
   // The component of `go` whose registered type (or a registered base of it) is `ref.type`.
   Component& ComponentOf(GameObject& go, const RefText& ref, const std::string& pointer) const;
 
@@ -68,12 +68,11 @@ class ValueReader {
     SceneCall* call;
     RefText target;
     std::string method;
-    Json arg;
-    bool hasArg;
+    const JsonNode* arg;  // null: none written (the document outlives Resolve)
     std::string pointer;
   };
 
-  void ReadSceneEvent(const Json& value, SceneEvent& event, const std::string& pointer);
+  void ReadSceneEvent(const JsonNode& value, SceneEvent& event, const std::string& pointer);
   Object& Target(const RefText& ref, const ObjectLookup& lookup, const std::string& pointer) const;
   void ResolveRef(const PendingRef& p, const ObjectLookup& lookup) const;
   void ResolveCall(const PendingCall& p, const ObjectLookup& lookup) const;

@@ -64,7 +64,7 @@ std::vector<const FieldDesc*> TypeInfo::AllFields() const {
   return out;
 }
 
-const FieldDesc* TypeInfo::FindField(const std::string& fieldName) const {
+const FieldDesc* TypeInfo::FindField(std::string_view fieldName) const {
   for (const FieldDesc& f : ownFields)
     if (f.name == fieldName) return &f;
   if (base != typeid(void))

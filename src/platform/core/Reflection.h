@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <variant>
@@ -115,7 +116,7 @@ struct TypeInfo {
 
   // Own fields after the base's (bases first, as a reader of the class expects).
   std::vector<const FieldDesc*> AllFields() const;
-  const FieldDesc* FindField(const std::string& name) const;
+  const FieldDesc* FindField(std::string_view name) const;
   const MethodDesc* FindMethod(const std::string& name) const;
 };
 

@@ -2,14 +2,32 @@
 // interview, the date and the lesson.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "LevelSceneTest.h"
+#include "platform/core/Core.h"
+#include "wardrobe/ShopActivity.h"
 
 namespace {
 
 using bot::Aim;
 using bot::Outcome;
 
-class AnswerScenes : public testsupport::LevelSceneTest {};
+class AnswerScenes : public testsupport::LevelSceneTest {
+ protected:
+  // The coin balance while the ad coin floats, and the first balance after it went.
+  void OnPlayFrame() override {
+    if (engine::GameObject::Find("CoinTapAds")) {
+      coinSeen = true;
+      coinsWithCoin = ShopActivity::GetCoinsValue();
+    } else if (coinSeen && !coinsAfterCoin) {
+      coinsAfterCoin = ShopActivity::GetCoinsValue();
+    }
+  }
+  bool coinSeen = false;
+  int coinsWithCoin = 0;
+  std::optional<int> coinsAfterCoin;
+};
 
 TEST_F(AnswerScenes, TheBabysAnswersAreWonWhateverTheBabySays) {
   Start();
@@ -39,6 +57,25 @@ TEST_F(AnswerScenes, AnInterviewIsWonWithRightAnswersAndLostWithWrongOnes) {
     EXPECT_LT(won.gameSeconds, 60.0);
     EXPECT_EQ(LastProgression(), "complete");
   }
+}
+
+// A person who takes offers taps the coin by the boss's desk; the ad, watched to its end, pays 100
+// coins and the coin goes.
+TEST_F(AnswerScenes, TheInterviewsCoinPaysAHundredCoinsForARewardedAd) {
+  testsupport::ScenePlayOptions options;
+  options.boot = true;
+  options.watchAds = true;
+  options.offerChance = 1.0;
+  Start(options);
+  const auto won = Play("boss_interview", 17);
+  ASSERT_TRUE(won.ok()) << won.fault;
+  EXPECT_EQ(won.outcome, Outcome::Won);
+  ASSERT_TRUE(coinSeen);
+  ASSERT_TRUE(coinsAfterCoin.has_value());
+  EXPECT_EQ(*coinsAfterCoin - coinsWithCoin, 100);
+  int coinAds = 0;
+  for (const auto& call : Analytics("mediation", "show_rewarded")) coinAds += call.Field("placement")->AsText() == "moving_coin_click";
+  EXPECT_EQ(coinAds, 1);
 }
 
 TEST_F(AnswerScenes, TheLessonIsNeverLost) {

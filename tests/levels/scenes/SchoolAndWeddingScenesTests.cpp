@@ -1,8 +1,12 @@
 // The school, wedding, umbrella, daemons and kiss scenes played from their files by the bot to their end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "LevelSceneTest.h"
 #include "flow/PlayerSaver.h"
+#include "platform/core/Core.h"
 
 namespace {
 
@@ -43,9 +47,34 @@ TEST_F(MiniLevelScenes, DaemonsGatesChooseThePartnersLooksOnTheWayToTheKiss) {
   }
 }
 
-TEST_F(MiniLevelScenes, TheWeddingWalkIsWonThroughItsNextButton) {
+// The wedding guests who join the procession: how many walk with the groom, and how far from him.
+class WeddingScene : public MiniLevelScenes {
+ protected:
+  void OnPlayFrame() override {
+    engine::GameObject* groom = engine::GameObject::Find("Groom");
+    if (!groom) return;
+    int walking = 0;
+    for (const auto& child : groom->children()) {
+      if (child->name() != "WeddingGuest(Clone)") continue;
+      ++walking;
+      const engine::Vector3 d = child->transform().position() - groom->transform().position();
+      lastRing = std::sqrt(d.x * d.x + d.z * d.z);
+    }
+    guests = std::max(guests, walking);
+    groupsLeft = 0;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      groupsLeft += root->name() == "GuestGroup";
+  }
+  int guests = 0, groupsLeft = -1;
+  float lastRing = 0.f;
+};
+
+TEST_F(WeddingScene, TheWeddingWalkGathersTheGuestsAndIsWonThroughItsNextButton) {
   Start();
   ExpectWon(Play("just_married", 16), 60.0);
+  EXPECT_EQ(guests, 4) << "the three groups of the aisle, two, one and one";
+  EXPECT_EQ(groupsLeft, 0);
+  EXPECT_NEAR(lastRing, 1.3f, 0.1f) << "they walk in the ring around the groom";
 }
 
 TEST_F(MiniLevelScenes, TheKissIsWonUnseen) {

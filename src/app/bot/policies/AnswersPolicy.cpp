@@ -5,11 +5,13 @@
 // The baby's answers cannot be lost: the baby says whatever a seeded choice picks. The interview
 // scenes ask questions whose right answer is yes, as a person reading them would tell, so the aim win
 // answers yes and the aim lose answers no. The lesson cannot be lost (the teacher only advises more
-// study), so there the aim lose answers no and still wins.
+// study), so there the aim lose answers no and still wins. An interview's ad coin, where there is one,
+// is tapped or left once, when it is first seen.
 #include <optional>
 #include <string>
 
 #include "app/bot/PolicyRegistry.h"
+#include "app/bot/policies/AdCoin.h"
 
 namespace bot {
 namespace {
@@ -63,6 +65,7 @@ class InterviewPolicy final : public Policy {
 
   bool CanLose() const override { return kCanLose; }
   void Act(BotContext& bot) override {
+    if (coin_.MaybeTap(bot)) return;
     if (!BubbleShown(bot, kBubble, lastSeen_)) return;
     const std::string question = bot.screen().TextOf(kBubble);
     if (question == answered_) return;
@@ -72,6 +75,7 @@ class InterviewPolicy final : public Policy {
  private:
   std::string answered_;
   std::optional<double> lastSeen_;
+  AdCoin coin_;
 };
 
 using InterviewToLosePolicy = InterviewPolicy<true>;
