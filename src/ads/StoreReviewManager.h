@@ -1,7 +1,7 @@
 #pragma once
 // StoreReviewManager: asks the store for its in-app review flow. The store decides whether a dialog
 // shows; the game learns nothing, and a failed request ends quietly.
-#include "flow/Singleton.h"
+#include "sdk/scripts/Singleton.h"
 #include "platform/core/Core.h"
 
 class StoreReviewManager : public Korvel::Internal::Scripts::Singleton<StoreReviewManager> {

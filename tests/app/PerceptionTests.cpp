@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -22,11 +23,15 @@ class BotPerception : public testsupport::EngineTest {
   }
   Button* ButtonNamed(const std::string& name, Transform* parent = nullptr, const std::string& label = "") {
     GameObject* go = Widget(name, parent);
+    // Each button at its own place on the screen, as a layout puts them: none covers another.
+    const int at = placed_++;
+    go->transform().SetLocalPosition({(at % 8) * 120.f - 420.f, 800.f - (at / 8) * 120.f, 0});
     auto* b = Add<Button>(go);
     if (!label.empty()) Add<Text>(Widget(name + "Label", &go->transform()))->SetText(label);
     return b;
   }
   bot::Perception screen;
+  int placed_ = 0;
 };
 
 TEST_F(BotPerception, SeesOnlyButtonsAPersonCouldTap) {
@@ -58,6 +63,36 @@ TEST_F(BotPerception, SeesOnlyButtonsAPersonCouldTap) {
   faded->GetComponent<CanvasGroup>()->SetAlpha(1.f);
   screen.Refresh();
   EXPECT_NE(screen.FindButton("UnderFadedGroup"), nullptr);
+}
+
+TEST_F(BotPerception, AButtonUnderAnElementDrawnOverItCannotBeTapped) {
+  GameObject* canvas = Widget("Canvas");
+  Button* plain = ButtonNamed("Plain", &canvas->transform(), "Go on");
+  Button* other = ButtonNamed("Other", &canvas->transform());
+  // A popup drawn after the buttons, over the first one only.
+  GameObject* popup = Widget("Popup", &canvas->transform());
+  popup->transform().SetLocalPosition(plain->transform().localPosition());
+  Add<Image>(popup);
+  Step();
+  EXPECT_EQ(screen.FindButton("Plain"), nullptr) << "the popup takes the tap";
+  EXPECT_EQ(screen.FindButton("Other"), other);
+  EXPECT_FALSE(screen.FindWidget("Plain")->tappable);
+  EXPECT_EQ(screen.DescribeButtons(), "Plain (not tappable), Other");
+
+  // An image that lets taps through, or a group that does, covers nothing.
+  popup->GetComponent<Image>()->SetRaycastTarget(false);
+  screen.Refresh();
+  EXPECT_EQ(screen.FindButton("Plain"), plain);
+  popup->GetComponent<Image>()->SetRaycastTarget(true);
+  Add<CanvasGroup>(popup)->SetBlocksRaycasts(false);
+  screen.Refresh();
+  EXPECT_EQ(screen.FindButton("Plain"), plain);
+
+  // A button's own parts are the button: its label takes the tap for it.
+  Object::DestroyImmediate(popup);
+  GameObject::Find("PlainLabel")->GetComponent<Text>()->_raycastTarget = true;
+  screen.Refresh();
+  EXPECT_EQ(screen.FindButton("Plain"), plain);
 }
 
 TEST_F(BotPerception, ObjectsOfOneNameAreSeenInHierarchyOrder) {

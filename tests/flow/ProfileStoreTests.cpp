@@ -7,7 +7,7 @@
 #include "flow/PlayerSaver.h"
 #include "flow/SceneNames.h"
 #include "flow/SettingsSaver.h"
-#include "flow/Singleton.h"
+#include "sdk/scripts/Singleton.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using namespace engine;

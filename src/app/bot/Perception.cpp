@@ -5,6 +5,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRaycast.h"
 
 namespace bot {
 using engine::GameObject;
@@ -40,6 +41,7 @@ void Perception::Take() const {
   if (taken_) return;
   taken_ = true;
   entries_.clear();
+  reachable_.clear();
   for (GameObject* root : engine::detail::LoadedRoots()) Collect(*root, entries_);
   camera_ = engine::Camera::main();  // looked up once a look: it is a search of the whole scene
 
@@ -68,6 +70,21 @@ void Perception::ForEachNamed(std::string_view name, F&& fn) const {
 }
 
 bool Perception::IsUi(const GameObject& go) { return go.GetComponent<engine::RectTransform>() != nullptr; }
+
+bool Perception::Tappable(GameObject& go, engine::Button& button) const {
+  if (!button.CanBeTapped()) return false;
+  Take();
+  for (const auto& [seen, reachable] : reachable_)
+    if (seen == &go) return reachable;
+  bool reachable = false;
+  if (const auto* rt = go.GetComponent<engine::RectTransform>()) {
+    const engine::RectTransform::ScreenRect r = rt->GetScreenRect();
+    const GameObject* top = engine::UiRaycast::ElementAt((r.min + r.max) * 0.5f);
+    for (const GameObject* up = top; up && !reachable; up = up->parentObject()) reachable = up == &go;
+  }
+  reachable_.emplace_back(&go, reachable);
+  return reachable;
+}
 
 engine::Camera* Perception::camera() const {
   Take();
@@ -141,7 +158,7 @@ std::optional<SeenWidget> Perception::FindWidget(std::string_view name) const {
     SeenWidget w;
     w.object = &go;
     w.button = go.GetComponent<engine::Button>();
-    w.tappable = w.button && w.button->CanBeTapped();
+    w.tappable = w.button && Tappable(go, *w.button);
     out = w;
     return true;
   });
@@ -154,7 +171,7 @@ engine::Button* Perception::FindButton(std::string_view name) const {
   engine::Button* out = nullptr;
   ForEachNamed(query.leaf, [&](GameObject& go) {
     auto* button = go.GetComponent<engine::Button>();
-    if (!button || !button->CanBeTapped() || !query.Within(go) || !IsDrawn(go)) return false;
+    if (!button || !query.Within(go) || !IsDrawn(go) || !Tappable(go, *button)) return false;
     out = button;
     return true;
   });
@@ -167,7 +184,7 @@ std::vector<SeenWidget> Perception::Buttons() const {
   for (GameObject* go : entries_) {
     auto* button = go->GetComponent<engine::Button>();
     if (!button || !IsDrawn(*go)) continue;
-    out.push_back({go, button, button->CanBeTapped()});
+    out.push_back({go, button, Tappable(*go, *button)});
   }
   return out;
 }

@@ -33,7 +33,7 @@ struct SeenObject {
 struct SeenWidget {
   engine::GameObject* object = nullptr;
   engine::Button* button = nullptr;  // when the element is a button
-  bool tappable = false;             // a button that reacts to a tap now
+  bool tappable = false;             // a button that reacts to a tap now, not covered by another element
   const std::string& name() const { return object->name(); }
 };
 
@@ -85,6 +85,9 @@ class Perception {
     std::string_view within;
   };
   static bool IsUi(const engine::GameObject& go);
+  // A button reacts to a person's tap when it would react to a click and the topmost element under
+  // its centre is the button or a part of it (not a popup, a panel or an image drawn over it).
+  bool Tappable(engine::GameObject& go, engine::Button& button) const;
   void Take() const;
   // Calls fn(object) for each active object of that name, in hierarchy order, until fn returns true.
   template <class F>
@@ -95,6 +98,7 @@ class Perception {
   mutable std::vector<engine::GameObject*> entries_;  // every active object, in hierarchy order
   mutable engine::Camera* camera_ = nullptr;
   mutable std::vector<std::uint32_t> slots_;  // the name table: entry index + 1, 0 for free
+  mutable std::vector<std::pair<const engine::GameObject*, bool>> reachable_;  // buttons looked at this look
 };
 
 }  // namespace bot

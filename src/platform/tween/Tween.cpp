@@ -50,7 +50,7 @@ float Tween::Duration(bool includeLoops) const {
   TweenRecord* r = Live(id_);
   if (!r) return 0.f;
   if (!includeLoops) return static_cast<float>(r->duration);
-  return r->endless() ? -1.f : static_cast<float>(r->duration * r->cold->loops);
+  return r->endless() ? -1.f : static_cast<float>(r->duration * r->loops);
 }
 
 float Tween::Elapsed(bool includeLoops) const {
@@ -64,12 +64,12 @@ float Tween::Elapsed(bool includeLoops) const {
 
 int Tween::CompletedLoops() const {
   TweenRecord* r = Live(id_);
-  return r ? r->cold->completedLoops : 0;
+  return r ? r->completedLoops : 0;
 }
 
 int Tween::Loops() const {
   TweenRecord* r = Live(id_);
-  return r ? r->cold->loops : 0;
+  return r ? r->loops : 0;
 }
 
 Object* Tween::target() const {
@@ -94,8 +94,8 @@ Tween& Tween::SetLoops(int loops, LoopType loopType) {
   if (loops < -1) throw std::invalid_argument("Tween::SetLoops: loops must be -1 (for ever) or more, got " +
                                               std::to_string(loops));
   if (TweenRecord* r = Shapeable(id_, "Tween::SetLoops")) {
-    r->cold->loops = loops == 0 ? 1 : loops;
-    r->cold->loopType = loopType;
+    r->loops = loops == 0 ? 1 : loops;
+    r->loopType = loopType;
   }
   return *this;
 }
@@ -152,7 +152,10 @@ Tween& Tween::OnUpdate(TweenCallback callback) {
   return *this;
 }
 Tween& Tween::OnStepComplete(TweenCallback callback) {
-  if (TweenRecord* r = Changing(id_)) r->cold->onStepComplete = std::move(callback);
+  if (TweenRecord* r = Changing(id_)) {
+    r->cold->onStepComplete = std::move(callback);
+    r->hasOnStepComplete = static_cast<bool>(r->cold->onStepComplete);
+  }
   return *this;
 }
 Tween& Tween::OnComplete(TweenCallback callback) {

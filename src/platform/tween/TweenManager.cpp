@@ -35,7 +35,7 @@ void Call(const TweenCallback& fn, const char* which) {
 void Split(const TweenRecord& r, double x, std::int64_t& loop, double& t) {
   const double len = r.duration;
   if (len <= 0) {
-    loop = r.endless() ? 0 : r.cold->loops - 1;
+    loop = r.endless() ? 0 : r.loops - 1;
     t = 0;
     return;
   }
@@ -45,33 +45,49 @@ void Split(const TweenRecord& r, double x, std::int64_t& loop, double& t) {
     return;
   }
   loop = static_cast<std::int64_t>(std::ceil(x / len)) - 1;
-  if (!r.endless() && loop >= r.cold->loops) loop = r.cold->loops - 1;
+  if (!r.endless() && loop >= r.loops) loop = r.loops - 1;
   t = std::clamp(x - static_cast<double>(loop) * len, 0.0, len);
 }
 
 std::int64_t LoopsEnded(const TweenRecord& r, double x) {
-  if (r.duration <= 0) return r.endless() ? 0 : r.cold->loops;
+  if (r.duration <= 0) return r.endless() ? 0 : r.loops;
   const auto n = static_cast<std::int64_t>(std::floor(x / r.duration));
-  return r.endless() ? n : std::min<std::int64_t>(n, r.cold->loops);
+  return r.endless() ? n : std::min<std::int64_t>(n, r.loops);
 }
 
 double ChildLength(const TweenRecord& c) { return c.total(); }
 
+bool HasSettings(Ease ease) {
+  switch (ease) {
+    case Ease::InElastic: case Ease::OutElastic: case Ease::InOutElastic:
+    case Ease::InBack: case Ease::OutBack: case Ease::InOutBack:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The tween's ease at t; a curve's settings are read only for the curves that have any.
 inline float EaseAt(const TweenRecord& r, float t) {
   if (r.ease == Ease::OutQuad || r.ease == Ease::Linear) return EvaluateInline(r.ease, t);
+  if (!HasSettings(r.ease)) return Evaluate(r.ease, t);
   return Evaluate(r.ease, t, r.cold->overshoot, r.cold->period);
 }
 
-// Keeps the loop just shown, and the part of it where a time played surely falls in that loop
-// whichever way it is computed (a millionth of the loop off either end, far above rounding).
+// Where a time played surely falls inside the loop last shown, whichever way it is computed: a
+// millionth of the loop off either end, far above rounding.
+constexpr double kInsideStart = 1e-6, kInsideEnd = 1.0 - 1e-6;
+
 void RememberLoop(TweenRecord& r, std::int64_t loop) {
   const double len = r.duration;
   if (len <= 0) return;
-  r.cold->loop = loop;
+  r.loop = loop;
   r.loopStart = static_cast<double>(loop) * len;
-  r.cold->insideFrom = r.loopStart + len * 1e-6;
-  r.cold->insideTo = r.loopStart + len * (1.0 - 1e-6);
+}
+
+bool InsideLoop(const TweenRecord& r, double q) {
+  const double len = r.duration;
+  return len > 0 && q > r.loopStart + len * kInsideStart && q < r.loopStart + len * kInsideEnd;
 }
 
 }  // namespace
@@ -94,6 +110,13 @@ void TweenManager::ResetSlot(TweenRecord& r) {
   r.cold = cold;
 }
 
+void TweenManager::AddRoot(std::uint32_t index) {
+  Rec(index).rootPos = static_cast<std::uint32_t>(roots_.size());
+  RootEntry e;
+  e.slot = index;
+  roots_.push_back(e);
+}
+
 std::uint32_t TweenManager::Allocate() {
   std::uint32_t index;
   if (!free_.empty()) {
@@ -109,8 +132,8 @@ std::uint32_t TweenManager::Allocate() {
   }
   TweenRecord& r = Rec(index);
   ResetSlot(r);
-  r.cold->generation = NextGeneration();
-  r.cold->inUse = true;
+  r.generation = NextGeneration();
+  r.inUse = true;
   return index;
 }
 
@@ -140,7 +163,7 @@ TweenId TweenManager::CreateTween(const DriverMaker& maker, float duration, std:
   }
   r.duration = duration;
   r.ease = kDefaultEase;
-  roots_.push_back(index);
+  AddRoot(index);
   return IdOf(index);
 }
 
@@ -151,7 +174,7 @@ TweenId TweenManager::CreateTween(std::unique_ptr<TweenDriver> driver, float dur
   r.duration = duration;
   r.driver.Adopt(std::move(driver));
   r.ease = kDefaultEase;
-  roots_.push_back(index);
+  AddRoot(index);
   return IdOf(index);
 }
 
@@ -160,20 +183,21 @@ TweenId TweenManager::CreateSequence() {
   TweenRecord& r = Rec(index);
   r.isSequence = true;
   r.ease = Ease::Linear;
-  roots_.push_back(index);
+  AddRoot(index);
   return IdOf(index);
 }
 
 TweenRecord* TweenManager::Find(TweenId id) {
   if (id.generation == 0 || id.index >= count_) return nullptr;
   TweenRecord& r = Rec(id.index);
-  if (!r.cold->inUse || r.killed || r.cold->generation != id.generation) return nullptr;
+  if (!r.inUse || r.killed || r.generation != id.generation) return nullptr;
+  Sync(r);
   return &r;
 }
 
 TweenRecord* TweenManager::FindToChange(TweenId id) {
   TweenRecord* r = Find(id);
-  if (r) r->fast = false;
+  if (r) Settle(*r);
   return r;
 }
 
@@ -277,7 +301,7 @@ void TweenManager::Render(TweenRecord& r, double position, bool silent) {
 
   const double q = std::max(0.0, position - r.delay);
   const double oq = std::max(0.0, old - r.delay);
-  const bool done = !r.endless() && q >= r.duration * r.cold->loops;
+  const bool done = !r.endless() && q >= r.duration * r.loops;
 
   if (r.isSequence) {
     RenderSequence(r, oq, q, silent);
@@ -287,11 +311,11 @@ void TweenManager::Render(TweenRecord& r, double position, bool silent) {
     double t;
     Split(r, q, loop, t);
     RememberLoop(r, loop);
-    const bool backwards = r.cold->loopType == LoopType::Yoyo && (loop % 2) == 1;
+    const bool backwards = r.loopType == LoopType::Yoyo && (loop % 2) == 1;
     const double local = backwards ? r.duration - t : t;
     const float linear = r.duration > 0 ? static_cast<float>(local / r.duration) : 1.f;
     const float e = EaseAt(r, linear);
-    const int increments = r.cold->loopType == LoopType::Incremental ? static_cast<int>(loop) : 0;
+    const int increments = r.loopType == LoopType::Incremental ? static_cast<int>(loop) : 0;
     if (!r.driver->Apply(e, increments)) {
       LoseTarget(r);
       return;
@@ -299,13 +323,13 @@ void TweenManager::Render(TweenRecord& r, double position, bool silent) {
   }
 
   const std::int64_t endedBefore = LoopsEnded(r, oq), ended = LoopsEnded(r, q);
-  r.cold->completedLoops = static_cast<int>(ended);
+  r.completedLoops = static_cast<int>(ended);
   if (!silent) {
-    for (std::int64_t i = endedBefore; i < ended && r.cold->onStepComplete; ++i) {
+    for (std::int64_t i = endedBefore; i < ended && r.hasOnStepComplete; ++i) {
       Call(r.cold->onStepComplete, "OnStepComplete");
       if (r.killed) return;
     }
-    Call(r.cold->onUpdate, "OnUpdate");
+    if (r.hasOnUpdate) Call(r.cold->onUpdate, "OnUpdate");
     if (r.killed) return;
   }
   if (done && !r.complete) {
@@ -323,7 +347,7 @@ void TweenManager::RenderSequence(TweenRecord& s, double from, double to, bool s
   double t0, t1;
   Split(s, from, l0, t0);
   Split(s, to, l1, t1);
-  const bool restarts = s.cold->loopType != LoopType::Yoyo;
+  const bool restarts = s.loopType != LoopType::Yoyo;
   if (to >= from) {
     for (std::int64_t k = l0; k <= l1; ++k) {
       if (k != l0 && restarts) {
@@ -345,7 +369,7 @@ void TweenManager::RenderSequence(TweenRecord& s, double from, double to, bool s
 
 void TweenManager::RenderPass(TweenRecord& s, std::int64_t loop, double a, double b, bool silent) {
   const double len = s.duration;
-  const bool backwards = s.cold->loopType == LoopType::Yoyo && (loop % 2) == 1;
+  const bool backwards = s.loopType == LoopType::Yoyo && (loop % 2) == 1;
   double la = backwards ? len - a : a;
   double lb = backwards ? len - b : b;
   if (s.ease != Ease::Linear && len > 0) {
@@ -412,7 +436,7 @@ void TweenManager::SnapItems(TweenRecord& s, bool toEnd) {
 void TweenManager::LoseTarget(TweenRecord& r) {
   // Quietly: no OnComplete, no log line; a nested tween just drops out of its sequence, which the
   // next update looks at (a sequence left with no tween of a live target goes too).
-  if (r.nested) Root(r).cold->lostNested = true;
+  if (r.nested) Root(r).lostNested = true;
   MarkKilled(r);
 }
 
@@ -429,8 +453,8 @@ bool TweenManager::EveryTweenLost(const TweenRecord& s) const {
 
 void TweenManager::MarkKilled(TweenRecord& r) {
   if (r.killed) return;
+  Settle(r);
   r.killed = true;
-  r.fast = false;
   r.playing = false;
   dirty_ = true;
   for (const SequenceItem& item : r.cold->items)
@@ -439,14 +463,14 @@ void TweenManager::MarkKilled(TweenRecord& r) {
 }
 
 void TweenManager::Kill(TweenRecord& r, bool complete) {
-  r.fast = false;
+  Settle(r);
   if (r.killed) return;
   if (complete && !r.nested) Complete(r);
   MarkKilled(r);
 }
 
 void TweenManager::Complete(TweenRecord& r) {
-  r.fast = false;
+  Settle(r);
   if (r.killed || r.nested) return;
   if (r.endless()) {
     // Ends the loop it is in and then counts as complete.
@@ -469,7 +493,7 @@ void TweenManager::Complete(TweenRecord& r) {
 }
 
 void TweenManager::Rewind(TweenRecord& r) {
-  r.fast = false;
+  Settle(r);
   if (r.killed || r.nested) return;
   if (r.started) {
     if (r.isSequence) {
@@ -486,13 +510,13 @@ void TweenManager::Rewind(TweenRecord& r) {
   }
   r.position = 0;
   r.complete = false;
-  r.cold->completedLoops = 0;
+  r.completedLoops = 0;
 }
 
 int TweenManager::ActiveCount() const {
   int n = 0;
-  for (std::uint32_t i : roots_) {
-    const TweenRecord& r = Rec(i);
+  for (const RootEntry& e : roots_) {
+    const TweenRecord& r = Rec(e.slot);
     if (!r.killed && !r.nested) ++n;
   }
   return n;
@@ -500,8 +524,8 @@ int TweenManager::ActiveCount() const {
 
 int TweenManager::PlayingCount() const {
   int n = 0;
-  for (std::uint32_t i : roots_) {
-    const TweenRecord& r = Rec(i);
+  for (const RootEntry& e : roots_) {
+    const TweenRecord& r = Rec(e.slot);
     if (!r.killed && !r.nested && r.playing) ++n;
   }
   return n;
@@ -512,48 +536,111 @@ int TweenManager::PlayingCount() const {
 inline __attribute__((always_inline)) bool TweenManager::AdvanceInsideLoop(TweenRecord& r, double position) {
   if (r.isSequence || !r.driver || !r.started) return false;
   const double q = position - r.delay, oq = r.position - r.delay;
-  if (!(q > r.cold->insideFrom && q < r.cold->insideTo && oq > r.cold->insideFrom && oq < r.cold->insideTo)) return false;
+  if (!InsideLoop(r, q) || !InsideLoop(r, oq)) return false;
   r.position = position;
   const double t = q - r.loopStart;
-  const bool backwards = r.cold->loopType == LoopType::Yoyo && (r.cold->loop % 2) == 1;
+  const bool backwards = r.loopType == LoopType::Yoyo && (r.loop % 2) == 1;
   const double local = backwards ? r.duration - t : t;
   const float e = EaseAt(r, static_cast<float>(local / r.duration));
-  const int increments = r.cold->loopType == LoopType::Incremental ? static_cast<int>(r.cold->loop) : 0;
+  const int increments = r.loopType == LoopType::Incremental ? static_cast<int>(r.loop) : 0;
   if (!r.driver->Apply(e, increments)) {
     LoseTarget(r);
     return true;
   }
-  r.cold->completedLoops = static_cast<int>(r.cold->loop);
+  r.completedLoops = static_cast<int>(r.loop);
   r.complete = false;
-  if (r.cold->onUpdate) Call(r.cold->onUpdate, "OnUpdate");
-  return true;
-}
-
-// A tween the last update left flagged: nothing has touched it since, so it is started, playing,
-// not complete and inside its loop; only the time, its target and the loop's end need looking at.
-inline __attribute__((always_inline)) bool TweenManager::FastStep(TweenRecord& r, double dt) {
-  if (r.hasTarget && !r.target) return false;
-  const double position = r.position + dt;
-  const double t = (position - r.delay) - r.loopStart;
-  // Still well inside the loop (as cold->insideTo says, without reading it).
-  if (!(t < r.duration * (1.0 - 1e-6))) return false;
-  r.position = position;
-  const double local = r.backwards ? r.duration - t : t;
-  const float e = EaseAt(r, static_cast<float>(local / r.duration));
-  if (!r.driver->Apply(e, r.increments)) {
-    LoseTarget(r);
-    return true;
-  }
   if (r.hasOnUpdate) Call(r.cold->onUpdate, "OnUpdate");
   return true;
 }
 
-bool TweenManager::PrepareFast(TweenRecord& r) {
-  if (!r.playing || !r.started || r.complete || !r.driver || r.isSequence || r.nested || r.cold->lostNested) return false;
-  const double q = r.position - r.delay;
-  if (!(q > r.cold->insideFrom && q < r.cold->insideTo)) return false;
-  r.backwards = r.cold->loopType == LoopType::Yoyo && (r.cold->loop % 2) == 1;
-  r.increments = r.cold->loopType == LoopType::Incremental ? static_cast<int>(r.cold->loop) : 0;
+// --- short steps: a running tween advanced from its RootEntry ---
+
+// A started, playing tween well inside a loop, with nothing but its value to show until it nears
+// the loop's end, can take short steps.
+bool TweenManager::CanGoFast(const TweenRecord& r) {
+  if (!r.playing || !r.started || r.complete || !r.driver || r.isSequence || r.nested || r.lostNested) return false;
+  return InsideLoop(r, r.position - r.delay);
+}
+
+void TweenManager::MakeFast(TweenRecord& r) {
+  RootEntry& e = roots_[r.rootPos];
+  e.t = (r.position - r.delay) - r.loopStart;
+  e.duration = r.duration;
+  e.driver = r.driver.get();
+  e.ease = static_cast<std::uint8_t>(r.ease);
+  std::uint8_t bits = RootEntry::kFast;
+  if (r.loopType == LoopType::Yoyo && (r.loop % 2) == 1) bits |= RootEntry::kBackwards;
+  if (r.loopType == LoopType::Yoyo) bits |= RootEntry::kYoyo;
+  if (r.loopType == LoopType::Incremental) bits |= RootEntry::kIncremental;
+  if (r.update == UpdateType::Unscaled) bits |= RootEntry::kUnscaled;
+  if (r.hasOnUpdate) bits |= RootEntry::kOnUpdate;
+  if (r.hasTarget) bits |= RootEntry::kTarget;
+  e.bits = bits;
+  // The loop ends it may pass by itself: none when each one is reported, else those before its last.
+  constexpr std::int64_t kMost = std::numeric_limits<std::uint16_t>::max();
+  const std::int64_t turns = r.hasOnStepComplete ? 0 : r.endless() ? kMost : r.loops - 1 - r.loop;
+  e.turns = static_cast<std::uint16_t>(std::clamp<std::int64_t>(turns, 0, kMost));
+  r.turnsGranted = e.turns;
+  r.fast = true;
+}
+
+// Brings a fast tween's record up to date with the short steps taken since (it stays fast).
+void TweenManager::Sync(TweenRecord& r) {
+  if (!r.fast) return;
+  RootEntry& e = roots_[r.rootPos];
+  if (const int passed = r.turnsGranted - e.turns; passed > 0) {
+    RememberLoop(r, r.loop + passed);
+    r.completedLoops = static_cast<int>(r.loop);
+    r.turnsGranted = e.turns;
+  }
+  r.position = r.delay + (r.loopStart + e.t);
+}
+
+// The same, and the next update looks at the tween in full.
+void TweenManager::Settle(TweenRecord& r) {
+  if (!r.fast) return;
+  Sync(r);
+  r.fast = false;
+  roots_[r.rootPos].bits = 0;
+}
+
+// Reads the entry and the driver only (the record too for a target, an incremental loop, OnUpdate
+// or a curve with settings). False, with the record settled, when the step needs Render.
+inline __attribute__((always_inline)) bool TweenManager::FastStep(RootEntry& e, double scaled, double unscaled) {
+  const std::uint32_t slot = e.slot;
+  if ((e.bits & RootEntry::kTarget) && !Rec(slot).target) {
+    Settle(Rec(slot));
+    return false;
+  }
+  const double len = e.duration;
+  double t = e.t + ((e.bits & RootEntry::kUnscaled) ? unscaled : scaled);
+  if (!(t < len * kInsideEnd)) {
+    // A loop end passed with nothing to report: the next loop starts, the way Render would show it.
+    t -= len;
+    if (e.turns == 0 || !(t > len * kInsideStart && t < len * kInsideEnd)) {
+      Settle(Rec(slot));
+      return false;
+    }
+    --e.turns;
+    if (e.bits & RootEntry::kYoyo) e.bits ^= RootEntry::kBackwards;
+  }
+  e.t = t;
+  const double local = (e.bits & RootEntry::kBackwards) ? len - t : t;
+  const auto linear = static_cast<float>(local / len);
+  const auto ease = static_cast<Ease>(e.ease);
+  const float v = ease == Ease::OutQuad || ease == Ease::Linear ? EvaluateInline(ease, linear) : EaseAt(Rec(slot), linear);
+  int increments = 0;
+  if (e.bits & RootEntry::kIncremental) {
+    const TweenRecord& r = Rec(slot);
+    increments = static_cast<int>(r.loop + (r.turnsGranted - e.turns));
+  }
+  const bool onUpdate = (e.bits & RootEntry::kOnUpdate) != 0;
+  // The setter is the caller's code: it may add tweens (moving roots_) or kill this one.
+  if (!e.driver->Apply(v, increments)) {
+    LoseTarget(Rec(slot));
+    return true;
+  }
+  if (onUpdate) Call(Rec(slot).cold->onUpdate, "OnUpdate");
   return true;
 }
 
@@ -566,26 +653,25 @@ void TweenManager::Update() {
   // Tweens made by callbacks below land past `n` and start advancing next frame.
   const std::size_t n = roots_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    TweenRecord& r = Rec(roots_[i]);
-    if (r.fast && FastStep(r, r.update == UpdateType::Unscaled ? unscaled : scaled)) continue;
-    r.fast = false;
+    if ((roots_[i].bits & RootEntry::kFast) && FastStep(roots_[i], scaled, unscaled)) continue;
+    TweenRecord& r = Rec(roots_[i].slot);
     if (r.killed || r.nested) continue;
     // A paused or kept tween whose target is gone dies too (with its kill callback), and so does an
     // endless or paused sequence without a target whose every tween lost its own: neither could
     // ever do anything again.
     if ((r.hasTarget && !r.target) ||
-        (r.cold->lostNested && !r.hasTarget && (r.endless() || !r.playing) && EveryTweenLost(r))) {
+        (r.lostNested && !r.hasTarget && (r.endless() || !r.playing) && EveryTweenLost(r))) {
       LoseTarget(r);
       continue;
     }
-    r.cold->lostNested = false;
+    r.lostNested = false;
     if (!r.playing) continue;
     const double dt = r.update == UpdateType::Unscaled ? unscaled : scaled;
     const double next = std::min(r.position + dt, r.total());
     if (!AdvanceInsideLoop(r, next)) Render(r, next, false);
     if (r.killed) continue;
     if (!r.complete) {
-      r.fast = PrepareFast(r);
+      if (CanGoFast(r)) MakeFast(r);
       continue;
     }
     if (r.cold->autoKill)
@@ -601,17 +687,18 @@ void TweenManager::Sweep() {
   dirty_ = false;
   std::size_t out = 0;
   for (std::size_t i = 0; i < roots_.size(); ++i) {
-    const std::uint32_t index = roots_[i];
-    TweenRecord& r = Rec(index);
+    const RootEntry e = roots_[i];
+    TweenRecord& r = Rec(e.slot);
     // Freed with its sequence earlier in this sweep (nested after the last one, so its entry is
     // still here): dropped, or the free slot would stay a root and later be handed out twice.
-    if (!r.cold->inUse) continue;
+    if (!r.inUse) continue;
     if (r.nested && !r.killed) continue;  // now owned by its sequence
     if (r.killed) {
-      if (!r.nested) Free(index);  // nested ones are freed with their sequence
+      if (!r.nested) Free(e.slot);  // nested ones are freed with their sequence
       continue;
     }
-    roots_[out++] = index;
+    r.rootPos = static_cast<std::uint32_t>(out);
+    roots_[out++] = e;
   }
   roots_.resize(out);
 }

@@ -1,6 +1,15 @@
 #pragma once
 // TweenManager: the engine subsystem that owns every tween and advances them once per frame.
 // Game code uses the handles and free functions of Tween.h; this is their back end.
+//
+// Layout: a slot per tween or sequence (a TweenRecord with its driver, a TweenCold with its
+// callbacks), handed out by index and generation, and a dense list of root tweens in creation order,
+// which is the frame's update order. Most of the time a running tween is only moving its value: the
+// update then takes a short step from its 32-byte RootEntry (time, loop length, ease, driver), passing
+// loop ends that report nothing on the way, and touches no record. The record falls behind meanwhile;
+// every way in (Find, FindToChange, ForEachRoot) brings it up to date first (Sync), and a change or
+// anything the short step can't show (a loop end to report, the last loop, a lost target) sends the
+// tween back to the full update (Settle), which shows it from its time played alone (Render).
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -29,7 +38,7 @@ class TweenManager final : public Subsystem {
   TweenId CreateTween(const DriverMaker& maker, float duration, std::string_view caller);
   TweenId CreateSequence();
 
-  // The live (not killed) record of a handle, or null.
+  // The live (not killed) record of a handle, up to date, or null.
   TweenRecord* Find(TweenId id);
   // The same, for a change to the tween: the next update looks at it in full.
   TweenRecord* FindToChange(TweenId id);
@@ -60,14 +69,18 @@ class TweenManager final : public Subsystem {
   std::uint32_t Allocate();
   void Free(std::uint32_t index);
   static void ResetSlot(TweenRecord& r);
-  TweenId IdOf(std::uint32_t index) const { return {index, Rec(index).cold->generation}; }
+  TweenId IdOf(std::uint32_t index) const { return {index, Rec(index).generation}; }
+  void AddRoot(std::uint32_t index);
   static void CheckDuration(float duration, std::string_view caller);
   TweenRecord& SequenceFor(TweenId id, std::string_view caller);
 
   void Render(TweenRecord& r, double position, bool silent);
   bool AdvanceInsideLoop(TweenRecord& r, double position);
-  bool FastStep(TweenRecord& r, double dt);
-  static bool PrepareFast(TweenRecord& r);
+  bool FastStep(RootEntry& e, double scaled, double unscaled);
+  static bool CanGoFast(const TweenRecord& r);
+  void MakeFast(TweenRecord& r);
+  void Sync(TweenRecord& r);
+  void Settle(TweenRecord& r);
   void RenderSequence(TweenRecord& s, double from, double to, bool silent);
   void RenderPass(TweenRecord& s, std::int64_t loop, double a, double b, bool silent);
   void RenderItems(TweenRecord& s, double from, double to, bool inclusive, bool silent);
@@ -86,7 +99,7 @@ class TweenManager final : public Subsystem {
   std::vector<std::unique_ptr<TweenCold[]>> coldChunks_;
   std::uint32_t count_ = 0;
   std::vector<std::uint32_t> free_;
-  std::vector<std::uint32_t> roots_;  // root tweens in creation order (killed and nested ones until a sweep)
+  std::vector<RootEntry> roots_;  // root tweens in creation order (killed and nested ones until a sweep)
   int updating_ = 0;
   bool dirty_ = false;
 };
@@ -97,12 +110,12 @@ int TweenManager::ForEachRoot(const Object* target, F&& fn) {
   const std::size_t n = roots_.size();
   int count = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    TweenRecord& r = Rec(roots_[i]);
+    TweenRecord& r = Rec(roots_[i].slot);
     if (r.killed || r.nested) continue;
     if (target && !(r.hasTarget && r.target.slot() == target->GetInstanceID() &&
                     r.target.generationValue() == target->generation()))
       continue;
-    r.fast = false;
+    Settle(r);
     fn(r);
     ++count;
   }

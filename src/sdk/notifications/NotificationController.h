@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/Singleton.h"
+#include "sdk/scripts/Singleton.h"
 #include "platform/core/Core.h"
 #include "platform/services/ILocalNotifications.h"
 #include "sdk/notifications/NotificationSettings.h"

@@ -259,4 +259,30 @@ TEST_F(Control, ChangesBetweenUpdatesOfARunningTweenCountAtTheNextOne) {
   EXPECT_EQ(completes, 0);
 }
 
+// A setter or OnUpdate is the caller's code, run in the middle of the update: it may kill its own
+// tween or make many new ones (the list of tweens grows under the update).
+TEST_F(Control, CodeRunByARunningTweenMayKillItOrMakeMoreTweens) {
+  float a = 0, b = 0;
+  int made = 0;
+  tween::Tween self;
+  self = tween::To([&] { return a; },
+                   [&](float x) {
+                     a = x;
+                     if (x >= 0.5f) self.Kill();
+                   },
+                   1.f, 1.f)
+             .SetEase(tween::Ease::Linear);
+  tween::To([&] { return b; }, [&](float x) { b = x; }, 1.f, 1.f)
+      .SetEase(tween::Ease::Linear)
+      .OnUpdate([&] {
+        for (int i = 0; i < 100; ++i) tween::To([] { return 0.f; }, [](float) {}, 1.f, 10.f);
+        made += 100;
+      });
+  Play(0.75f);
+  EXPECT_FALSE(self.IsActive());
+  EXPECT_FLOAT_EQ(a, 0.5f);
+  EXPECT_FLOAT_EQ(b, 0.75f);
+  EXPECT_EQ(tween::ActiveTweenCount(), 1 + made);
+}
+
 }  // namespace

@@ -47,6 +47,88 @@ TEST_F(LoopAndTime, RestartYoyoAndIncrementalLoops) {
   }
 }
 
+// Loops with nothing to report at their ends (no OnStepComplete) are passed without a full update;
+// the values, the loop count and the time played read the same as ever. A loop of 0.8 s under steps
+// of 0.125 s puts the loop ends between frames.
+TEST_F(LoopAndTime, LoopEndsWithNothingToReportShowTheSameValuesAndCounts) {
+  constexpr float kLoop = 0.8f;
+  const tween::LoopType types[] = {tween::LoopType::Restart, tween::LoopType::Yoyo, tween::LoopType::Incremental};
+  for (tween::LoopType type : types) {
+    SCOPED_TRACE(static_cast<int>(type));
+    float v = 0;
+    tween::Tween t = tween::To([&] { return v; }, [&](float x) { v = x; }, 1.f, kLoop)
+                         .SetEase(tween::Ease::Linear)
+                         .SetLoops(-1, type);
+    float played = 0;
+    for (float at : {1.f, 2.125f, 3.5f, 9.875f}) {
+      Play(at - played);
+      played = at;
+      SCOPED_TRACE(at);
+      const int loop = static_cast<int>(at / kLoop);
+      const float inLoop = at - static_cast<float>(loop) * kLoop;
+      float expected = inLoop / kLoop;
+      if (type == tween::LoopType::Yoyo && loop % 2 == 1) expected = 1.f - expected;
+      if (type == tween::LoopType::Incremental) expected += static_cast<float>(loop);
+      EXPECT_NEAR(v, expected, 1e-4f);
+      EXPECT_EQ(t.CompletedLoops(), loop);
+      EXPECT_NEAR(t.Elapsed(), at, 1e-4f);
+      EXPECT_NEAR(t.Elapsed(false), inLoop, 1e-4f);
+    }
+    t.Kill();
+  }
+}
+
+// The same loops end where they should when asked from outside: Complete ends the loop the tween
+// is in, a finite tween completes once at the end of its last loop.
+TEST_F(LoopAndTime, LoopsPassedQuietlyEndOnTimeAndCompleteTheLoopTheyAreIn) {
+  float v = 0;
+  int completes = 0;
+  tween::Tween endless = tween::To([&] { return v; }, [&](float x) { v = x; }, 1.f, 0.8f)
+                             .SetEase(tween::Ease::Linear)
+                             .SetLoops(-1, tween::LoopType::Yoyo)
+                             .OnComplete([&] { ++completes; });
+  Play(1.375f);  // the second loop, going back
+  endless.Complete();
+  EXPECT_FLOAT_EQ(v, 0.f);
+  EXPECT_EQ(completes, 1);
+  EXPECT_FALSE(endless.IsActive());
+
+  float w = 0;
+  tween::Tween three = tween::To([&] { return w; }, [&](float x) { w = x; }, 1.f, 0.8f)
+                           .SetEase(tween::Ease::Linear)
+                           .SetLoops(3, tween::LoopType::Restart)
+                           .OnComplete([&] { ++completes; });
+  Play(2.375f);
+  EXPECT_TRUE(three.IsActive());
+  EXPECT_NEAR(w, (2.375f - 1.6f) / 0.8f, 1e-4f);
+  EXPECT_EQ(three.CompletedLoops(), 2);
+  Play(0.125f);
+  EXPECT_FLOAT_EQ(w, 1.f);
+  EXPECT_EQ(completes, 2);
+  EXPECT_FALSE(three.IsActive());
+
+  // A loop end is reported whenever someone listens, from the moment they do.
+  float u = 0;
+  int steps = 0;
+  tween::Tween reported = tween::To([&] { return u; }, [&](float x) { u = x; }, 1.f, 0.8f).SetLoops(-1);
+  Play(1.f);
+  reported.OnStepComplete([&] { ++steps; });
+  Play(1.5f);
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(reported.CompletedLoops(), 3);
+}
+
+// A curve's own settings reach every update, not only the first.
+TEST_F(LoopAndTime, CurveSettingsHoldAtEveryUpdate) {
+  float v = 0;
+  tween::To([&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f).SetEase(tween::Ease::InBack, 0.f);
+  for (int frame = 1; frame <= 6; ++frame) {
+    Play(kDt);
+    const float x = static_cast<float>(frame) * kDt;
+    EXPECT_NEAR(v, x * x * x, 1e-6f) << frame;  // no overshoot: a plain cube
+  }
+}
+
 TEST_F(LoopAndTime, IncrementalRotationKeepsTurning) {
   Transform& ray = Make("ray")->transform();
   tween::DOLocalRotate(ray, {0, 0, -360}, 1.f, tween::RotateMode::FastBeyond360)
