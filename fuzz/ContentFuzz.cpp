@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentRules.h"
+#include "platform/content/JsonDoc.h"
 #include "platform/core/Core.h"
 
 namespace fuzz {
@@ -53,12 +54,55 @@ auto LoadTwice(F&& load, const std::string& what) -> decltype(load()) {
   return made;
 }
 
+// Kinds, values, members and their order alike (a key written twice is one member of the library's).
+bool SameTree(const engine::content::JsonNode& n, const engine::content::Json& j) {
+  using Kind = engine::content::JsonNode::Kind;
+  if (n.kind() == Kind::Array) {
+    if (!j.is_array() || j.size() != n.size()) return false;
+    for (std::size_t i = 0; i < n.size(); ++i)
+      if (!SameTree(n[i], j[i])) return false;
+    return true;
+  }
+  if (n.kind() == Kind::Object) {
+    if (!j.is_object() || j.size() != n.size()) return false;
+    auto it = j.begin();
+    for (const auto& m : n) {
+      if (m.key != it.key() || !SameTree(m.value, it.value())) return false;
+      ++it;
+    }
+    return true;
+  }
+  const engine::content::Json v = n.ToJson();
+  return v.type() == j.type() && v.dump() == j.dump();
+}
+
+// The loader's own reader gives the JSON library's tree, or its fault word for word.
+void CheckSameAsJsonLibrary(const std::string& text) {
+  std::string fault;
+  engine::content::Json tree;
+  try {
+    tree = engine::content::ParseJson(text, "fuzz.json");
+  } catch (const ContentError& e) {
+    fault = e.what();
+  }
+  try {
+    const engine::content::JsonDoc doc(text, "fuzz.json");
+    Check(fault.empty(), "the loader's reader takes a file the JSON library refuses: " + fault);
+    Check(SameTree(doc.root(), tree), "the loader's reader gives another tree than the JSON library");
+  } catch (const ContentError& e) {
+    Check(e.what() == fault, "the loader's reader faults otherwise than the JSON library: '" + std::string(e.what()) +
+                                 "' / '" + fault + "'");
+  }
+}
+
 }  // namespace
 
 void FuzzContentFile(ContentKind kind, const std::uint8_t* data, std::size_t size) {
   const char* folder = kind == ContentKind::Scene ? "scenes" : kind == ContentKind::Prefab ? "prefabs" : "assets";
   const std::string path = std::string(folder) + "/fuzz";
-  WriteBytes(Root() / folder / "fuzz.json", Text(data, size));
+  const std::string text = Text(data, size);
+  CheckSameAsJsonLibrary(text);
+  WriteBytes(Root() / folder / "fuzz.json", text);
 
   engine::Engine engine;
   AssetDatabase db(Root().string());
