@@ -288,23 +288,10 @@ const ObjectBuilder::IdTable::Entry* ObjectBuilder::IdTable::Find(std::string_vi
   }
 }
 
-void ObjectBuilder::IdTable::Prefetch(std::string_view id) const {
-  if (slots_.empty()) return;
-  __builtin_prefetch(&slots_[std::hash<std::string_view>{}(id) & (slots_.size() - 1)]);
-}
-
-void ObjectBuilder::Prefetch(std::string_view idPath, bool deep) const {
-  const std::string_view id = idPath.substr(0, idPath.find('/'));
-  if (!deep) {
-    ids_.Prefetch(id);
-  } else if (const IdTable::Entry* e = ids_.Find(id)) {
-    __builtin_prefetch(e->object);
-  }
-}
-
 void ObjectBuilder::Resolve() {
-  values_.Resolve([this](std::string_view idPath, const Where& ptr) -> GameObject& { return Lookup(idPath, ptr); },
-                  [this](std::string_view idPath, bool deep) { Prefetch(idPath, deep); });
+  values_.Resolve([this](std::string_view idPath, const Where& ptr) -> GameObject& {
+    return Lookup(idPath, ptr);
+  });
 }
 
 }  // namespace engine::content

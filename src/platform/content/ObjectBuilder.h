@@ -43,7 +43,6 @@ class ObjectBuilder {
   void BuildChildren(GameObject& go, const JsonNode& desc, const Where& pointer);
   void RegisterId(GameObject& go, const JsonNode& desc, const Where& pointer);
   GameObject& Lookup(std::string_view idPath, const Where& pointer) const;
-  void Prefetch(std::string_view idPath, bool deep) const;
   // Adds `objects` to the file's count; past kMaxObjects, a fault at `pointer`.
   void Count(std::size_t objects, const Where& pointer);
 
@@ -64,8 +63,6 @@ class ObjectBuilder {
     // The entry of `id`; a new one (object null) if the id is not there yet.
     Entry& Insert(std::string_view id);
     const Entry* Find(std::string_view id) const;
-    // Starts fetching the slot where `id` would be.
-    void Prefetch(std::string_view id) const;
 
    private:
     static bool Same(const Entry& e, std::uint64_t hash, std::string_view id);

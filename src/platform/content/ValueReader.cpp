@@ -444,21 +444,9 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
   }
 }
 
-void ValueReader::Resolve(const ObjectLookup& lookup, const ObjectPrefetch& prefetch) {
-  constexpr std::size_t kAhead = 8;
-  const auto ahead = [&](const RefText& r, bool deep) {
-    if (prefetch && r.kind == RefText::Kind::Object) prefetch(r.path, deep);
-  };
-  for (std::size_t i = 0; i < refs_.size(); ++i) {
-    if (i + kAhead < refs_.size()) ahead(refs_[i + kAhead].ref, false);
-    if (i + kAhead / 2 < refs_.size()) ahead(refs_[i + kAhead / 2].ref, true);
-    ResolveRef(refs_[i], lookup);
-  }
-  for (std::size_t i = 0; i < calls_.size(); ++i) {
-    if (i + kAhead < calls_.size()) ahead(calls_[i + kAhead].target, false);
-    if (i + kAhead / 2 < calls_.size()) ahead(calls_[i + kAhead / 2].target, true);
-    ResolveCall(calls_[i], lookup);
-  }
+void ValueReader::Resolve(const ObjectLookup& lookup) {
+  for (const PendingRef& p : refs_) ResolveRef(p, lookup);
+  for (const PendingCall& p : calls_) ResolveCall(p, lookup);
   refs_.clear();
   calls_.clear();
 }

@@ -50,13 +50,8 @@ class ValueReader {
   void CheckKeys(const JsonNode& members, std::initializer_list<std::string_view> allowed, const Where& pointer,
                  const char* what) const;
 
-  // Starts fetching what resolving an "@id/Child" reference will touch: `deep` once what the id
-  // names is on its way (called a few references ahead, so that a large file's cache misses come
-  // in together rather than one after another).
-  using ObjectPrefetch = std::function<void(std::string_view idPath, bool deep)>;
-
   // The second pass: fills every recorded reference and checks every scene-event call.
-  void Resolve(const ObjectLookup& lookup, const ObjectPrefetch& prefetch = nullptr);
+  void Resolve(const ObjectLookup& lookup);
 
   // Loads what an "asset:" or "prefab:" reference names; a missing file or a fault in it is a fault here.
   Asset& LoadAsset(const std::string& path, const Where& pointer) const;
