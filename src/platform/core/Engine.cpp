@@ -430,34 +430,8 @@ void Engine::MoveToPersistent(GameObject* root) {
 }
 
 void Engine::UnloadScene(SceneData* scene) {
-  // From the back, looking at the list anew each time: hooks may add or remove roots. A large
-  // scene's objects have long left the caches when it goes; the roots next in line are fetched
-  // while this one is torn down, a level deeper the nearer they are, so that their memory comes in
-  // together rather than one pointer after another. (Prefetches only: nothing is read early.)
-  auto& roots = scene->roots;
-  constexpr std::size_t kAhead = 8;
-  while (!roots.empty()) {
-    const std::size_t n = roots.size();
-    if (n > kAhead) __builtin_prefetch(roots[n - 1 - kAhead].get());
-    if (n > kAhead / 2) {
-      const GameObject& g = *roots[n - 1 - kAhead / 2];
-      __builtin_prefetch(g.components_.data());
-      __builtin_prefetch(g.children_.data());
-    }
-    if (n > 2) {
-      const GameObject& g = *roots[n - 3];
-      for (const auto& c : g.components_) __builtin_prefetch(c.get());
-      for (const auto& ch : g.children_) __builtin_prefetch(ch.get());
-    }
-    if (n > 1) {
-      const GameObject& g = *roots[n - 2];
-      for (const auto& ch : g.children_) {
-        __builtin_prefetch(ch->components_.data());
-        __builtin_prefetch(ch->children_.data());
-      }
-    }
-    DestroyNow(roots.back().get());
-  }
+  // Index loop from the back: hooks may add or remove roots.
+  while (!scene->roots.empty()) DestroyNow(scene->roots.back().get());
   scene->loaded = false;
 }
 
