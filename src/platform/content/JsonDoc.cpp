@@ -458,18 +458,6 @@ Json JsonNode::ToJson() const {
 
 namespace {
 
-void AppendKey(std::string& out, std::string_view key) {
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-}
-
 void AppendIndex(std::string& out, std::size_t index) {
   char digits[24];
   const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, index);
@@ -489,8 +477,7 @@ bool PathTo(const JsonNode& from, const JsonNode* value, std::string& out) {
     }
   } else if (from.is_object()) {
     for (const JsonNode::Member& m : from) {
-      out += '/';
-      AppendKey(out, m.key);
+      AppendPointerKey(out, m.key);
       if (PathTo(m.value, value, out)) return true;
       out.resize(mark);
     }
@@ -512,10 +499,10 @@ void Where::AppendTo(std::string& out) const {
     return;
   }
   parent_->AppendTo(out);
-  out += '/';
   if (isKey_) {
-    AppendKey(out, key_);
+    AppendPointerKey(out, key_);
   } else {
+    out += '/';
     AppendIndex(out, index_);
   }
 }

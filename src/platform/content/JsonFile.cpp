@@ -171,18 +171,22 @@ std::string ReadContentFile(const std::string& file) {
 
 Json ReadJsonFile(const std::string& file, JsonEcho echo) { return ParseJson(ReadContentFile(file), file, echo); }
 
-std::string PointerJoin(const std::string& base, std::string_view key) {
-  std::string out = base;
-  out += '/';
+void AppendPointerKey(std::string& pointer, std::string_view key) {
+  pointer += '/';
   for (char c : key) {
     if (c == '~') {
-      out += "~0";
+      pointer += "~0";
     } else if (c == '/') {
-      out += "~1";
+      pointer += "~1";
     } else {
-      out += c;
+      pointer += c;
     }
   }
+}
+
+std::string PointerJoin(const std::string& base, std::string_view key) {
+  std::string out = base;
+  AppendPointerKey(out, key);
   return out;
 }
 

@@ -37,6 +37,8 @@ std::string FileFault(const std::string& file);
 
 // JSON pointers (RFC 6901) of a member or an element below `base`.
 std::string PointerJoin(const std::string& base, std::string_view key);
+// Appends "/key" to a pointer, '~' and '/' escaped.
+void AppendPointerKey(std::string& pointer, std::string_view key);
 std::string PointerJoin(const std::string& base, std::size_t index);
 
 // A value as a message shows it: strings and numbers as written, containers by kind.
