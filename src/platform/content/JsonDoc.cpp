@@ -429,7 +429,7 @@ const JsonNode* JsonNode::find(std::string_view key) const {
 }
 
 const JsonNode& JsonNode::operator[](std::string_view key) const {
-  static const JsonNode none;
+  static const JsonNode none{};
   const JsonNode* v = find(key);
   return v ? *v : none;
 }
