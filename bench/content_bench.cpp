@@ -83,14 +83,9 @@ struct BenchContent {
   }
 };
 
-// Each iteration loads the scene from an empty one, then goes back to the empty one; the load
-// (parse, build asleep, resolve, wake) and the unload are timed apart.
-void LoadAndUnload(benchmark::State& state, bool timeLoad) {
-  const int n = static_cast<int>(state.range(0));
-  BenchContent content(n);
-  engine::Debug::SetStderrLevel(engine::LogLevel::Error);
-  engine::Engine e;
-  engine::content::BuildList::Install(content.dir.string());
+// Each iteration loads build index 1 from the empty scene 0, then goes back to it; the load (parse
+// or placing, build asleep, resolve, wake) and the unload are timed apart.
+void TimeLoads(benchmark::State& state, engine::Engine& e, int n, bool timeLoad) {
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -107,6 +102,15 @@ void LoadAndUnload(benchmark::State& state, bool timeLoad) {
     state.SetIterationTime(std::chrono::duration<double>(timeLoad ? t1 - t0 : t2 - t1).count());
   }
   state.SetItemsProcessed(state.iterations() * n);
+}
+
+void LoadAndUnload(benchmark::State& state, bool timeLoad) {
+  const int n = static_cast<int>(state.range(0));
+  BenchContent content(n);
+  engine::Debug::SetStderrLevel(engine::LogLevel::Error);
+  engine::Engine e;
+  engine::content::BuildList::Install(content.dir.string());
+  TimeLoads(state, e, n, timeLoad);
 }
 
 void BM_LoadScene(benchmark::State& state) { LoadAndUnload(state, true); }
@@ -167,18 +171,7 @@ void PlaceAndRemove(benchmark::State& state, bool timeLoad) {
   engine::Engine e;
   engine::content::AssetDatabase::Current().SetRoot(content.dir.string());
   engine::SceneManager::SetBuildList({{"empty", nullptr}, {"bench", [n](engine::Scene) { PlaceByCode(n); }}});
-  using Clock = std::chrono::steady_clock;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    engine::SceneManager::LoadScene(1);
-    e.Tick(1.f / 60.f);
-    auto t1 = Clock::now();
-    engine::SceneManager::LoadScene(0);
-    e.Tick(1.f / 60.f);
-    auto t2 = Clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(timeLoad ? t1 - t0 : t2 - t1).count());
-  }
-  state.SetItemsProcessed(state.iterations() * n);
+  TimeLoads(state, e, n, timeLoad);
 }
 
 void BM_PlaceByCode(benchmark::State& state) { PlaceAndRemove(state, true); }
