@@ -10,36 +10,15 @@
 //   build-release/bench/physics_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "CountingNew.h"
 #include "RatioReporter.h"
 #include "platform/core/Core.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-// GCC takes the replaced pair below for a mismatch of new and free; they are one allocator.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -137,9 +116,9 @@ void CrowdFrame(benchmark::State& state, bool colliders) {
   for (int i = 0; i < 300; ++i) e.Tick(1.f / 60.f);
   long long allocations = 0;
   for (auto _ : state) {
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = benchsupport::HeapAllocations();
     e.Tick(1.f / 60.f);
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += benchsupport::HeapAllocations() - before;
   }
   int touches = 0;
   for (Counter* c : engine::FindObjectsOfType<Counter>()) touches += c->touches;

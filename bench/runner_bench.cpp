@@ -8,36 +8,13 @@
 // should be none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "CountingNew.h"
 #include "RatioReporter.h"
 #include "app/host/GameHost.h"
 #include "platform/core/Core.h"
 #include "runner/CrowdMaker.h"
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-// GCC takes the replaced pair below for a mismatch of new and free; they are one allocator.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -79,9 +56,9 @@ void Run(benchmark::State& state, int followers) {
   WeighingLevel level(followers);
   long long allocations = 0;
   for (auto _ : state) {
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = benchsupport::HeapAllocations();
     level.Frame();
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += benchsupport::HeapAllocations() - before;
   }
   state.counters["followers"] = static_cast<double>(level.crowd->Count());
   // The level runs: game time flows (the announcer is gone) and the character is still on the road.
