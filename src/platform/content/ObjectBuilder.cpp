@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/content/AssetDatabase.h"
 #include "platform/core/Debug.h"
@@ -33,7 +34,51 @@ void ObjectBuilder::Count(std::size_t objects, const Where& ptr) {
 void ObjectBuilder::BuildRoots(const JsonNode& list, const Where& ptr) {
   if (!list.is_array()) values_.Fail(ptr, Str("expected a list of objects, got ", Describe(list)));
   ids_.Reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) Build(list[i], nullptr, Where(ptr, i));
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Build(list[i], nullptr, Where(ptr, i));
+    FillReady();
+  }
+}
+
+void ObjectBuilder::FillReady() {
+  const ValueReader::ObjectLookup lookup = [this](std::string_view idPath, const Where& ptr) -> GameObject& {
+    return Lookup(idPath, ptr);
+  };
+  const std::size_t count = values_.recordedCount();
+  for (std::size_t i = 0; i < count; ++i) FillOrWait(static_cast<ValueReader::Item>(i), lookup);
+  values_.ClearRecorded();
+  // An item chained again here waits for another object, which is not in named_: this loop ends.
+  for (std::size_t k = 0; k < named_.size(); ++k) {
+    std::uint32_t item = std::exchange(ids_[named_[k]].waiting, IdTable::kNone);
+    while (item != IdTable::kNone) {
+      const std::uint32_t next = waitNext_[item & ~ValueReader::kAside];
+      FillOrWait(item, lookup);
+      item = next;
+    }
+  }
+  named_.clear();
+}
+
+void ObjectBuilder::FillOrWait(ValueReader::Item item, const ValueReader::ObjectLookup& lookup) {
+  const std::array<std::string_view, 2> ids = values_.NamedIds(item);
+  found_ = {};
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::string_view id = ids[k];
+    if (id.empty()) continue;
+    IdTable::Entry& e = ids_[ids_.Insert(id)];
+    if (e.object) {
+      found_[k] = {id, e.object};
+      continue;
+    }
+    const ValueReader::Item kept = values_.SetAside(item);
+    const std::uint32_t slot = kept & ~ValueReader::kAside;
+    if (waitNext_.size() <= slot) waitNext_.resize(slot + 1, IdTable::kNone);
+    waitNext_[slot] = e.waiting;
+    e.waiting = kept;
+    return;
+  }
+  values_.Fill(item, lookup);
+  found_ = {};
 }
 
 GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const Where& ptr,
@@ -214,10 +259,12 @@ void ObjectBuilder::RegisterId(GameObject& go, const JsonNode& desc, const Where
   if (!id.is_string() || id.get<std::string>().empty()) values_.Fail(at, Str("expected an id string, got ", Describe(id)));
   const std::string_view s = id.string();
   if (s.find_first_of("/:@") != std::string_view::npos) values_.Fail(at, Str("an id can't hold '/', ':' or '@' (\"", s, "\")"));
-  IdTable::Entry& e = ids_.Insert(s);
+  const std::uint32_t index = ids_.Insert(s);
+  IdTable::Entry& e = ids_[index];
   if (!e.object) {
     e.object = &go;
     e.desc = &desc;
+    if (e.waiting != IdTable::kNone) named_.push_back(index);
   } else {
     const std::string other = PointerOf(values_.document(), *e.desc);
     values_.Fail(at, Str("two objects with id '", s, "' (the other at ", other.empty() ? std::string("the root") : other, ")"));
@@ -227,30 +274,36 @@ void ObjectBuilder::RegisterId(GameObject& go, const JsonNode& desc, const Where
 GameObject& ObjectBuilder::Lookup(std::string_view idPath, const Where& ptr) const {
   const auto slash = idPath.find('/');
   const std::string_view id = idPath.substr(0, slash);
-  const IdTable::Entry* e = ids_.Find(id);
-  if (!e) values_.Fail(ptr, Str("no object with id '", id, "' in this file"));
-  if (slash == std::string_view::npos) return *e->object;
+  GameObject* object = nullptr;
+  for (const Found& f : found_)
+    if (f.id.data() == id.data() && f.id.size() == id.size()) object = f.object;
+  if (!object) {
+    const IdTable::Entry* e = ids_.Find(id);
+    if (!e || !e->object) values_.Fail(ptr, Str("no object with id '", id, "' in this file"));
+    object = e->object;
+  }
+  if (slash == std::string_view::npos) return *object;
   const std::string_view rest = idPath.substr(slash + 1);
-  Transform* t = e->object->transform().Find(rest);
+  Transform* t = object->transform().Find(rest);
   if (!t) values_.Fail(ptr, Str("object '", id, "' has no child '", rest, "'"));
   return t->gameObject();
 }
 
 void ObjectBuilder::IdTable::Reserve(std::size_t count) {
   std::size_t slots = 64;
-  while (slots < (used_ + count) * 2) slots *= 2;
+  while (slots < (entries_.size() + count) * 2) slots *= 2;
   if (slots > slots_.size()) Rehash(slots);
+  entries_.reserve(entries_.size() + count);
 }
 
 void ObjectBuilder::IdTable::Rehash(std::size_t slots) {
-  std::vector<Entry> old = std::move(slots_);
-  slots_.assign(slots, Entry{});
+  slots_.assign(slots, 0);
   const std::size_t mask = slots - 1;
-  for (const Entry& e : old) {
-    if (e.id.empty()) continue;
-    std::size_t i = e.hash & mask;
-    while (!slots_[i].id.empty()) i = (i + 1) & mask;
-    slots_[i] = e;
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    const std::uint64_t hash = entries_[index].hash;
+    std::size_t i = hash & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = (hash >> 32 << 32) | (index + 1);
   }
 }
 
@@ -261,30 +314,37 @@ bool ObjectBuilder::IdTable::Same(const Entry& e, std::uint64_t hash, std::strin
          std::memcmp(e.id.data() + head, id.data() + head, id.size() - head) == 0;
 }
 
-ObjectBuilder::IdTable::Entry& ObjectBuilder::IdTable::Insert(std::string_view id) {
-  if ((used_ + 1) * 2 > slots_.size()) Rehash(std::max<std::size_t>(64, slots_.size() * 2));
+std::uint32_t ObjectBuilder::IdTable::Insert(std::string_view id) {
+  if ((entries_.size() + 1) * 2 > slots_.size()) Rehash(std::max<std::size_t>(64, slots_.size() * 2));
   const std::uint64_t hash = std::hash<std::string_view>{}(id);
+  const std::uint64_t tag = hash >> 32 << 32;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    Entry& e = slots_[i];
-    if (Same(e, hash, id)) return e;
-    if (!e.id.empty()) continue;
-    e.hash = hash;
-    e.id = id;
-    std::memcpy(e.head, id.data(), std::min(id.size(), sizeof e.head));
-    ++used_;
-    return e;
+    const std::uint64_t slot = slots_[i];
+    if (slot == 0) {
+      const auto index = static_cast<std::uint32_t>(entries_.size());
+      Entry& e = entries_.emplace_back();
+      e.hash = hash;
+      e.id = id;
+      std::memcpy(e.head, id.data(), std::min(id.size(), sizeof e.head));
+      slots_[i] = tag | (index + 1);
+      return index;
+    }
+    const auto index = static_cast<std::uint32_t>(slot) - 1;
+    if ((slot & ~std::uint64_t{0xffffffff}) == tag && Same(entries_[index], hash, id)) return index;
   }
 }
 
 const ObjectBuilder::IdTable::Entry* ObjectBuilder::IdTable::Find(std::string_view id) const {
   if (slots_.empty()) return nullptr;
   const std::uint64_t hash = std::hash<std::string_view>{}(id);
+  const std::uint64_t tag = hash >> 32 << 32;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Entry& e = slots_[i];
-    if (e.id.empty()) return nullptr;
-    if (Same(e, hash, id)) return &e;
+    const std::uint64_t slot = slots_[i];
+    if (slot == 0) return nullptr;
+    const Entry& e = entries_[static_cast<std::uint32_t>(slot) - 1];
+    if ((slot & ~std::uint64_t{0xffffffff}) == tag && Same(e, hash, id)) return &e;
   }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // ObjectBuilder (internal to platform/content): builds the objects of one scene or prefab file into the
-// scene being built (Engine::BuildInto), asleep. Ids are the file's own; Resolve() is the second pass
-// that fills the references once every object exists.
+// scene being built (Engine::BuildInto), asleep. Ids are the file's own. References are filled in a
+// second pass, once the objects they name exist: the roots of a list, after each root, fill what
+// they can while its objects are still in the cache; Resolve() fills the rest and reports what names
+// nothing.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,31 +49,51 @@ class ObjectBuilder {
   // Adds `objects` to the file's count; past kMaxObjects, a fault at `pointer`.
   void Count(std::size_t objects, const Where& pointer);
 
+  // Fills the recorded references and calls whose objects exist now that a root and its subtree are
+  // built (so that no child or component they name is still to come): those recorded since the last
+  // root, and those that waited for an object this root brought.
+  void FillReady();
+  // Fills `item` if every object it names exists; else sets it aside, chained to the first missing one.
+  void FillOrWait(ValueReader::Item item, const ValueReader::ObjectLookup& lookup);
+
   ValueReader values_;
-  // The file's ids: open addressing over one array whose slot holds the id's hash, its first bytes
-  // and its object, so that a look-up in a large file touches one cache line rather than a chain of
-  // nodes and then the id's text. Ids are views into the document.
+  // The file's ids: open addressing over an array of 8-byte slots (a hash tag and an index) into the
+  // entries in the order the ids were first seen, so that in a large file the probe array stays in
+  // the cache and a look-up of a nearby object finds its entry there too. Ids are views into the
+  // document.
   class IdTable {
    public:
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
     struct Entry {
       std::uint64_t hash = 0;
-      std::string_view id;  // empty: a free slot (ids are never empty)
-      GameObject* object = nullptr;
-      const JsonNode* desc = nullptr;  // where it is written, for the message about a second one
-      char head[24] = {};              // the id's first bytes
+      std::string_view id;
+      GameObject* object = nullptr;     // null: named by a reference before any object took the id
+      const JsonNode* desc = nullptr;   // where it is written, for the message about a second one
+      std::uint32_t waiting = kNone;    // the first item set aside for this object (its handle)
+      char head[20] = {};               // the id's first bytes
     };
     void Reserve(std::size_t count);
-    // The entry of `id`; a new one (object null) if the id is not there yet.
-    Entry& Insert(std::string_view id);
+    // The index of the entry of `id`; a new one (object null) if the id is not there yet.
+    std::uint32_t Insert(std::string_view id);
     const Entry* Find(std::string_view id) const;
+    Entry& operator[](std::uint32_t index) { return entries_[index]; }
 
    private:
     static bool Same(const Entry& e, std::uint64_t hash, std::string_view id);
     void Rehash(std::size_t slots);
-    std::vector<Entry> slots_;
-    std::size_t used_ = 0;
+    std::vector<Entry> entries_;
+    std::vector<std::uint64_t> slots_;  // (hash >> 32) << 32 | (index + 1); 0: free
   };
   IdTable ids_;
+  std::vector<std::uint32_t> waitNext_;  // per item set aside: the next one waiting for the same object
+  std::vector<std::uint32_t> named_;     // entries that got their object while items waited for it
+  // The objects FillOrWait found for the item it fills, by the item's own views of their ids, so
+  // that filling it does not hash them again.
+  struct Found {
+    std::string_view id;
+    GameObject* object = nullptr;
+  };
+  std::array<Found, 2> found_;
   std::vector<Ref<GameObject>> roots_;
   std::size_t built_ = 0;
 };

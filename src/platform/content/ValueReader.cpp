@@ -204,7 +204,11 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
         type.refSet(dst, nullptr);
         return;
       }
-      refs_.push_back({dst, &type, ParseRef(v, ptr), &v});
+      Pending& p = recorded_.emplace_back();
+      p.slot = dst;
+      p.type = &type;
+      p.ref = ParseRef(v, ptr);
+      p.value = &v;
       return;
     }
     case FieldKind::Record: {
@@ -245,7 +249,12 @@ void ValueReader::ReadSceneEvent(const JsonNode& v, SceneEvent& event, const Whe
     const JsonNode& m = c["method"];
     if (!m.is_string() || m.get<std::string>().empty())
       Fail(Where(at, "method"), Str("expected a method name, got ", Describe(m)));
-    calls_.push_back({&event.calls[i], ParseRef(c["target"], Where(at, "target")), m.string(), c.find("arg"), &c});
+    Pending& p = recorded_.emplace_back();
+    p.call = &event.calls[i];
+    p.ref = ParseRef(c["target"], Where(at, "target"));
+    p.method = m.string();
+    p.arg = c.find("arg");
+    p.value = &c;
   }
 }
 
@@ -351,7 +360,7 @@ Object& ValueReader::Target(const RefText& ref, const ObjectLookup& lookup, cons
   }
 }
 
-void ValueReader::ResolveRef(const PendingRef& p, const ObjectLookup& lookup) const {
+void ValueReader::ResolveRef(const Pending& p, const ObjectLookup& lookup) const {
   const TypeDesc& t = *p.type;
   const Where at(document_, *p.value);
   Object* target = &Target(p.ref, lookup, at);
@@ -368,10 +377,10 @@ void ValueReader::ResolveRef(const PendingRef& p, const ObjectLookup& lookup) co
     Fail(at, Str(Quote(p.ref.text), " is a ", TypeNameOf(*target), ", not a ", RefTypeName(t)));
 }
 
-void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) const {
+void ValueReader::ResolveCall(const Pending& p, const ObjectLookup& lookup) const {
   const Where at(document_, *p.value);
   const Where targetAt(at, "target"), methodAt(at, "method"), argAt(at, "arg");
-  Object* target = &Target(p.target, lookup, targetAt);
+  Object* target = &Target(p.ref, lookup, targetAt);
   SceneCall& call = *p.call;
   call.method = p.method;
 
@@ -444,11 +453,41 @@ void ValueReader::ResolveCall(const PendingCall& p, const ObjectLookup& lookup) 
   }
 }
 
+std::array<std::string_view, 2> ValueReader::NamedIds(Item item) const {
+  const Pending& p = At(item);
+  std::array<std::string_view, 2> ids;
+  // A parsed reference's path holds no type: the id ends at its first '/'.
+  if (p.ref.kind == RefText::Kind::Object) ids[0] = p.ref.path.substr(0, p.ref.path.find('/'));
+  // Whether an argument is a reference depends on the method, which is looked up only when filling:
+  // any "@..." string may name an object.
+  if (p.arg && p.arg->is_string() && p.arg->string().starts_with('@')) {
+    const std::string_view text = p.arg->string().substr(1);
+    ids[1] = text.substr(0, text.find_first_of("/:"));
+  }
+  return ids;
+}
+
+void ValueReader::Fill(Item item, const ObjectLookup& lookup) {
+  Pending& p = At(item);
+  if (p.done) return;
+  if (p.call)
+    ResolveCall(p, lookup);
+  else
+    ResolveRef(p, lookup);
+  p.done = true;
+}
+
+ValueReader::Item ValueReader::SetAside(Item item) {
+  if (item & kAside) return item;
+  aside_.push_back(recorded_[item]);
+  return static_cast<Item>(aside_.size() - 1) | kAside;
+}
+
 void ValueReader::Resolve(const ObjectLookup& lookup) {
-  for (const PendingRef& p : refs_) ResolveRef(p, lookup);
-  for (const PendingCall& p : calls_) ResolveCall(p, lookup);
-  refs_.clear();
-  calls_.clear();
+  for (std::size_t i = 0; i < aside_.size(); ++i) Fill(static_cast<Item>(i) | kAside, lookup);
+  for (std::size_t i = 0; i < recorded_.size(); ++i) Fill(static_cast<Item>(i), lookup);
+  aside_.clear();
+  recorded_.clear();
 }
 
 }  // namespace engine::content

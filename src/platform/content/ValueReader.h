@@ -2,6 +2,8 @@
 // ValueReader (internal to platform/content): reads the JSON of one file into reflected fields.
 // Plain values are written at once; references are parsed and recorded, and filled by Resolve() once
 // every object of the file exists, so a reference may point at an object written further down.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -50,7 +52,25 @@ class ValueReader {
   void CheckKeys(const JsonNode& members, std::initializer_list<std::string_view> allowed, const Where& pointer,
                  const char* what) const;
 
-  // The second pass: fills every recorded reference and checks every scene-event call.
+  // The second pass. Every reference and scene-event call read is recorded, in the order read. A
+  // builder may fill the items it has recorded in steps, each as soon as the objects it names exist
+  // (while they are still in the cache), and set aside those whose objects are still to come;
+  // Resolve fills whatever is left. An item is named by a handle: its index among the items recorded
+  // since the last ClearRecorded, or a handle SetAside returned.
+  using Item = std::uint32_t;
+  static constexpr Item kAside = Item{1} << 31;  // set in the handles of items set aside
+  std::size_t recordedCount() const { return recorded_.size(); }
+  // The object ids an item names: a reference's, or a call's target and an argument written as
+  // "@id" (empty views where there is none).
+  std::array<std::string_view, 2> NamedIds(Item item) const;
+  // Fills one item (or checks one call) unless it is done, and marks it done.
+  void Fill(Item item, const ObjectLookup& lookup);
+  // Keeps a recorded item past ClearRecorded; the handle it has from then on (an item set aside
+  // already keeps its own).
+  Item SetAside(Item item);
+  // Forgets the items recorded since the last call, each of them filled or set aside.
+  void ClearRecorded() { recorded_.clear(); }
+  // Fills every item not done yet, in the order read, and forgets them all.
   void Resolve(const ObjectLookup& lookup);
 
   // Loads what an "asset:" or "prefab:" reference names; a missing file or a fault in it is a fault here.
@@ -62,30 +82,31 @@ class ValueReader {
   Component& ComponentOf(GameObject& go, const RefText& ref, const Where& pointer) const;
 
  private:
-  // What waits for the second pass points into the document, which outlives Resolve.
-  struct PendingRef {
-    void* slot;
-    const TypeDesc* type;
-    RefText ref;
-    const JsonNode* value;
-  };
-  struct PendingCall {
-    SceneCall* call;
-    RefText target;
-    std::string_view method;
-    const JsonNode* arg;  // null: none written
-    const JsonNode* value;
+  // What waits for the second pass points into the document, which outlives Resolve: a reference
+  // field (call null) or a scene-event call.
+  struct Pending {
+    SceneCall* call = nullptr;
+    void* slot = nullptr;            // a reference field: where the reference goes
+    const TypeDesc* type = nullptr;  // and the field's type
+    RefText ref;                     // the field's reference, or the call's target
+    std::string_view method;         // a call's method
+    const JsonNode* arg = nullptr;   // a call's argument; null: none written
+    const JsonNode* value = nullptr;
+    bool done = false;
   };
 
   void ReadSceneEvent(const JsonNode& value, SceneEvent& event, const Where& pointer);
   Object& Target(const RefText& ref, const ObjectLookup& lookup, const Where& pointer) const;
-  void ResolveRef(const PendingRef& p, const ObjectLookup& lookup) const;
-  void ResolveCall(const PendingCall& p, const ObjectLookup& lookup) const;
+  void ResolveRef(const Pending& p, const ObjectLookup& lookup) const;
+  void ResolveCall(const Pending& p, const ObjectLookup& lookup) const;
 
   std::string file_;
   AssetDatabase& db_;
-  std::vector<PendingRef> refs_;
-  std::vector<PendingCall> calls_;
+  Pending& At(Item item) { return item & kAside ? aside_[item & ~kAside] : recorded_[item]; }
+  const Pending& At(Item item) const { return item & kAside ? aside_[item & ~kAside] : recorded_[item]; }
+
+  std::vector<Pending> recorded_;
+  std::vector<Pending> aside_;  // recorded before everything in recorded_
   const JsonNode& document_;
 };
 

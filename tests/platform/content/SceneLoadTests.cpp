@@ -288,6 +288,52 @@ TEST_F(SceneLoad, ManyIdsEachReferToTheirOwnObject) {
   }
 }
 
+TEST_F(SceneLoad, AReferenceIsFilledOnlyOnceAllItNamesIsBuilt) {
+  // References to a child, grandchild or component written after the reference on the same object,
+  // to later roots (several waiting for one), and a call whose string argument merely looks like one.
+  ContentFolder folder;
+  folder.Write("build_list.json", R"({"scenes": [{"name": "order", "scene": "scenes/order"}]})");
+  folder.Write("scenes/order.json", R"({"objects": [
+      {"id": "x", "name": "X", "components": [{"type": "ContentSample", "_child": "@x/Later/Leaf",
+         "_partner": "@leaf", "_target": "@y", "_anything": "@y/Kid:ContentSample", "_group": ["@z", "@y", "@z"],
+         "_onDone": [{"target": "@leaf", "method": "SetCount", "arg": 3},
+                     {"target": "@x", "method": "SetLabel", "arg": "@nobody"}]}],
+       "children": [{"name": "Later", "children": [
+         {"id": "leaf", "name": "Leaf", "components": [{"type": "ContentSample", "_partner": "@x"}]}]}]},
+      {"id": "y", "name": "Y", "components": [{"type": "ContentSample", "_partner": "@x", "_anything": "@y:WakeCounter",
+         "_group": ["@x", "@y", "@x/Later"]}, {"type": "WakeCounter"}],
+       "children": [{"name": "Kid", "components": [{"type": "ContentSample"}]}]},
+      {"id": "z", "name": "Z"}]})");
+  BuildList::Install(folder.dir());
+  LoadNow("order");
+  ASSERT_EQ(SceneManager::GetActiveScene().name(), "order") << engine().lastLoadError();
+
+  ContentSample& x = SampleOn("X");
+  ContentSample& y = SampleOn("Y");
+  GameObject& leaf = *GameObject::Find("X/Later/Leaf");
+  GameObject& z = *GameObject::Find("Z");
+  ContentSample& leafSample = *leaf.GetComponent<ContentSample>();
+  EXPECT_EQ(x._child.get(), &leaf.transform());
+  EXPECT_EQ(x._partner.get(), &leafSample);
+  EXPECT_EQ(x._target.get(), &y.gameObject());
+  EXPECT_EQ(x._anything.get(), GameObject::Find("Y/Kid")->GetComponent<ContentSample>());
+  ASSERT_EQ(x._group.size(), 3u);
+  EXPECT_EQ(x._group[0].get(), &z);
+  EXPECT_EQ(x._group[1].get(), &y.gameObject());
+  EXPECT_EQ(x._group[2].get(), &z);
+  EXPECT_EQ(leafSample._partner.get(), &x);
+  EXPECT_EQ(y._partner.get(), &x);
+  EXPECT_EQ(y._anything.get(), y.GetComponent<WakeCounter>());
+  ASSERT_EQ(y._group.size(), 3u);
+  EXPECT_EQ(y._group[0].get(), &x.gameObject());
+  EXPECT_EQ(y._group[1].get(), &y.gameObject());
+  EXPECT_EQ(y._group[2].get(), GameObject::Find("X/Later"));
+
+  x._onDone.Invoke();
+  EXPECT_EQ(leafSample._count, 3);
+  EXPECT_EQ(x._label, "@nobody") << "a string argument, though no object has that id";
+}
+
 TEST_F(SceneLoad, IndicesSkippedInTheBuildListAreHolesThatNothingLoads) {
   ContentFolder folder;
   folder.Write("build_list.json", R"({"scenes": [{"index": 0, "name": "first", "scene": "scenes/s"},
