@@ -45,24 +45,29 @@ void ObjectBuilder::FillReady() {
     return Lookup(idPath, ptr);
   };
   const std::size_t count = values_.recordedCount();
-  for (std::size_t i = 0; i < count; ++i) FillOrWait(static_cast<ValueReader::Item>(i), lookup);
+  for (std::size_t i = 0; i < count; ++i) FillOrWait(static_cast<ValueReader::Item>(i), lookup, 0);
   values_.ClearRecorded();
   // An item chained again here waits for another object, which is not in named_: this loop ends.
   for (std::size_t k = 0; k < named_.size(); ++k) {
-    std::uint32_t item = std::exchange(ids_[named_[k]].waiting, IdTable::kNone);
+    IdTable::Entry& e = ids_[named_[k]];
+    std::uint32_t item = std::exchange(e.waiting, IdTable::kNone);
+    GameObject* object = e.object;
     while (item != IdTable::kNone) {
-      const std::uint32_t next = waitNext_[item & ~ValueReader::kAside];
-      FillOrWait(item, lookup);
-      item = next;
+      const Waiter w = waiters_[item & ~ValueReader::kAside];
+      // The ids before the one it waited for were found already; this one is `object`.
+      FillOrWait(item, lookup, w.id + 1u, object);
+      item = w.next;
     }
   }
   named_.clear();
 }
 
-void ObjectBuilder::FillOrWait(ValueReader::Item item, const ValueReader::ObjectLookup& lookup) {
+void ObjectBuilder::FillOrWait(ValueReader::Item item, const ValueReader::ObjectLookup& lookup, std::size_t first,
+                               GameObject* waitedFor) {
   const std::array<std::string_view, 2> ids = values_.NamedIds(item);
   found_ = {};
-  for (std::size_t k = 0; k < ids.size(); ++k) {
+  if (waitedFor) found_[first - 1] = {ids[first - 1], waitedFor};
+  for (std::size_t k = first; k < ids.size(); ++k) {
     const std::string_view id = ids[k];
     if (id.empty()) continue;
     IdTable::Entry& e = ids_[ids_.Insert(id)];
@@ -72,8 +77,8 @@ void ObjectBuilder::FillOrWait(ValueReader::Item item, const ValueReader::Object
     }
     const ValueReader::Item kept = values_.SetAside(item);
     const std::uint32_t slot = kept & ~ValueReader::kAside;
-    if (waitNext_.size() <= slot) waitNext_.resize(slot + 1, IdTable::kNone);
-    waitNext_[slot] = e.waiting;
+    if (waiters_.size() <= slot) waiters_.resize(slot + 1);
+    waiters_[slot] = {e.waiting, static_cast<std::uint32_t>(k)};
     e.waiting = kept;
     return;
   }

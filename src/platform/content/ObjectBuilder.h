@@ -53,8 +53,10 @@ class ObjectBuilder {
   // built (so that no child or component they name is still to come): those recorded since the last
   // root, and those that waited for an object this root brought.
   void FillReady();
-  // Fills `item` if every object it names exists; else sets it aside, chained to the first missing one.
-  void FillOrWait(ValueReader::Item item, const ValueReader::ObjectLookup& lookup);
+  // Fills `item` if every object it names from its id `first` on exists; else sets it aside, chained
+  // to the first missing one. `waitedFor`: the object of id `first - 1`, which the item waited for.
+  void FillOrWait(ValueReader::Item item, const ValueReader::ObjectLookup& lookup, std::size_t first,
+                  GameObject* waitedFor = nullptr);
 
   ValueReader values_;
   // The file's ids: open addressing over an array of 8-byte slots (a hash tag and an index) into the
@@ -85,7 +87,12 @@ class ObjectBuilder {
     std::vector<std::uint64_t> slots_;  // (hash >> 32) << 32 | (index + 1); 0: free
   };
   IdTable ids_;
-  std::vector<std::uint32_t> waitNext_;  // per item set aside: the next one waiting for the same object
+  // Per item set aside: the next one waiting for the same object, and which of its ids that is.
+  struct Waiter {
+    std::uint32_t next = IdTable::kNone;
+    std::uint32_t id = 0;
+  };
+  std::vector<Waiter> waiters_;
   std::vector<std::uint32_t> named_;     // entries that got their object while items waited for it
   // The objects FillOrWait found for the item it fills, by the item's own views of their ids, so
   // that filling it does not hash them again.

@@ -1,5 +1,6 @@
 #include "platform/content/ValueReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -31,6 +32,11 @@ std::string RefTypeName(const TypeDesc& t) {
   const std::string prefix = "engine::";
   if (t.refTypeName.rfind(prefix, 0) == 0) return t.refTypeName.substr(prefix.size());
   return t.refTypeName;
+}
+
+// A parsed reference's path holds no type: the id ends at its first '/'.
+std::uint32_t IdSize(const RefText& ref) {
+  return static_cast<std::uint32_t>(std::min(ref.path.find('/'), ref.path.size()));
 }
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -209,6 +215,7 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
       p.type = &type;
       p.ref = ParseRef(v, ptr);
       p.value = &v;
+      p.idSize = IdSize(p.ref);
       return;
     }
     case FieldKind::Record: {
@@ -252,6 +259,7 @@ void ValueReader::ReadSceneEvent(const JsonNode& v, SceneEvent& event, const Whe
     Pending& p = recorded_.emplace_back();
     p.call = &event.calls[i];
     p.ref = ParseRef(c["target"], Where(at, "target"));
+    p.idSize = IdSize(p.ref);
     p.method = m.string();
     p.arg = c.find("arg");
     p.value = &c;
@@ -456,8 +464,7 @@ void ValueReader::ResolveCall(const Pending& p, const ObjectLookup& lookup) cons
 std::array<std::string_view, 2> ValueReader::NamedIds(Item item) const {
   const Pending& p = At(item);
   std::array<std::string_view, 2> ids;
-  // A parsed reference's path holds no type: the id ends at its first '/'.
-  if (p.ref.kind == RefText::Kind::Object) ids[0] = p.ref.path.substr(0, p.ref.path.find('/'));
+  if (p.ref.kind == RefText::Kind::Object) ids[0] = p.ref.path.substr(0, p.idSize);
   // Whether an argument is a reference depends on the method, which is looked up only when filling:
   // any "@..." string may name an object.
   if (p.arg && p.arg->is_string() && p.arg->string().starts_with('@')) {

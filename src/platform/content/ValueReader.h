@@ -92,6 +92,7 @@ class ValueReader {
     std::string_view method;         // a call's method
     const JsonNode* arg = nullptr;   // a call's argument; null: none written
     const JsonNode* value = nullptr;
+    std::uint32_t idSize = 0;  // an object reference's id: the first idSize bytes of ref.path
     bool done = false;
   };
 
