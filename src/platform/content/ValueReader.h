@@ -1,7 +1,7 @@
 #pragma once
 // ValueReader (internal to platform/content): reads the JSON of one file into reflected fields.
-// Plain values are written at once; references are parsed and recorded, and filled by Resolve() once
-// every object of the file exists, so a reference may point at an object written further down.
+// Plain values are written at once; references are parsed and recorded, and filled in a second pass
+// once the objects they name exist, so a reference may point at an object written further down.
 #include <array>
 #include <cstdint>
 #include <functional>
