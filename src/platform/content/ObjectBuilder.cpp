@@ -36,8 +36,12 @@ void ObjectBuilder::BuildRoots(const JsonNode& list, const Where& ptr) {
   ids_.Reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     Build(list[i], nullptr, Where(ptr, i));
-    FillReady();
+    if (built_ - filledAt_ >= kFillBatch) {
+      FillReady();
+      filledAt_ = built_;
+    }
   }
+  FillReady();
 }
 
 void ObjectBuilder::FillReady() {

@@ -1,9 +1,9 @@
 #pragma once
 // ObjectBuilder (internal to platform/content): builds the objects of one scene or prefab file into the
 // scene being built (Engine::BuildInto), asleep. Ids are the file's own. References are filled in a
-// second pass, once the objects they name exist: the roots of a list, after each root, fill what
-// they can while its objects are still in the cache; Resolve() fills the rest and reports what names
-// nothing.
+// second pass, once the objects they name exist: building the roots of a list fills them batch by
+// batch, while a batch's objects are still in the cache; Resolve() fills the rest and reports what
+// names nothing.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,6 +22,10 @@ class ObjectBuilder {
  public:
   // How many objects one file may build, counting the copies its prefab instances make.
   static constexpr std::size_t kMaxObjects = 200'000;
+  // Objects built between two fills of references: enough that building and filling each run long
+  // stretches of their own code, few enough that a batch's objects are still in the cache when its
+  // references are filled.
+  static constexpr std::size_t kFillBatch = 256;
 
   // `document`: the file's tree, which outlives the builder.
   ObjectBuilder(std::string file, AssetDatabase& db, const JsonNode& document);
@@ -49,9 +53,9 @@ class ObjectBuilder {
   // Adds `objects` to the file's count; past kMaxObjects, a fault at `pointer`.
   void Count(std::size_t objects, const Where& pointer);
 
-  // Fills the recorded references and calls whose objects exist now that a root and its subtree are
-  // built (so that no child or component they name is still to come): those recorded since the last
-  // root, and those that waited for an object this root brought.
+  // Fills the recorded references and calls whose objects exist, between two roots (so that no child
+  // or component they name is still to come): those recorded since the last fill, and those that
+  // waited for an object built since.
   void FillReady();
   // Fills `item` if every object it names from its id `first` on exists; else sets it aside, chained
   // to the first missing one. `waitedFor`: the object of id `first - 1`, which the item waited for.
@@ -103,6 +107,7 @@ class ObjectBuilder {
   std::array<Found, 2> found_;
   std::vector<Ref<GameObject>> roots_;
   std::size_t built_ = 0;
+  std::size_t filledAt_ = 0;  // built_ at the last FillReady
 };
 
 }  // namespace engine::content

@@ -291,9 +291,12 @@ TEST_F(SceneLoad, ManyIdsEachReferToTheirOwnObject) {
 TEST_F(SceneLoad, AReferenceIsFilledOnlyOnceAllItNamesIsBuilt) {
   // References to a child, grandchild or component written after the reference on the same object,
   // to later roots (several waiting for one), and a call whose string argument merely looks like one.
+  // Filler roots first, so that the loader fills a batch of references right after X, before Y and Z.
+  std::string filler;
+  for (int i = 0; i < 254; ++i) filler += R"({"name": "Filler"}, )";
   ContentFolder folder;
   folder.Write("build_list.json", R"({"scenes": [{"name": "order", "scene": "scenes/order"}]})");
-  folder.Write("scenes/order.json", R"({"objects": [
+  folder.Write("scenes/order.json", R"({"objects": [)" + filler + R"(
       {"id": "x", "name": "X", "components": [{"type": "ContentSample", "_child": "@x/Later/Leaf",
          "_partner": "@leaf", "_target": "@y", "_anything": "@y/Kid:ContentSample", "_group": ["@z", "@y", "@z"],
          "_onDone": [{"target": "@leaf", "method": "SetCount", "arg": 3},
