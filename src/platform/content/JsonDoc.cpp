@@ -263,23 +263,14 @@ class JsonReader {
         JsonNode v;
         if (!Value(v, depth + 1)) return false;
         items_.push_back(v);
-        if (!Space() || p_ == end_) return false;
-        if (*p_ == ']') {
-          ++p_;
-          break;
-        }
-        if (*p_ != ',') return false;
-        ++p_;
-        if (!Space()) return false;
+        const After next = AfterItem(']');
+        if (next == After::Fault) return false;
+        if (next == After::Closed) break;
       }
     }
-    const std::size_t n = items_.size() - base;
-    auto* items = static_cast<JsonNode*>(doc_.Allocate(n * sizeof(JsonNode)));
-    std::copy(items_.begin() + static_cast<std::ptrdiff_t>(base), items_.end(), items);
-    items_.resize(base);
     out.kind_ = JsonNode::Kind::Array;
-    out.count_ = static_cast<std::uint32_t>(n);
-    out.items_ = items;
+    out.count_ = static_cast<std::uint32_t>(items_.size() - base);
+    out.items_ = Keep(items_, base);
     return true;
   }
 
@@ -302,24 +293,38 @@ class JsonReader {
         ++p_;
         if (!Space() || !Value(m.value, depth + 1)) return false;
         members_.push_back(m);
-        if (!Space() || p_ == end_) return false;
-        if (*p_ == '}') {
-          ++p_;
-          break;
-        }
-        if (*p_ != ',') return false;
-        ++p_;
-        if (!Space()) return false;
+        const After next = AfterItem('}');
+        if (next == After::Fault) return false;
+        if (next == After::Closed) break;
       }
     }
-    const std::size_t n = members_.size() - base;
-    auto* members = static_cast<JsonNode::Member*>(doc_.Allocate(n * sizeof(JsonNode::Member)));
-    std::copy(members_.begin() + static_cast<std::ptrdiff_t>(base), members_.end(), members);
-    members_.resize(base);
     out.kind_ = JsonNode::Kind::Object;
-    out.count_ = static_cast<std::uint32_t>(n);
-    out.members_ = members;
+    out.count_ = static_cast<std::uint32_t>(members_.size() - base);
+    out.members_ = Keep(members_, base);
     return true;
+  }
+
+  // After an element or member: the list closes with `close`, goes on after a ',', or is not sure.
+  enum class After { Closed, More, Fault };
+  After AfterItem(char close) {
+    if (!Space() || p_ == end_) return After::Fault;
+    if (*p_ == close) {
+      ++p_;
+      return After::Closed;
+    }
+    if (*p_ != ',') return After::Fault;
+    ++p_;
+    return Space() ? After::More : After::Fault;
+  }
+
+  // Moves the entries a list or object pushed from `base` on into the document's blocks.
+  template <class T>
+  const T* Keep(std::vector<T>& stack, std::size_t base) {
+    const std::size_t n = stack.size() - base;
+    auto* kept = static_cast<T*>(doc_.Allocate(n * sizeof(T)));
+    std::copy(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end(), kept);
+    stack.resize(base);
+    return kept;
   }
 
   JsonDoc& doc_;
