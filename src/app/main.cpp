@@ -8,12 +8,14 @@
 #include "CheckCommand.h"
 #include "CommitTrace.h"
 #include "PrefsCommand.h"
+#include "buildinfo/BuildInfo.h"
 #include "web/ServeCommand.h"
 
 int main(int argc, char** argv) {
   app::InstallCommitTraceFromEnvironment();
   CLI::App cli{"lifegame: the game logic of a 3D life game, with its tools"};
   cli.require_subcommand(1);
+  cli.set_version_flag("--version", app::ProgramIdentity(), "print the version and the commit it was built from");
 
   app::AutoplayRequest autoplay;
   app::AutoplayOptions& ao = autoplay.options;
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     cli.exit(e);

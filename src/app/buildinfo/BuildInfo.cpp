@@ -1,0 +1,7 @@
+#include "app/buildinfo/BuildInfo.h"
+
+namespace app {
+
+std::string ProgramIdentity() { return std::string(ProgramVersion()) + " (" + BuildCommit() + ")"; }
+
+}  // namespace app
