@@ -8,8 +8,9 @@
 // Raises run on the main thread only. A replaced list is freed at once when nothing can be reading it
 // (no raise of this hub running, no other subscription in flight), else at the end of the frame.
 // Entries are plain bytes, so replacing a list is one copy, and a raise makes one indirect call per
-// callback: a non-virtual member function is called directly (see MemberCall), a callable through a
-// function made for its type. A callback whose target is an engine object never runs once
+// callback, to a thunk made for the callback's kind: a member function is called through the member
+// pointer kept in the entry by a thunk made for its class, a free function directly, a callable
+// through a thunk made for its type. A callback whose target is an engine object never runs once
 // that object is destroyed, even within the raise that destroyed it, and leaves the list at the next
 // raise.
 #include <array>
@@ -24,16 +25,6 @@
 #include "platform/core/Object.h"
 
 namespace engine {
-
-// Where the C++ ABI is the Itanium one (GCC and Clang on x86-64 and AArch64), a pointer to a
-// non-virtual member function holds the function's address and the adjustment of `this`, and the
-// function takes `this` as its first argument: the hub calls it as a plain function of
-// (adjusted object, arguments). Virtual members, and other ABIs, go through a small held callable.
-#if defined(__GNUC__) && !defined(_WIN32) && (defined(__x86_64__) || defined(__aarch64__))
-#define ENGINE_EVENT_DIRECT_MEMBER_CALLS 1
-#else
-#define ENGINE_EVENT_DIRECT_MEMBER_CALLS 0
-#endif
 
 namespace detail {
 // Frees `p` with `dispose` once no raise or subscription can still read it (see the top of this file).
@@ -94,7 +85,7 @@ class Event {
         const_cast<Event*>(this)->RemoveGone();
         continue;
       }
-      e->invoke(e->self, args...);
+      e->invoke(*e, args...);
     }
   }
 
@@ -119,11 +110,12 @@ class Event {
 
  private:
   using Identity = std::array<unsigned char, 2 * sizeof(void*)>;
-  using Invoker = void (*)(void* self, Args...);
+  struct Entry;
+  using Invoker = void (*)(const Entry& e, Args...);
   // Plain bytes: a list is copied with memcpy.
   struct Entry {
     Invoker invoke = nullptr;
-    void* self = nullptr;          // first argument of invoke: the object, the function or the held callable
+    void* self = nullptr;          // what invoke calls: the object, the function or the held callable
     const void* target = nullptr;  // with `handler`, what names the callback for unsubscribe
     Identity handler{};
     std::uint32_t slot = 0, generation = 0;  // the engine object whose loss silences it; 0: none
@@ -175,10 +167,20 @@ class Event {
     ~WriterScope() { detail::g_eventWriters.fetch_sub(1, std::memory_order_seq_cst); }
   };
 
-  static void CallFunction(void* self, Args... a) { reinterpret_cast<Function>(self)(static_cast<Args&&>(a)...); }
+  static void CallFunction(const Entry& e, Args... a) {
+    reinterpret_cast<Function>(e.self)(static_cast<Args&&>(a)...);
+  }
   template <class F>
-  static void CallHeld(void* self, Args... a) {
-    static_cast<Holder<F>*>(static_cast<HeldBase*>(self))->fn(static_cast<Args&&>(a)...);
+  static void CallHeld(const Entry& e, Args... a) {
+    static_cast<Holder<F>*>(static_cast<HeldBase*>(e.self))->fn(static_cast<Args&&>(a)...);
+  }
+  // The member pointer is the entry's own identity: the thunk of its class reads it back and makes
+  // an ordinary member call, so virtual members and every ABI work alike.
+  template <class T>
+  static void CallMember(const Entry& e, Args... a) {
+    void (T::*method)(Args...);
+    std::memcpy(&method, e.handler.data(), sizeof(method));
+    (static_cast<T*>(e.self)->*method)(static_cast<Args&&>(a)...);
   }
   template <class F>
   static void Hold(Entry& e, F&& fn) {
@@ -187,34 +189,6 @@ class Event {
     e.self = new Holder<Held>(std::forward<F>(fn));
     e.invoke = &CallHeld<Held>;
     e.owns = true;
-  }
-
-  // The member function as a plain function of (adjusted object, arguments), when the ABI allows it.
-  template <class T>
-  static bool MemberCall(T* target, void (T::*method)(Args...), Entry& e) {
-#if ENGINE_EVENT_DIRECT_MEMBER_CALLS
-    struct Parts {
-      std::uintptr_t ptr;
-      std::ptrdiff_t adj;
-    } p;
-    static_assert(sizeof(method) == sizeof(Parts));
-    std::memcpy(&p, &method, sizeof(p));
-#if defined(__aarch64__)
-    const bool isVirtual = (p.adj & 1) != 0;
-    const std::ptrdiff_t adj = p.adj >> 1;
-#else
-    const bool isVirtual = (p.ptr & 1) != 0;
-    const std::ptrdiff_t adj = p.adj;
-#endif
-    if (isVirtual) return false;
-    auto* object = const_cast<std::remove_cv_t<T>*>(target);
-    e.self = reinterpret_cast<char*>(object) + adj;
-    e.invoke = reinterpret_cast<Invoker>(p.ptr);
-    return true;
-#else
-    (void)target, (void)method, (void)e;
-    return false;
-#endif
   }
 
   template <class T>
@@ -236,8 +210,8 @@ class Event {
   template <class T>
   static Entry Callable(T* target, void (T::*method)(Args...)) {
     Entry e = Make(target, method);
-    if (!MemberCall(target, method, e))
-      Hold(e, [target, method](Args... a) { (target->*method)(static_cast<Args&&>(a)...); });
+    e.self = const_cast<std::remove_cv_t<T>*>(target);
+    e.invoke = &CallMember<std::remove_cv_t<T>>;
     return e;
   }
   static Entry Make(Function fn) {
