@@ -97,8 +97,38 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Arg(1000);
 
+// The floor of a frame: the same components' Update called by a plain loop over their pointers.
+void BM_VirtualUpdateLoop(benchmark::State& state) {
+  engine::Debug::SetStderrEnabled(false);
+  engine::Engine e;
+  const int n = static_cast<int>(state.range(0));
+  std::vector<engine::Component*> all;
+  for (int i = 0; i < n; ++i) all.push_back(engine::GameObject::Create("idle")->AddComponent<Idle>());
+  for (auto _ : state) {
+    for (engine::Component* c : all) c->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_VirtualUpdateLoop)->Arg(1000);
+
+// A scene of components that override no frame hook: a frame should cost nothing per component.
+struct Passive : engine::Component {};
+void BM_EngineFramePassive(benchmark::State& state) {
+  engine::Debug::SetStderrEnabled(false);
+  engine::Engine e;
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) engine::GameObject::Create("passive")->AddComponent<Passive>();
+  e.Tick(1.f / 60.f);
+  for (auto _ : state) e.Tick(1.f / 60.f);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_EngineFramePassive)->Arg(1000);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return benchsupport::RunWithRatios(argc, argv, {{"BM_HubRaise", "BM_FunctionVector"}});
+  return benchsupport::RunWithRatios(argc, argv, {{"BM_HubRaise", "BM_FunctionVector"},
+                                                  {"BM_EngineFrame", "BM_VirtualUpdateLoop"},
+                                                  {"BM_EngineFramePassive", "BM_VirtualUpdateLoop"}});
 }

@@ -2,9 +2,11 @@
 // Component: the base of every behaviour placed on a game object, with the engine's life-cycle hooks.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/FrameHook.h"
 #include "platform/core/Object.h"
 
 namespace engine {
@@ -13,6 +15,29 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+
+class Component;
+namespace detail {
+// Which frame hooks T overrides. A hook T declares where this cannot see it (private) counts as
+// overridden: a component on a list too many costs one empty call, one missing would never run.
+template <class T>
+constexpr std::uint8_t FrameHooksOf() {
+  std::uint8_t mask = 0;
+  if constexpr (!requires { &T::FixedUpdate; })
+    mask |= 1u << 0;
+  else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+    mask |= 1u << 0;
+  if constexpr (!requires { &T::Update; })
+    mask |= 1u << 1;
+  else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+    mask |= 1u << 1;
+  if constexpr (!requires { &T::LateUpdate; })
+    mask |= 1u << 2;
+  else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+    mask |= 1u << 2;
+  return mask;
+}
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -61,6 +86,14 @@ class Component : public Object {
   virtual void OnCollisionExit(Collision&) {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }
 
+  // Set where the concrete type is known (AddComponent<T>, the type registry's create and clone);
+  // a component made elsewhere is on every list, which is correct, only slower.
+  template <class T>
+  void SetFrameHooksOf() {
+    frameHooks_ = detail::FrameHooksOf<T>();
+  }
+  bool HasFrameHook(FrameHook h) const { return (frameHooks_ >> static_cast<unsigned>(h)) & 1u; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -77,6 +110,8 @@ class Component : public Object {
   friend class CoroutineScheduler;
   // Bumped by StopAllCoroutines: routines started before it no longer run (a stop costs nothing).
   std::uint32_t coroutineEpoch_ = 0;
+  std::uint8_t frameHooks_ = kEveryFrameHook;
+  std::size_t hookIndex_[kFrameHookCount] = {kNotQueued, kNotQueued, kNotQueued};  // its place in each list
 };
 
 }  // namespace engine

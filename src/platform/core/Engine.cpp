@@ -89,10 +89,10 @@ void Engine::Tick(float dt) {
   SamplePointer();
   RunStarts();
   RunFixedSteps();
-  ForEachLive([](Component* c) { CallHook(*c, "Update", [c] { c->Update(); }); });
+  ForEachLive(FrameHook::Update, [](Component* c) { CallHook(*c, "Update", [c] { c->Update(); }); });
   coroutines_->Tick();
   for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->Update();
-  ForEachLive([](Component* c) { CallHook(*c, "LateUpdate", [c] { c->LateUpdate(); }); });
+  ForEachLive(FrameHook::LateUpdate, [](Component* c) { CallHook(*c, "LateUpdate", [c] { c->LateUpdate(); }); });
   EndOfFrame();
 }
 
@@ -151,7 +151,7 @@ void Engine::RunFixedSteps() {
   while (time_.fixedTime + step <= time_.time + 1e-9) {
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    ForEachLive([](Component* c) { CallHook(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    ForEachLive(FrameHook::FixedUpdate, [](Component* c) { CallHook(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->FixedStep();
     time_.inFixedStep = false;
   }
@@ -167,6 +167,17 @@ void Engine::ForEachLive(F&& fn) {
   }
 }
 
+template <class F>
+void Engine::ForEachLive(FrameHook hook, F&& fn) {
+  // Indexed, not iterated: a hook may add components (appended, they wait for their Start).
+  const std::vector<Component*>& list = hookLists_[static_cast<std::size_t>(hook)].items;
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c && c->live_ && c->started_) fn(c);
+  }
+}
+
 void Engine::EndOfFrame() {
   for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->EndOfFrame();
   FlushDestroys();
@@ -176,7 +187,7 @@ void Engine::EndOfFrame() {
     PerformLoad(index);
     FlushDestroys();
   }
-  if (holes_ > 64 && holes_ * 2 > components_.size()) CompactComponents();
+  if (NeedsCompaction()) CompactComponents();
   // A failed commit keeps the values in memory and is retried at the end of the next frame that
   // commits; the game goes on, and the error is in the log.
   try {
@@ -193,6 +204,11 @@ void Engine::EndOfFrame() {
 void Engine::RegisterComponent(Component* c) {
   c->engineIndex_ = components_.size();
   components_.push_back(c);
+  for (std::size_t h = 0; h < kFrameHookCount; ++h) {
+    if (!c->HasFrameHook(static_cast<FrameHook>(h))) continue;
+    c->hookIndex_[h] = hookLists_[h].items.size();
+    hookLists_[h].items.push_back(c);
+  }
 }
 
 void Engine::UnregisterComponent(Component* c) {
@@ -200,10 +216,25 @@ void Engine::UnregisterComponent(Component* c) {
     components_[c->engineIndex_] = nullptr;
     ++holes_;
   }
+  for (std::size_t h = 0; h < kFrameHookCount; ++h) {
+    HookList& list = hookLists_[h];
+    if (c->hookIndex_[h] < list.items.size() && list.items[c->hookIndex_[h]] == c) {
+      list.items[c->hookIndex_[h]] = nullptr;
+      ++list.holes;
+    }
+    c->hookIndex_[h] = Component::kNotQueued;
+  }
   if (c->startQueueIndex_ < startQueue_.size() && startQueue_[c->startQueueIndex_] == c)
     startQueue_[c->startQueueIndex_] = nullptr;
   c->startQueueIndex_ = Component::kNotQueued;
   c->engineIndex_ = static_cast<std::size_t>(-1);
+}
+
+bool Engine::NeedsCompaction() const {
+  if (holes_ > 64 && holes_ * 2 > components_.size()) return true;
+  for (const HookList& list : hookLists_)
+    if (list.holes > 16 && list.holes * 2 > list.items.size()) return true;
+  return false;
 }
 
 void Engine::CompactComponents() {
@@ -216,6 +247,18 @@ void Engine::CompactComponents() {
   }
   components_.resize(w);
   holes_ = 0;
+  for (std::size_t h = 0; h < kFrameHookCount; ++h) {
+    HookList& list = hookLists_[h];
+    std::size_t k = 0;
+    for (std::size_t r = 0; r < list.items.size(); ++r) {
+      if (!list.items[r]) continue;
+      list.items[k] = list.items[r];
+      list.items[k]->hookIndex_[h] = k;
+      ++k;
+    }
+    list.items.resize(k);
+    list.holes = 0;
+  }
 }
 
 void Engine::QueueStart(Component* c) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/FrameHook.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Subsystem.h"
@@ -138,6 +139,7 @@ class Engine {
   void RunStarts();
   void RunFixedSteps();
   template <class F> void ForEachLive(F&& fn);
+  template <class F> void ForEachLive(FrameHook hook, F&& fn);
   void EndOfFrame();
   void FlushDestroys();
   // A game object's destroy hooks, on its whole tree, before it is freed.
@@ -145,6 +147,7 @@ class Engine {
   static void FreeTornDown(const std::vector<Ref<GameObject>>& torn);
   void PerformLoad(int buildIndex);
   void UnloadScene(SceneData* scene);
+  bool NeedsCompaction() const;
   void CompactComponents();
 
   EngineOptions options_;
@@ -169,6 +172,12 @@ class Engine {
 
   std::vector<Component*> components_;  // every attached component, in creation order; holes are null
   std::size_t holes_ = 0;
+  // Per frame hook, the components whose type overrides it, in creation order; holes are null.
+  struct HookList {
+    std::vector<Component*> items;
+    std::size_t holes = 0;
+  };
+  HookList hookLists_[kFrameHookCount];
   std::vector<Component*> startQueue_;
   struct PendingDestroy {
     std::uint32_t slot, generation;

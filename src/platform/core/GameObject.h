@@ -47,6 +47,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     static_assert(!std::is_same_v<T, Transform>, "every object already has a Transform");
     auto c = std::make_unique<T>(std::forward<A>(args)...);
+    c->template SetFrameHooksOf<T>();
     T* raw = c.get();
     Attach(std::move(c));
     return raw;

@@ -373,8 +373,8 @@ class TypeBuilder : public FieldListBuilder<T> {
     info.type = typeid(T);
     info.kind = std::is_base_of_v<Component, T> ? TypeKind::Component : TypeKind::Asset;
     if constexpr (!std::is_abstract_v<T>) {
-      info.create = [] { return std::unique_ptr<Object>(new T()); };
-      info.clone = [](const Object& src) { return std::unique_ptr<Object>(new T(static_cast<const T&>(src))); };
+      info.create = [] { return MakeObject(new T()); };
+      info.clone = [](const Object& src) { return MakeObject(new T(static_cast<const T&>(src))); };
     }
     info.ownFields = std::move(this->fields_);
     info.ownMethods = std::move(methods_);
@@ -383,6 +383,10 @@ class TypeBuilder : public FieldListBuilder<T> {
   }
 
  private:
+  static std::unique_ptr<Object> MakeObject(T* made) {
+    if constexpr (std::is_base_of_v<Component, T>) made->template SetFrameHooksOf<T>();
+    return std::unique_ptr<Object>(made);
+  }
   void Add(const char* name, MethodDesc::Arg arg, std::function<void(Object&, const SceneArg&)> fn) {
     MethodDesc m;
     m.name = name;

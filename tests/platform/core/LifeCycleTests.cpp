@@ -380,4 +380,46 @@ TEST_F(LifeCycle, ManyDestroysInOneFrameKeepTheOrderOfWhatStaysAndFreeEverything
   for (int i = 0; i < 10; ++i) EXPECT_EQ(static_cast<bool>(children[static_cast<std::size_t>(i)]), i % 2 == 1);
 }
 
+
+// The player loop walks a list per hook; what overrides a hook must still be called in the order the
+// components were made, whichever way they were made, through holes left by destroyed ones.
+struct OnlyLate : Component {
+  Journal* journal = nullptr;
+  std::string label;
+  void LateUpdate() override { journal->Add(label + ":LateUpdate"); }
+};
+struct UpdatesThroughBase : Probe {};  // overrides nothing itself: its base's hooks count
+struct Passive : Component {};
+
+TEST_F(LifeCycle, EachHookRunsInCreationOrderWhateverElseTheComponentsOverride) {
+  // Many passive components and destroyed ones around them, so the lists compact in between.
+  std::vector<GameObject*> filler;
+  for (int i = 0; i < 200; ++i) filler.push_back(Make("passive" + std::to_string(i)));
+  for (GameObject* f : filler) f->AddComponent<Passive>();
+  Probe* a = MakeProbe("a");
+  GameObject* lateObject = Make("late");
+  auto* late = lateObject->AddComponent<OnlyLate>();
+  late->journal = &journal;
+  late->label = "late";
+  GameObject* derivedObject = Make("derived");
+  derivedObject->SetActive(false);
+  auto* derived = derivedObject->AddComponent<UpdatesThroughBase>();
+  derived->journal = &journal;
+  derived->label = "derived";
+  derivedObject->SetActive(true);
+  for (GameObject* f : filler) Object::Destroy(f);
+  Step();
+  Probe* b = MakeProbe("b");
+  (void)a, (void)b;
+  journal.Clear();
+  Step();
+  std::vector<std::string> updates, lates;
+  for (const std::string& e : journal.entries) {
+    if (e.ends_with(":Update")) updates.push_back(e);
+    if (e.ends_with(":LateUpdate")) lates.push_back(e);
+  }
+  EXPECT_EQ(updates, (std::vector<std::string>{"a:Update", "derived:Update", "b:Update"}));
+  EXPECT_EQ(lates, (std::vector<std::string>{"a:LateUpdate", "late:LateUpdate", "derived:LateUpdate", "b:LateUpdate"}));
+}
+
 }  // namespace
