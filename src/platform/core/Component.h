@@ -96,6 +96,7 @@ class Component : public Object {
 
  private:
   friend class GameObject;
+  friend class Transform;
   friend class Engine;
   friend struct CloneAccess;
   GameObject* gameObject_ = nullptr;

@@ -17,37 +17,67 @@ glm::mat4 LocalMatrix(const Vector3& p, const Quaternion& r, const Vector3& s) {
   return glm::scale(m, s);
 }
 
-glm::mat4 WorldMatrix(const Transform& t) {
-  glm::mat4 m = LocalMatrix(t.localPosition(), t.localRotation(), t.localScale());
-  for (Transform* p = t.parent(); p; p = p->parent())
-    m = LocalMatrix(p->localPosition(), p->localRotation(), p->localScale()) * m;
-  return m;
-}
+// Versions come from one counter, so a transform never returns to a version a reader has seen.
+std::uint64_t g_poseVersions = 0;
 }  // namespace
 
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+void Transform::SetLocalRotation(const Quaternion& q) {
+  localRotation_ = glm::normalize(q);
+  Invalidate();
+}
+
+void Transform::Invalidate() {
+  if (stale_) {
+    poseVersion_ = ++g_poseVersions;  // already stale below: only this one's version moves
+    return;
+  }
+  stale_ = inverseStale_ = true;
+  poseVersion_ = ++g_poseVersions;
+  if (!gameObject_) return;
+  for (auto& child : gameObject().children_) child->transform_->Invalidate();
+}
+
+void Transform::Refresh() const {
+  const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
+  if (const Transform* p = parent()) {
+    const WorldPose& up = p->World();
+    world_.matrix = up.matrix * local;
+    world_.rotation = up.rotation * localRotation_;
+    world_.lossyScale = up.lossyScale * localScale_;
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.lossyScale = localScale_;
+  }
+  stale_ = false;
+}
+
+const glm::mat4& Transform::WorldInverse() const {
+  const WorldPose& w = World();
+  if (inverseStale_) {
+    inverse_ = glm::inverse(w.matrix);
+    inverseStale_ = false;
+  }
+  return inverse_;
+}
 
 Transform* Transform::parent() const {
+  if (!gameObject_) return nullptr;
   GameObject* p = gameObject().parent_;
   return p ? p->transform_ : nullptr;
 }
 
 Vector3 Transform::position() const {
-  Transform* p = parent();
-  if (!p) return localPosition_;
-  return p->TransformPoint(localPosition_);
+  if (!parent()) return localPosition_;
+  return Vector3(World().matrix[3]);
 }
 
 void Transform::SetPosition(const Vector3& world) {
   Transform* p = parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
-Quaternion Transform::rotation() const {
-  Quaternion q = localRotation_;
-  for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
-  return q;
-}
+Quaternion Transform::rotation() const { return parent() ? World().rotation : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& world) {
   Transform* p = parent();
@@ -59,11 +89,7 @@ void Transform::SetPositionAndRotation(const Vector3& pos, const Quaternion& rot
   SetRotation(rot);
 }
 
-Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
-  return s;
-}
+Vector3 Transform::lossyScale() const { return parent() ? World().lossyScale : localScale_; }
 
 Vector3 Transform::forward() const { return rotation() * Vec3::forward; }
 Vector3 Transform::right() const { return rotation() * Vec3::right; }
@@ -98,11 +124,11 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-  return Vector3(WorldMatrix(*this) * glm::vec4(local, 1.f));
+  return Vector3(World().matrix * glm::vec4(local, 1.f));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  return Vector3(glm::inverse(WorldMatrix(*this)) * glm::vec4(world, 1.f));
+  return Vector3(WorldInverse() * glm::vec4(world, 1.f));
 }
 
 Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
@@ -206,13 +232,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   } else {
     oldScene->AddRoot(std::move(owned));
   }
+  Invalidate();
 
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vector3 ps = newParent ? newParent->lossyScale() : Vector3{1, 1, 1};
-    localScale_ = Vector3{ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                          ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+    SetLocalScale(Vector3{ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                          ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
   }
   g.RefreshActivation();
 }

@@ -1,6 +1,14 @@
 #pragma once
 // Transform: position, rotation and scale of a game object relative to its parent, and the hierarchy.
+//
+// The world pose is cached: a change of a local value, or of the parent, marks the transform and its
+// whole subtree stale (a stale transform's subtree is always stale too, so the walk stops at one
+// already marked), and the next read recomputes it from the parent's cached pose. poseVersion()
+// changes whenever the world pose may have, so a reader (the physics sync) can skip what did not move.
+#include <cstdint>
 #include <string_view>
+
+#include <glm/mat4x4.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
@@ -14,11 +22,17 @@ class Transform final : public Component {
   Transform() = default;
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Invalidate();
+  }
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q);
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Invalidate();
+  }
   Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Euler(e)); }
 
@@ -64,10 +78,31 @@ class Transform final : public Component {
   bool IsChildOf(const Transform& other) const;
   void DetachChildren();
 
+  // Changes (to a value never seen before) whenever the world pose may have changed.
+  std::uint64_t poseVersion() const { return poseVersion_; }
+
  private:
+  struct WorldPose {
+    glm::mat4 matrix;
+    Quaternion rotation;
+    Vector3 lossyScale;
+  };
+  void Invalidate();
+  const WorldPose& World() const {
+    if (stale_) Refresh();
+    return world_;
+  }
+  void Refresh() const;
+  const glm::mat4& WorldInverse() const;
+
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+  mutable WorldPose world_{};
+  mutable glm::mat4 inverse_{1.f};
+  mutable bool stale_ = true;
+  mutable bool inverseStale_ = true;
+  std::uint64_t poseVersion_ = 0;
 };
 
 }  // namespace engine

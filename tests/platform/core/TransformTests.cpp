@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineTest.h"
 
 using namespace engine;
@@ -67,6 +69,44 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOneAsAsked) {
   b->transform().SetParent(nullptr);
   ExpectNear(b->transform().position(), {10, 0, -2});
   EXPECT_EQ(parent->transform().childCount(), 1);
+}
+
+// World poses are cached: every way a pose can change must reach the whole subtree below it, and
+// only that subtree's versions move.
+TEST_F(TransformTest, AChangeAboveReachesEveryWorldPoseBelowAndOnlyThoseVersionsMove) {
+  GameObject* root = Make("root", nullptr, {1, 0, 0});
+  GameObject* mid = Make("mid", &root->transform(), {0, 0, 2});
+  GameObject* leaf = Make("leaf", &mid->transform(), {0, 3, 0});
+  GameObject* other = Make("other", nullptr, {5, 5, 5});
+  Transform& t = leaf->transform();
+  ExpectNear(t.position(), {1, 3, 2});  // read once: every cache is filled
+  const std::uint64_t otherVersion = other->transform().poseVersion();
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    Vector3 leafAfter;
+  };
+  const std::vector<Change> changes = {
+      {"root moved", [&] { root->transform().SetLocalPosition({2, 0, 0}); }, {2, 3, 2}},
+      {"mid moved in world space", [&] { mid->transform().SetPosition({2, 0, 4}); }, {2, 3, 4}},
+      {"root turned", [&] { root->transform().SetEulerAngles({0, 90, 0}); }, {6, 3, 0}},
+      {"root scaled", [&] { root->transform().SetLocalScale({2, 2, 2}); }, {10, 6, 0}},
+      {"mid taken out keeping its local pose", [&] { mid->transform().SetParent(nullptr, false); }, {0, 3, 4}},
+      {"mid put under other keeping its world pose", [&] { mid->transform().SetParent(&other->transform()); }, {0, 3, 4}},
+      {"other moved", [&] { other->transform().Translate({1, 0, 0}, Space::World); }, {1, 3, 4}},
+  };
+  for (const Change& c : changes) {
+    const std::uint64_t before = t.poseVersion();
+    c.apply();
+    EXPECT_NE(t.poseVersion(), before) << c.what;
+    ExpectNear(t.position(), c.leafAfter);
+    EXPECT_EQ(t.lossyScale(), t.parent()->lossyScale() * t.localScale()) << c.what;
+  }
+  EXPECT_NE(other->transform().poseVersion(), otherVersion) << "other itself moved last";
+  const std::uint64_t rootVersion = root->transform().poseVersion();
+  t.SetLocalPosition({0, 0, 0});
+  EXPECT_EQ(root->transform().poseVersion(), rootVersion) << "a change below never moves the version above";
 }
 
 TEST_F(TransformTest, TranslateMovesAlongOwnAxesUnlessToldWorld) {
