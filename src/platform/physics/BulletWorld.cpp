@@ -340,6 +340,7 @@ void BulletWorld::Place(ColliderEntry& e) {
   if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
   e.pose = ColliderPose(c, e.applied);
+  e.poseVersion = 0;
   o.setWorldTransform(ToBt(e.pose));
   o.setInterpolationWorldTransform(o.getWorldTransform());
   AddObject(o);
@@ -386,6 +387,7 @@ void BulletWorld::RebuildCompound(BodyEntry& b) {
   for (ColliderEntry* e : b.children) {
     const Pose world = ColliderPose(*e->collider, e->applied);
     e->pose = {inv * (world.position - bodyPose.position), glm::normalize(inv * world.rotation)};
+    e->poseVersion = 0;
     compound->addChildShape(ToBt(e->pose), e->shape.get());
   }
   const bool wasIn = b.inWorld;
@@ -525,6 +527,10 @@ void BulletWorld::SyncPoses(float dt) {
     if (!ep) continue;
     ColliderEntry& e = *ep;
     if (!e.object) continue;
+    // Only what moved since the last sync is looked at again.
+    const std::uint64_t version = e.collider->transform().poseVersion();
+    if (version == e.poseVersion) continue;
+    e.poseVersion = version;
     const Pose pose = ColliderPose(*e.collider, e.applied);
     if (pose == e.pose) continue;
     e.pose = pose;
@@ -540,9 +546,12 @@ void BulletWorld::SyncPoses(float dt) {
   for (auto& bp : bodies_) {
     BodyEntry& b = *bp;
     if (!b.inWorld) continue;
-    const Pose now = TransformPose(b.rigidbody->transform());
+    const Transform& bodyTransform = b.rigidbody->transform();
+    bool moved = bodyTransform.poseVersion() != b.writtenVersion;
+    const Pose now = moved ? TransformPose(bodyTransform) : b.written;
+    b.writtenVersion = bodyTransform.poseVersion();
     bool changed = false;
-    if (!(now == b.written)) {
+    if (moved && !(now == b.written)) {
       b.written = now;
       b.body->setWorldTransform(ToBt(now));
       b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
@@ -552,6 +561,10 @@ void BulletWorld::SyncPoses(float dt) {
     const Quaternion inv = glm::inverse(now.rotation);
     for (std::size_t i = 0; i < b.children.size(); ++i) {
       ColliderEntry& e = *b.children[i];
+      // A child inside the body moves with it: an unchanged version means an unchanged local pose.
+      const std::uint64_t version = e.collider->transform().poseVersion();
+      if (version == e.poseVersion) continue;
+      e.poseVersion = version;
       const Pose world = ColliderPose(*e.collider, e.applied);
       const Pose local{inv * (world.position - now.position), glm::normalize(inv * world.rotation)};
       if (Near(local, e.pose)) continue;

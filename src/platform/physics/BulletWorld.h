@@ -51,6 +51,7 @@ struct ColliderEntry {
   bool inCompound = false;
   std::unique_ptr<btRigidBody> object;  // own object when not a compound child
   Pose pose;  // own object: last world pose given; compound child: pose in the body's frame
+  std::uint64_t poseVersion = 0;  // the transform's pose version `pose` was made from; 0: make it again
   std::size_t index = 0;  // its place in the world's collider list
 };
 
@@ -66,6 +67,7 @@ struct BodyEntry {
   bool compoundDirty = true;
   int layer = 0;
   Pose written;                          // the transform pose the body last wrote or read
+  std::uint64_t writtenVersion = 0;      // the transform's pose version when `written` was last compared
   Vector3 kinematicVelocity{0, 0, 0};    // transform motion over the last step
   Vector3 velocityBefore{0, 0, 0};       // dynamic: velocity as the last step began (impact speed)
   Pose kinematicLast;
