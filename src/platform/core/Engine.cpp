@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/core/Application.h"
 #include "platform/core/CallHook.h"
@@ -10,6 +12,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Ref.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsStore.h"
@@ -39,11 +42,68 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   scenes_.push_back(std::move(first));
 }
 
+#ifndef NDEBUG
+namespace {
+// The names of every live component, taken before shutdown tears them down, so that what they leave
+// behind can still be named afterwards.
+std::unordered_map<std::uint32_t, std::string> NameLiveComponents(const std::vector<Component*>& components) {
+  std::unordered_map<std::uint32_t, std::string> names;
+  for (const Component* c : components) {
+    if (!c || !c->awoken()) continue;
+    std::string path = c->name();
+    for (const GameObject* p = c->gameObject().parentObject(); p; p = p->parentObject()) path = p->name() + "/" + path;
+    names[c->GetInstanceID()] = Str(detail::Demangle(typeid(*c).name()), " on '", path, "'");
+  }
+  return names;
+}
+
+// A debug build's report of what outlived the scenes at shutdown: hub callbacks whose component was
+// destroyed without unsubscribing, coroutines still running, and what subsystems say will never end.
+void ReportLeftovers(const std::unordered_map<std::uint32_t, std::string>& names, std::size_t coroutines,
+                     const std::vector<std::string>& subsystemLines) {
+  struct Found {
+    const std::unordered_map<std::uint32_t, std::string>* names;
+    const detail::HubBase* hub;
+    std::vector<std::string> lines;
+  } found{&names, nullptr, {}};
+  detail::HubBase::ForEachHub(
+      [](void* ctx, const detail::HubBase& hub) {
+        auto& f = *static_cast<Found*>(ctx);
+        f.hub = &hub;
+        hub.ForEachTracked(
+            [](void* ctx2, std::uint32_t slot, std::uint32_t generation) {
+              auto& g = *static_cast<Found*>(ctx2);
+              if (Object::Resolve(slot, generation)) return;  // still alive: not this engine's
+              auto it = g.names->find(slot);
+              if (it == g.names->end()) return;
+              g.lines.push_back(Str("a callback of ", it->second, " on hub ", detail::Demangle(typeid(*g.hub).name()),
+                                    " (subscribed, never unsubscribed)"));
+            },
+            ctx);
+      },
+      &found);
+  if (coroutines) found.lines.push_back(Str(coroutines, " coroutines still running"));
+  found.lines.insert(found.lines.end(), subsystemLines.begin(), subsystemLines.end());
+  if (found.lines.empty()) return;
+  Debug::LogWarning(Str("at shutdown, ", found.lines.size(), " things outlived their scenes:"));
+  for (const std::string& line : found.lines) Debug::LogWarning(Str("  ", line));
+}
+}  // namespace
+#endif
+
 Engine::~Engine() {
   shuttingDown_ = true;
+#ifndef NDEBUG
+  const auto names = NameLiveComponents(components_);
+#endif
   // Tear the scenes down with their hooks while every subsystem still exists.
   for (auto& s : scenes_) UnloadScene(s.get());
   scenes_.clear();
+#ifndef NDEBUG
+  std::vector<std::string> subsystemLines;
+  for (auto& e : subsystems_) e.system->DescribeLeftovers(subsystemLines);
+  ReportLeftovers(names, coroutines_->runningCount(), subsystemLines);
+#endif
   coroutines_->Clear();
   for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) it->system.reset();
   subsystems_.clear();

@@ -1,5 +1,6 @@
 #include "platform/core/Event.h"
 
+#include <mutex>
 #include <thread>
 
 namespace engine::detail {
@@ -24,6 +25,31 @@ void Push(Retired* first, Retired* last) {
 }  // namespace
 
 std::atomic<int> g_eventWriters{0};
+
+namespace {
+// Both constant-initialised: hubs of other files link in during their static initialisation.
+constinit HubBase* g_hubs = nullptr;
+constinit std::mutex g_hubsMutex;
+}  // namespace
+
+HubBase::HubBase() {
+  std::lock_guard lock(g_hubsMutex);
+  next_ = g_hubs;
+  if (g_hubs) g_hubs->prev_ = this;
+  g_hubs = this;
+}
+
+HubBase::~HubBase() {
+  std::lock_guard lock(g_hubsMutex);
+  if (prev_) prev_->next_ = next_;
+  else g_hubs = next_;
+  if (next_) next_->prev_ = prev_;
+}
+
+void HubBase::ForEachHub(void (*fn)(void* context, const HubBase& hub), void* context) {
+  std::lock_guard lock(g_hubsMutex);
+  for (const HubBase* h = g_hubs; h; h = h->next_) fn(context, *h);
+}
 
 void SetEventThread() { g_eventThread.store(std::this_thread::get_id()); }
 

@@ -37,16 +37,33 @@ extern std::atomic<int> g_eventWriters;
 // Frees what was retired when no subscription is in flight. The engine calls it at the end of each
 // frame, when no raise runs.
 void FreeRetiredEventMemory();
+
+// Every hub alive, so that a debug build can name at shutdown the subscriptions nobody took back.
+class HubBase {
+ public:
+  using TrackedFn = void (*)(void* context, std::uint32_t slot, std::uint32_t generation);
+  // Calls fn for each callback whose target is an engine object.
+  virtual void ForEachTracked(TrackedFn fn, void* context) const = 0;
+  static void ForEachHub(void (*fn)(void* context, const HubBase& hub), void* context);
+
+ protected:
+  HubBase();
+  ~HubBase();
+  HubBase(const HubBase&) = delete;
+  HubBase& operator=(const HubBase&) = delete;
+
+ private:
+  HubBase* prev_ = nullptr;
+  HubBase* next_ = nullptr;
+};
 }  // namespace detail
 
 template <class... Args>
-class Event {
+class Event : public detail::HubBase {
  public:
   using Function = void (*)(Args...);
 
   Event() = default;
-  Event(const Event&) = delete;
-  Event& operator=(const Event&) = delete;
   ~Event() {
     Clear();
     if (spare_) List::Free(spare_);
@@ -99,6 +116,12 @@ class Event {
     for (std::size_t i = 0; i < l->size; ++i)
       if (l->entries()[i].target == target) return true;
     return false;
+  }
+  void ForEachTracked(TrackedFn fn, void* context) const override {
+    const List* l = list_.load(std::memory_order_acquire);
+    if (!l) return;
+    for (std::size_t i = 0; i < l->size; ++i)
+      if (l->entries()[i].slot) fn(context, l->entries()[i].slot, l->entries()[i].generation);
   }
   void Clear() {
     WriterScope writing;

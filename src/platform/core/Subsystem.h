@@ -2,6 +2,9 @@
 // Subsystem: a piece of the engine layer (physics, tweens, services...) that plugs into the player loop
 // without the core knowing it. Each is created on first use through Engine::GetSubsystem<T>() and lives
 // as long as the engine; a type sets its place among the others with `static constexpr int kOrder`.
+#include <string>
+#include <vector>
+
 namespace engine {
 
 class Object;
@@ -19,6 +22,9 @@ class Subsystem {
   virtual void BeforeSceneUnload() {}
   // An object (game object or component) is about to be freed.
   virtual void OnObjectDestroyed(Object&) {}
+  // At shutdown, after every scene is torn down (debug builds): one line for each thing of this
+  // subsystem that will never end by itself now, for the engine's leftover report.
+  virtual void DescribeLeftovers(std::vector<std::string>& lines) const { (void)lines; }
 };
 
 }  // namespace engine

@@ -219,6 +219,23 @@ bool TweenManager::EveryTweenLost(const TweenRecord& s) const {
   return tweens > 0;
 }
 
+bool TweenManager::HasTargetedTween(const TweenRecord& r) const {
+  if (r.hasTarget) return true;
+  if (!r.isSequence) return false;
+  for (const SequenceItem& item : r.cold->items)
+    if (item.child != kNoTween && HasTargetedTween(Rec(item.child))) return true;
+  return false;
+}
+
+void TweenManager::DescribeLeftovers(std::vector<std::string>& lines) const {
+  for (const RootEntry& e : roots_) {
+    const TweenRecord& r = Rec(e.slot);
+    if (!r.inUse || r.killed || r.nested || !r.endless() || HasTargetedTween(r)) continue;
+    lines.push_back(std::string("an endless ") + (r.isSequence ? "sequence" : "tween") +
+                    " without a target (it never ends; kill it with its owner)");
+  }
+}
+
 void TweenManager::MarkKilled(TweenRecord& r) {
   if (r.killed) return;
   Settle(r);

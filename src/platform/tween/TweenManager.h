@@ -64,6 +64,8 @@ class TweenManager final : public Subsystem {
   int PlayingCount() const;
 
   void Update() override;
+  // Endless tweens and sequences that no target can end.
+  void DescribeLeftovers(std::vector<std::string>& lines) const override;
 
  private:
   std::uint32_t Allocate();
@@ -87,6 +89,7 @@ class TweenManager final : public Subsystem {
   void SnapItems(TweenRecord& s, bool toEnd);
   void LoseTarget(TweenRecord& r);
   bool EveryTweenLost(const TweenRecord& s) const;
+  bool HasTargetedTween(const TweenRecord& r) const;
   void MarkKilled(TweenRecord& r);
   void Sweep();
 

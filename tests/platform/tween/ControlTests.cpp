@@ -285,4 +285,40 @@ TEST_F(Control, CodeRunByARunningTweenMayKillItOrMakeMoreTweens) {
   EXPECT_EQ(tween::ActiveTweenCount(), 1 + made);
 }
 
+#ifndef NDEBUG
+// What outlives the scenes at shutdown is named in a debug build: a callback left on a hub by a
+// component that never unsubscribed, and an endless tween that no target can end. What ends by
+// itself (a finite tween, a tween whose target goes, a callback taken back) is not reported.
+engine::Event<int> g_leakHub;
+struct Forgetful : Component {
+  void OnEnable() override { g_leakHub.Subscribe(this, &Forgetful::Heard); }
+  void Heard(int) {}
+};
+struct Tidy : Component {
+  void OnEnable() override { g_leakHub.Subscribe(this, &Tidy::Heard); }
+  void OnDisable() override { g_leakHub.Unsubscribe(this, &Tidy::Heard); }
+  void Heard(int) {}
+};
+
+TEST_F(Control, ShutdownNamesTheCallbacksAndEndlessTweensThatOutlivedTheirScenes) {
+  GameObject* parent = Make("Shelf");
+  Make("Forgetful", &parent->transform())->AddComponent<Forgetful>();
+  Make("Tidy")->AddComponent<Tidy>();
+  tween::Sequence::Create().AppendInterval(1.f).SetLoops(-1);
+  tween::To([this] { return v; }, [this](float x) { v = x; }, 1.f, 5.f);
+  tween::DOMoveX(Make("Mover")->transform(), 3.f, 1.f).SetLoops(-1);
+  Step();
+  log().Clear();
+  Restart();
+  const std::vector<std::string> texts = log().texts();
+  EXPECT_EQ(log().Count("things outlived their scenes"), 1);
+  EXPECT_EQ(log().Count("a callback of "), 1);
+  EXPECT_EQ(log().Count("Forgetful on 'Shelf/Forgetful'"), 1);
+  EXPECT_EQ(log().Count("Tidy"), 0);
+  EXPECT_EQ(log().Count("an endless sequence without a target"), 1);
+  EXPECT_EQ(log().Count("an endless tween"), 0) << "the mover's tween ends with its target";
+  g_leakHub.Clear();
+}
+#endif
+
 }  // namespace
