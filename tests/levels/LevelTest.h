@@ -7,6 +7,7 @@
 
 #include "../runner/RunnerTest.h"
 #include "EngineTest.h"
+#include "SceneEffects.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AudioClip.h"
 #include "platform/render/AudioSource.h"
@@ -16,7 +17,7 @@ namespace leveltest {
 
 using runnertest::Heard;
 
-class LevelTest : public testsupport::EngineTest {
+class LevelTest : public testsupport::EngineTest, protected SceneEffects {
  protected:
   void SetUp() override {
     testsupport::EngineTest::SetUp();

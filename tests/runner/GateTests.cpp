@@ -170,6 +170,7 @@ TEST_F(GateTest, AHairGateOnTheRightWritesOneAndShowsLightHairOnThePreview) {
   Character({0.5f, 0, 0});
   Gate* hairGate = MakeGate(5.f, GATE_TYPE::Hair);
   Gate* eyeGate = MakeGate(10.f, GATE_TYPE::Eyes);
+  MakeGate(15.f, GATE_TYPE::Sex);
   BabyPreview* preview = MakePreview("preview", &character->transform());
   preview->gameObject().SetActive(false);
   auto* crosser = Add<GateCrosser>(character);
@@ -194,6 +195,10 @@ TEST_F(GateTest, AHairGateOnTheRightWritesOneAndShowsLightHairOnThePreview) {
   EXPECT_EQ(hairGate->IsActivated() && eyeGate->IsActivated(), true);
   EXPECT_EQ(preview->_eyeRenderer->materials()[0].get(), preview->_blueEye.get()) << "left is -1: blue";
   EXPECT_EQ(ChangeEffects(preview), 2);
+
+  MoveCharacter({0.5f, 0, 14.5f});
+  Step();
+  EXPECT_EQ(ChangeEffects(preview), 3) << "the sex gate updates the preview";
 }
 
 TEST_F(GateTest, APartnerSexGateChoosesThePreviewThatLaterGatesUpdate) {
@@ -207,6 +212,7 @@ TEST_F(GateTest, APartnerSexGateChoosesThePreviewThatLaterGatesUpdate) {
   man->gameObject().SetActive(false);
   auto* crosser = Add<GateCrosser>(character);
   crosser->_characterToUpdate = {woman, man};
+  crosser->_needToMovePreview = false;
   crosser->SetEnabled(false);
   crosser->SetEnabled(true);
   EXPECT_EQ(crosser->MainPreview(), nullptr) << "two candidates: none until the partner's sex is chosen";
@@ -223,6 +229,8 @@ TEST_F(GateTest, APartnerSexGateChoosesThePreviewThatLaterGatesUpdate) {
   MoveCharacter({-1, 0, 8.5f});
   Step();
   EXPECT_EQ(man->_skinRenderers[0]->materials()[0].get(), man->_lightMat.get());
+  AdvanceGameTime(1.05f);
+  EXPECT_FLOAT_EQ(man->transform().localPosition().x, 0.f) << "this crosser leaves its preview in place";
 }
 
 TEST_F(GateTest, ACrosserOfTheNearestGateOnlyHearsThatOneTiesKeepingTheEarlier) {
@@ -386,16 +394,23 @@ TEST_F(GateTest, APetGateShowsThePanelSetOfTheChosenKindAndSinksItsSide) {
 }
 
 TEST_F(GateTest, ATwoPanelPetGateSinksItsLeftPanelAndIgnoresLanesWhenNotAskedTo) {
-  Character({-0.5f, 0, 0});
-  GameObject* go = Make("double", nullptr, {0, 0, 0.5f});
-  auto* gate = Add<DoubleGate>(go);
-  gate->_gateSprites = {Make("left", &go->transform(), {-1.5f, 1, 0}), Make("right", &go->transform(), {1.5f, 1, 0})};
-  EXPECT_FALSE(GateEventHandler::onTripleGateCross.Contains(gate));
-  Heard<GateType, GateSide> sides(GateEventHandler::onGateCross);
-  Step(40);
-  ASSERT_EQ(sides.count(), 1);
-  EXPECT_EQ(sides.calls[0], std::make_tuple(GateType::Eye, GateSide::Left));
-  EXPECT_FLOAT_EQ(go->transform().Find("left")->position().y, -1.f);
+  for (const auto& [x, side, sunk, kept] : {std::tuple{-0.5f, GateSide::Left, "left", "right"},
+                                            std::tuple{0.5f, GateSide::Right, "right", "left"}}) {
+    SCOPED_TRACE(sunk);
+    Character({x, 0, 0});
+    GameObject* go = Make("double", nullptr, {0, 0, 0.5f});
+    auto* gate = Add<DoubleGate>(go);
+    gate->_gateSprites = {Make("left", &go->transform(), {-1.5f, 1, 0}), Make("right", &go->transform(), {1.5f, 1, 0})};
+    EXPECT_FALSE(GateEventHandler::onTripleGateCross.Contains(gate));
+    Heard<GateType, GateSide> sides(GateEventHandler::onGateCross);
+    Step(40);
+    ASSERT_EQ(sides.count(), 1);
+    EXPECT_EQ(sides.calls[0], std::make_tuple(GateType::Eye, side));
+    EXPECT_FLOAT_EQ(go->transform().Find(sunk)->position().y, -1.f);
+    EXPECT_FLOAT_EQ(go->transform().Find(kept)->position().y, 1.f);
+    Object::DestroyImmediate(character);
+    Object::DestroyImmediate(go);
+  }
 }
 
 TEST_F(GateTest, AMathGateRewardsOnlyTheRightAnswer) {

@@ -289,6 +289,14 @@ TEST_F(MoneyTest, APileOfOnePaysAtOnceAndAPileOfThreePaysOnlyForAWatchedAdButSta
   ASSERT_EQ(picks.count(), 2);
   EXPECT_EQ(std::get<0>(picks.calls[1]), ObjectType::Right);
   EXPECT_NEAR(std::get<1>(picks.calls[1]), 0.15f, 1e-6f);
+
+  Pile(6, 2);  // two bills already ask for the ad
+  Step();
+  RunTo(6);
+  ASSERT_EQ(ads.placements.size(), 2u);
+  EXPECT_EQ(ads.placements[1], "money_for_home");
+  EXPECT_EQ(picks.count(), 2);
+  EXPECT_EQ(stack->TotalStackCount(), 7);
 }
 
 TEST_F(MoneyTest, APileShowsItsCollectionAndLosesItsMoneyAtOnce) {

@@ -68,7 +68,10 @@ TEST_F(CyberRunnerTest, FirstArchChoosesTheSideAndLaterPickUpsSendTheirOwnAmount
   EXPECT_EQ(slider.count(), 1) << "only a first arch chooses the side";
   EXPECT_EQ(Plays(1), 2);
   EXPECT_EQ(Where(1), (Vector3{2, 0, 9})) << "a wrong pick-up's effect plays at it";
-  EXPECT_EQ(signs.count(), 5) << "every pick drops a sign";
+  ASSERT_EQ(signs.count(), 5) << "every pick drops a sign";
+  EXPECT_EQ(signs.calls[3], std::make_tuple(&wrongOwn->transform(), ObjectType::Wrong)) << "a minus for a wrong one";
+  EXPECT_EQ(signs.calls[4], std::make_tuple(&wrongOther->transform(), ObjectType::Wrong));
+  EXPECT_EQ(std::get<1>(signs.calls[2]), ObjectType::Right);
   Ref<GameObject> plain(&ownRight->gameObject()), arch(&rightArch->gameObject());
   Step();
   EXPECT_FALSE(plain);
