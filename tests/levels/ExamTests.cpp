@@ -131,7 +131,10 @@ class ExamTest : public leveltest::LevelTest {
 TEST_F(ExamTest, SixBooksGoInTopFirstATenthApartAndTheWallsOpenAfterTheFourth) {
   Platform* platform = MakePlatform("Platform1", 0, "C", true);
   Step();
-  Pick({BookType::Right, BookType::Wrong, BookType::Right, BookType::Right, BookType::Right, BookType::Wrong});
+  Pick({BookType::Right, BookType::Wrong, BookType::Right});
+  Step();
+  EXPECT_FALSE(arrow->activeSelf()) << "three books are not enough to point the way";
+  Pick({BookType::Right, BookType::Right, BookType::Wrong});
   ASSERT_EQ(manager->TotalActiveBooks(), 6);
   EXPECT_TRUE(arrow->activeSelf()) << "four books or more: the gate points the way";
 

@@ -279,6 +279,7 @@ class JobTest : public FoodTest {
     hand = &Make("Hand", &carrier->transform(), {0, 1, 0.5f})->transform();
     c->_handPivots = {hand};
     c->_playerAnimators = {carrier};
+    Effects(1);
     go->SetActive(true);
     Step();
     return c;
@@ -307,7 +308,10 @@ TEST_F(JobTest, CustomersComeOneAtATimeAndLeaveAfterTheirServe) {
   AdvanceGameTime(0.5f);
   EXPECT_LT(std::abs(customers_[0]->transform().eulerAngles().y), 0.5f) << "faces the counter";
 
-  Pick(K::Phone);
+  EventHandler::RaiseOnTable(Food(K::Phone), K::Phone);
+  EXPECT_EQ(Plays(0), 1) << "the hand is marked as it takes the item";
+  EXPECT_EQ(Where(0), hand->position());
+  AdvanceGameTime(1.05f);
   EXPECT_TRUE(carrier->GetBool("Carry"));
   EventHandler::RaiseOnFoodCheck();
   EXPECT_EQ(customers_[0]->TriggerCount("Clap"), 1);

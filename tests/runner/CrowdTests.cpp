@@ -124,8 +124,8 @@ TEST_F(CrowdTest, AnObstacleCostsTheTouchedFollowerButNeverTheLastOneOrTheLeader
   EXPECT_TRUE(obstacle->Activated());
   EXPECT_EQ(Pulses(), pulses + 1);
   EXPECT_EQ(soundGo->GetComponent<AudioSource>()->playCount(), 1);
-  EXPECT_EQ(effects[CrowdMaker::kLostEffect]->playCount(), 1);
-  EXPECT_NEAR(effects[CrowdMaker::kLostEffect]->transform().position().y, 3.f, 1e-4f);
+  EXPECT_EQ(effects[4]->playCount(), 1);
+  EXPECT_NEAR(effects[4]->transform().position().y, 3.f, 1e-4f);
 
   // The last follower walks through: it stays; neither sound nor pulse again; the leader is untouched.
   leader->transform().SetPosition({0, 0, 5});
@@ -282,8 +282,8 @@ TEST_F(CrowdTest, AGroupJoinsWithinTwoUnitsAsManyFollowersAsItHasPeople) {
   Step();
   EXPECT_EQ(crowd->Count(), 3);
   EXPECT_TRUE(log().Contains("Collect"));
-  EXPECT_EQ(effects[CollectableInCrowd::kGroupEffect]->playCount(), 1);
-  ExpectNear(effects[CollectableInCrowd::kGroupEffect]->transform().position(), {0, 2, 2.5f});
+  EXPECT_EQ(effects[5]->playCount(), 1);
+  ExpectNear(effects[5]->transform().position(), {0, 2, 2.5f});
   Step(3);
   EXPECT_EQ(GameObject::Find("group"), nullptr);
   EXPECT_EQ(crowd->Count(), 3);

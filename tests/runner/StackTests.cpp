@@ -104,8 +104,8 @@ TEST_F(BallLineTest, AnObstacleEatsEveryBallOfTheLineThatReachesIt) {
   ASSERT_EQ(line->StackCount(), 2);
   Run(1.7f);  // the front ball meets the eater, the other one not yet
   EXPECT_EQ(line->StackCount(), 1);
-  EXPECT_EQ(effects[StackRemover::kEatEffect]->playCount(), 1);
-  EXPECT_NEAR(effects[StackRemover::kEatEffect]->transform().position().y, 0.35f, 1e-5f);
+  EXPECT_EQ(effects[0]->playCount(), 1);
+  EXPECT_NEAR(effects[0]->transform().position().y, 0.35f, 1e-5f);
   AdvanceGameTime(0.55f);
   int shrunk = 0;
   for (GameObject* root : engine::detail::LoadedRoots())
@@ -114,7 +114,7 @@ TEST_F(BallLineTest, AnObstacleEatsEveryBallOfTheLineThatReachesIt) {
   EXPECT_EQ(shrunk, 1) << "the eaten ball shrinks away in half a second and joins nothing again";
   Run(1.f);
   EXPECT_EQ(line->StackCount(), 0);
-  EXPECT_EQ(effects[StackRemover::kEatEffect]->playCount(), 2);
+  EXPECT_EQ(effects[0]->playCount(), 2);
 }
 
 TEST_F(BallLineTest, AGoalOfPowerTwoTakesTwoBallsThenGoes) {
@@ -134,8 +134,9 @@ TEST_F(BallLineTest, AGoalOfPowerTwoTakesTwoBallsThenGoes) {
   EXPECT_EQ(goal->_goalText->text(), "1");
   Run(0.5f);
   EXPECT_EQ(line->StackCount(), 1) << "the goal took two";
-  EXPECT_EQ(effects[GoalStackRemover::kScoreEffect]->playCount(), 2);
-  EXPECT_EQ(effects[GoalStackRemover::kDoneEffect]->playCount(), 1);
+  EXPECT_EQ(effects[1]->playCount(), 2) << "one score per ball";
+  EXPECT_EQ(effects[2]->playCount(), 1) << "and the goal's end";
+  EXPECT_EQ(effects[0]->playCount(), 0) << "a goal is no plain remover";
   EXPECT_EQ(GameObject::Find("goal"), nullptr) << "gone with its last ball";
   Run(2.f);
   EXPECT_EQ(line->StackCount(), 1) << "the goal is gone: the last ball passes";
@@ -309,7 +310,10 @@ TEST_F(MoneyTest, APileShowsItsCollectionAndLosesItsMoneyAtOnce) {
   EXPECT_EQ(collect->playCount(), 1);
   EXPECT_FALSE(aura->activeSelf());
   EXPECT_EQ(pileGo->transform().Find("money"), nullptr);
+  AdvanceGameTime(1.9f);
   EXPECT_NE(GameObject::Find("pile"), nullptr) << "the pile itself stays two seconds";
+  AdvanceGameTime(0.15f);
+  EXPECT_EQ(GameObject::Find("pile"), nullptr);
 }
 
 class WallTest : public MoneyTest {

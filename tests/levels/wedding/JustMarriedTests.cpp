@@ -137,7 +137,9 @@ TEST_F(WeddingWalk, WalksClampedOnTheGroundAndFinishesWithAJumpTurnAndButton) {
   ASSERT_TRUE(c->IsFinish());
   EXPECT_EQ(animator->TriggerCount("Win"), 1);
   EXPECT_TRUE(next->activeSelf()) << "the next button shows at once";
-  AdvanceGameTime(1.05f);
+  AdvanceGameTime(0.5f);
+  EXPECT_GT(walker->transform().position().y, 0.5f) << "it jumps there";
+  AdvanceGameTime(0.55f);
   EXPECT_LT(Distance(walker->transform().position(), {2, 0, 3}), 1e-3f) << "it lands on its finish place";
   EXPECT_LT(Distance(walker->transform().eulerAngles(), {0, 150, 0}), 1e-2f);
   AdvanceGameTime(1.f);
