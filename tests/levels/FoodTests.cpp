@@ -167,7 +167,10 @@ TEST_F(CafeTest, ANewPickDropsTheCarriedItemAndTheTrayHoldsOnlyTheNewKind) {
 TEST_F(CafeTest, EachServeIsJudgedAndTheLastServeFinishesRightOrWrong) {
   ChooseFood::LevelController* cafe = Cafe({{K::Cake}, {K::Coffee, K::IceCream}, {K::Banana}});
   EXPECT_TRUE(cafe->foodIcons[0]->activeSelf());
-  AdvanceGameTime(1.f);
+  AdvanceGameTime(0.4f);
+  EXPECT_LT(BubbleAlpha(cafe, 1), 0.9f) << "the order fades in over a second";
+  EXPECT_GT(BubbleAlpha(cafe, 1), 0.f);
+  AdvanceGameTime(0.6f);
   EXPECT_FLOAT_EQ(BubbleAlpha(cafe, 1), 1.f);
   EXPECT_EQ(BubbleItem(cafe, 1, 0)->sprite().get(), sprites[0].get()) << "Cake is picture 0";
 

@@ -151,7 +151,7 @@ TEST_F(CrowdTest, ALeaderTouchingAnObstacleIsNotLostEvenInABigCrowd) {
 }
 
 TEST_F(CrowdTest, AnEnemyTakesOneFollowerEvenWhenTwoTouchItInOneStep) {
-  CrowdMaker* crowd = MakeCrowd({0, 0, -10}, 3);
+  CrowdMaker* crowd = MakeCrowd({0, 0, -10}, 4);
   GameObject* enemyGo = Make("enemy", nullptr, {0, 0, 0});
   Add<BoxCollider>(enemyGo)->isTrigger = true;
   enemyGo->GetComponent<BoxCollider>()->size = {3, 1, 3};
@@ -160,8 +160,14 @@ TEST_F(CrowdTest, AnEnemyTakesOneFollowerEvenWhenTwoTouchItInOneStep) {
   leader->transform().SetPosition({0, 0, 5});
   for (auto& f : crowd->PlayersInCrowd()) f->transform().SetPosition({0, 0, 0});
   Step(2);
-  EXPECT_EQ(crowd->Count(), 2);
+  EXPECT_EQ(crowd->Count(), 3);
   EXPECT_EQ(GameObject::Find("enemy"), nullptr);
+
+  // Two followers' own contacts reported in one step, as a physics engine may: still one follower.
+  auto* second = Add<Enemies>(Make("enemy2"));
+  const std::vector<Ref<GameObject>> followers = crowd->PlayersInCrowd();
+  for (std::size_t i = 0; i < 2; ++i) second->OnTriggerEnter(*followers[i]->GetComponent<SphereCollider>());
+  EXPECT_EQ(crowd->Count(), 2);
 }
 
 class ColourTest : public CrowdTest {

@@ -123,6 +123,9 @@ TEST_F(WeddingWalk, TheMainCharacterBringsItsPartnerAndTheCamera) {
   Step(1, 0.1f);
   EXPECT_EQ(mover->Offset(), (Vector3{-5, -6, 8})) << "taken when the camera starts";
   EXPECT_EQ(camera->transform().position(), (Vector3{0, 6, Z() - 8})) << "centred on the path, following z";
+  walker->transform().SetPosition({0.8f, 0, Z()});
+  Step(1, 0.1f);
+  EXPECT_FLOAT_EQ(camera->transform().position().x, 0.f) << "not sideways with the walker";
 }
 
 TEST_F(WeddingWalk, WalksClampedOnTheGroundAndFinishesWithAJumpTurnAndButton) {
