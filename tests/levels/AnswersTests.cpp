@@ -176,7 +176,9 @@ TEST_F(BabyAnswersTest, AChosenAnswersObjectPopsInAndAnAnswerWithoutOneShowsNoth
   ASSERT_TRUE(AnswerWith(second));
   EXPECT_TRUE(toy->activeSelf());
   EXPECT_EQ(toy->transform().localScale().x, 0.f);
-  AdvanceGameTime(0.6f);
+  AdvanceGameTime(0.18f);  // a third of the way: a bounce is near full size already
+  EXPECT_GT(toy->transform().localScale().x, 0.8f);
+  AdvanceGameTime(0.42f);
   EXPECT_FLOAT_EQ(toy->transform().localScale().x, 1.f);
 }
 
