@@ -457,4 +457,21 @@ TEST_F(TablesTest, TouchingTheServingTableAnnouncesAServe) {
   EXPECT_EQ(serves.count(), 1);
 }
 
+TEST_F(TablesTest, AFoodTableThatIsATriggerGivesItsFoodToo) {
+  GameObject* counter = Make("CoffeeTable", nullptr, {0, 0.5f, 2});
+  Add<BoxCollider>(counter)->isTrigger = true;
+  auto* table = Add<ChooseFood::Table>(counter);
+  table->_tableType = K::Coffee;
+  table->_onTableObject = Food(K::Coffee);
+  GameObject* body = Make("Body", nullptr, {0, 0.5f, -2});
+  Add<CapsuleCollider>(body);
+  Add<Rigidbody>(body)->useGravity = false;
+  Heard<GameObject*, K> tables{EventHandler::onTable};
+  Step(2);
+  body->transform().SetPosition({0, 0.5f, 2});
+  Step(5);
+  ASSERT_EQ(tables.count(), 1);
+  EXPECT_EQ(tables.calls[0], std::make_tuple(Food(K::Coffee), K::Coffee));
+}
+
 }  // namespace

@@ -152,7 +152,9 @@ TEST_F(GateTest, TheChosenPanelSinksTheSettingsPicturesAreShownAndThePassingVibr
   EXPECT_EQ(gate->_leftGradient->color(), Color::red());
   EXPECT_EQ(gate->_rightGradient->color(), Color::blue());
   EXPECT_EQ(Haptics::Count(HapticKind::Light) + Haptics::Count(HapticKind::Medium), pulses + 1);
-  AdvanceGameTime(1.05f);
+  AdvanceGameTime(0.5f);
+  EXPECT_GT(gate->_leftSprite->transform().localPosition().y, -0.9f) << "it sinks over a second";
+  AdvanceGameTime(0.55f);
   EXPECT_FLOAT_EQ(gate->_leftSprite->transform().localPosition().y, -1.f);
   EXPECT_FLOAT_EQ(gate->_rightSprite->transform().localPosition().y, 1.f);
 
@@ -414,6 +416,7 @@ TEST_F(GateTest, ATwoPanelPetGateSinksItsLeftPanelAndIgnoresLanesWhenNotAskedTo)
 }
 
 TEST_F(GateTest, AMathGateRewardsOnlyTheRightAnswer) {
+  MakeVibration();
   Heard<ObjectType, float> picks(PickEventHandler::onPickObject);
   for (float x : {-1.f, 1.f}) {
     SCOPED_TRACE(x);
@@ -425,14 +428,18 @@ TEST_F(GateTest, AMathGateRewardsOnlyTheRightAnswer) {
     gate->_texts = {Add<Text>(Make("a", &go->transform(), {-1, 2, 0})), Add<Text>(Make("b", &go->transform(), {1, 2, 0}))};
     ParticleSystem* fx = QuietEffect(&go->transform());
     gate->_rightAnswerEffect = fx;
+    const int pulses = Haptics::Total();
     Step();
+    EXPECT_EQ(Haptics::Total(), pulses + 1) << "either answer pulses";
     const bool right = x < 0;
     EXPECT_EQ(fx->playCount(), right ? 1 : 0);
     ASSERT_EQ(picks.count(), right ? 1 : 0);
     if (right) {
       EXPECT_EQ(picks.calls[0], std::make_tuple(ObjectType::Right, 0.25f));
     }
-    AdvanceGameTime(1.05f);
+    AdvanceGameTime(0.5f);
+    EXPECT_GT(gate->_texts[right ? 0 : 1]->transform().localPosition().y, -4.5f) << "the chosen answer sinks over a second";
+    AdvanceGameTime(0.55f);
     EXPECT_FLOAT_EQ(gate->_texts[right ? 0 : 1]->transform().localPosition().y, -5.f);
     EXPECT_FLOAT_EQ(gate->_texts[right ? 1 : 0]->transform().localPosition().y, 2.f);
     Object::DestroyImmediate(character);
