@@ -84,7 +84,7 @@ TEST_F(BallLineTest, TouchedBallsLineUpInFrontOnceEachAndLooseBallsTouchedByTheL
   EXPECT_FLOAT_EQ(b1.z, b0.z + 0.5f);
   EXPECT_FLOAT_EQ(b1.y, 0.15f);
   EXPECT_GT(b1.x, -0.8f) << "the second ball swings after the first";
-  EXPECT_LT(b1.x, b0.x + 1e-6f);
+  EXPECT_LT(b1.x, b0.x - 1e-3f) << "and still lags behind it";
   EXPECT_GE(added.count(), 3);
 
   character->transform().SetPosition(character->transform().position() + Vector3{0, 0.5f, 0});
@@ -191,11 +191,14 @@ TEST_F(BallLineTest, AHandWritingOnABallShowsItsPicture) {
   StackCollectable* ball = Ball({3, 0, 3});
   GameObject* picture = Make("picture", &ball->transform());
   picture->SetActive(false);
+  GameObject* frame = Make("frame", &ball->transform());
+  frame->SetActive(false);
   StackCollectable* other = Ball({-3, 0, 3});
   GameObject* otherPicture = Make("picture", &other->transform());
   otherPicture->SetActive(false);
   PickEventHandler::RaiseOnHandWrite(&ball->transform());
   EXPECT_TRUE(picture->activeSelf());
+  EXPECT_TRUE(frame->activeSelf()) << "every child of the ball";
   EXPECT_FALSE(otherPicture->activeSelf());
 }
 
