@@ -1,6 +1,7 @@
 #pragma once
 // The fixture of the mini-level tests: one animator controller with every parameter these levels send,
-// hub recorders (shared with the runner tests), and a sound manager whose source tells what played.
+// hub recorders (shared with the runner tests), the scene's effects (SceneEffects), and a sound manager
+// whose source tells what played.
 #include <memory>
 #include <string>
 #include <vector>

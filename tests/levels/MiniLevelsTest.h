@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the school, wedding and kiss level tests: an animator controller with every parameter
-// these levels send, an effects container whose effects report where they played (SceneEffects), a main camera, and
-// the hub recorders of the runner tests.
+// these levels send, the scene's effects (SceneEffects), a main camera, and the hub recorders of the
+// runner tests.
 #include <memory>
 #include <string>
 #include <vector>
