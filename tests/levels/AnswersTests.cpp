@@ -176,7 +176,9 @@ TEST_F(BabyAnswersTest, AChosenAnswersObjectPopsInAndAnAnswerWithoutOneShowsNoth
   ASSERT_TRUE(AnswerWith(second));
   EXPECT_TRUE(toy->activeSelf());
   EXPECT_EQ(toy->transform().localScale().x, 0.f);
-  AdvanceGameTime(0.6f);
+  AdvanceGameTime(0.18f);  // a third of the way: a bounce is near full size already
+  EXPECT_GT(toy->transform().localScale().x, 0.8f);
+  AdvanceGameTime(0.42f);
   EXPECT_FLOAT_EQ(toy->transform().localScale().x, 1.f);
 }
 
@@ -216,7 +218,9 @@ class InterviewTest : public AnswersTest {
     SetBuildList({{"boot", [](Scene) {}}, {scene, [this, yesIsRight, prop](Scene) {
                                              boss = Actor("Boss");
                                              me = Actor("Me");
-                                             Add<Effects::EffectsContainer>(Make("Effects"));
+                                             effects.clear();
+                                             basePlays.clear();
+                                             Effects(2);
                                              GameObject* stars = Make("Stars");
                                              stars->SetActive(false);
                                              star = Add<ParticleSystem>(stars);
@@ -337,9 +341,28 @@ TEST_F(InterviewTest, ASecondTapCountsNothingAndEachListenerAnswersItsOwnQuestio
   EXPECT_EQ(picks.count(), 1);
   EXPECT_EQ(level->order, 1);
   EXPECT_EQ(me->TriggerCount("Answer"), 1);
+  EXPECT_EQ(Plays(1), 1) << "a right answer plays effect 1";
+  EXPECT_EQ(Plays(0), 0);
   ASSERT_TRUE(AnswerWith(yes));  // question 2: yes is wrong
   EXPECT_EQ(picks.count(), 1);
   EXPECT_EQ(boss->TriggerCount("Sad"), 1);
+  EXPECT_EQ(Plays(0), 1) << "a wrong one effect 0";
+  EXPECT_EQ(Plays(1), 1);
+}
+
+TEST_F(InterviewTest, EachQuestionIsAskedThreeSecondsAfterItsTurnComes) {
+  Interview("boss_interview", {true, true, true, true, true});
+  Transform& bubble = *bubbleLabel->transform().parent()->parent();
+  for (int q = 0; q < 2; ++q) {
+    SCOPED_TRACE(q);
+    AdvanceGameTime(2.95f);
+    EXPECT_EQ(boss->TriggerCount("Talk"), q);
+    EXPECT_EQ(bubble.localScale().x, 0.f);
+    AdvanceGameTime(0.1f);
+    EXPECT_EQ(boss->TriggerCount("Talk"), q + 1);
+    ASSERT_TRUE(AnswerWith(yes));
+    ASSERT_TRUE(StepUntil([&] { return bubble.localScale().x == 0.f; }, 600)) << "the answered question hides";
+  }
 }
 
 TEST_F(InterviewTest, TheSceneChoosesTheQuestionTermsAndTheTenthIsNumberTen) {

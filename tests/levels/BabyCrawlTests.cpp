@@ -1,5 +1,6 @@
 // The baby crawl: crawling while held, the finish at the mother, passing and placed cars and a hit.
 #include <glm/geometric.hpp>
+#include <set>
 
 #include "LevelTest.h"
 #include "levels/crawl/CarMover.h"
@@ -102,6 +103,7 @@ TEST_F(BabyCrawlTest, TheMotherIsReachedBelowHalfAUnitEvenWithTheFingerDown) {
 }
 
 TEST_F(BabyCrawlTest, TheFinishCheersMovesTheCameraHidesTheMeterAndShowsNextLater) {
+  Effects(2);
   BabyCrawl::PlayerController* crawl = Baby(4.f, 3.f);
   GameObject* meterScreen = GameObject::Find("MeterScreen");
   Hold(5);  // z = 2.5: the gap is exactly 0.5, not yet
@@ -113,9 +115,12 @@ TEST_F(BabyCrawlTest, TheFinishCheersMovesTheCameraHidesTheMeterAndShowsNextLate
   EXPECT_TRUE(crawl->IsFinish());
   EXPECT_FLOAT_EQ(Z(), 3.f) << "the frame that finishes does not crawl";
   EXPECT_FALSE(meterScreen->activeSelf()) << "the meter's whole screen hides";
+  EXPECT_EQ(Plays(1), 1) << "the finish effect";
+  EXPECT_EQ(Plays(0), 0) << "that of a hit stays still";
   Hold(30, 1.f / 60.f);
   EXPECT_FLOAT_EQ(Z(), 3.f) << "input is ignored after the finish";
   EXPECT_EQ(mom->TriggerCount("Win"), 1);
+  EXPECT_EQ(Plays(1), 1) << "once";
   AdvanceGameTime(0.6f);
   EXPECT_LT(glm::length(camera->transform().position() - Vector3{2, 3, 4}), 1e-3f);
   EXPECT_GT(glm::dot(camera->transform().forward(), view->transform().forward()), 0.9999f);
@@ -220,6 +225,25 @@ TEST_F(CarsTest, TheSpawnPointLaunchesAfterOneSecondThenEveryInterval) {
   once->_carSpeed = 10.f;
   AdvanceGameTime(3.f);
   EXPECT_EQ(once->transform().childCount(), 1);
+}
+
+TEST_F(CarsTest, TheSpawnPointAndThePlacedCarsDrawFromTheirWholeList) {
+  auto* spawn = Add<BabyCrawl::SpawnPoint>(Make("Spawn", nullptr, {-5, 0, 5}));
+  auto* obstacles = Add<BabyCrawl::ObstaclesController>(Make("Obstacles"));
+  for (int i = 0; i < 3; ++i) {
+    GameObject* templ = &Car("Template" + std::to_string(i), {0, 0, -50})->gameObject();
+    templ->SetActive(false);
+    spawn->carMovers.emplace_back(templ->GetComponent<BabyCrawl::CarMover>());
+    obstacles->_objectsToAnimate.emplace_back(Car("Placed" + std::to_string(i), {-3, 0.5f, 4.f + i}));
+  }
+  Step();  // both start; their own first launch is a second away
+  std::set<std::string> spawned, placed;
+  for (int i = 0; i < 60; ++i) {
+    spawned.insert(spawn->LaunchObject()->gameObject().name());
+    placed.insert(obstacles->LaunchObject()->gameObject().name());
+  }
+  EXPECT_EQ(spawned, (std::set<std::string>{"Template0(Clone)", "Template1(Clone)", "Template2(Clone)"}));
+  EXPECT_EQ(placed, (std::set<std::string>{"Placed0", "Placed1", "Placed2"}));
 }
 
 TEST_F(CarsTest, AHitCountsOnceHidesTheCarAndThrowsAWreckThatCannotHitAgain) {

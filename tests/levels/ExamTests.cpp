@@ -50,6 +50,7 @@ class ExamTest : public leveltest::LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
+    Effects(4);
     Add<BoxCollider>(Make("Floor", nullptr, {0, -0.5f, 0}))->size = {60, 1, 200};
     stick = Add<VariableJoystick>(Make("Joystick"));
     arrow = Make("Arrow");
@@ -130,7 +131,10 @@ class ExamTest : public leveltest::LevelTest {
 TEST_F(ExamTest, SixBooksGoInTopFirstATenthApartAndTheWallsOpenAfterTheFourth) {
   Platform* platform = MakePlatform("Platform1", 0, "C", true);
   Step();
-  Pick({BookType::Right, BookType::Wrong, BookType::Right, BookType::Right, BookType::Right, BookType::Wrong});
+  Pick({BookType::Right, BookType::Wrong, BookType::Right});
+  Step();
+  EXPECT_FALSE(arrow->activeSelf()) << "three books are not enough to point the way";
+  Pick({BookType::Right, BookType::Right, BookType::Wrong});
   ASSERT_EQ(manager->TotalActiveBooks(), 6);
   EXPECT_TRUE(arrow->activeSelf()) << "four books or more: the gate points the way";
 
@@ -172,7 +176,15 @@ TEST_F(ExamTest, SixBooksGoInTopFirstATenthApartAndTheWallsOpenAfterTheFourth) {
 }
 
 TEST_F(ExamTest, APickedBookIsCarriedOnceAndStacksATenthApart) {
-  Pick({BookType::Right, BookType::Wrong});
+  Pick({BookType::Right});
+  EXPECT_EQ(Plays(1), 1) << "a right book cheers";
+  EXPECT_EQ(Plays(3), 0);
+  Pick({BookType::Wrong});
+  EXPECT_EQ(Plays(3), 1) << "a wrong one does not";
+  EXPECT_EQ(Plays(1), 1);
+  EXPECT_EQ(Plays(0), 3) << "every pick marks the character, a right one its book too";
+  EXPECT_LT(glm::length(Where(0) - (player->transform().position() + Vector3{0, 0.5f, 0})), 0.05f);
+  EXPECT_EQ(Plays(2), 0);
   // Stand where both carried books overlap a third one and each other for a while.
   Book* third = MakeBook(BookType::Right, {5, 1, 5});
   StandAt({5, 1, 5}, 10);
@@ -273,7 +285,10 @@ TEST_F(ExamTest, TheFinishTouchedTwiceFinishesOnce) {
   StandAt({1, 1, 30}, 3);
   StandAt({1, 1, 48}, 3);
   EXPECT_EQ(finished.count(), 1) << "later contacts do nothing";
-  AdvanceGameTime(2.1f);
+  EXPECT_EQ(Plays(2), 1) << "the finish effect, once";
+  AdvanceGameTime(1.65f);  // some 1.8 s after the finish
+  EXPECT_FALSE(next->activeSelf());
+  AdvanceGameTime(0.45f);
   EXPECT_LT(glm::length(player->transform().position() - Vector3{0, 1, 50}), 0.05f) << "led to the middle";
   EXPECT_NEAR(player->transform().eulerAngles().y, 180.f, 0.5f);
   EXPECT_LT(glm::length(cameraObject->transform().position() - Vector3{3, 4, 40}), 1e-3f);

@@ -89,6 +89,29 @@ TEST(FoodOrders, AnOrderIsRightWhenTheSortedKindsMatch) {
   for (const Case& c : cases) EXPECT_EQ(ChooseFood::ServingController::MatchesOrder(c.tray, c.order), c.right);
 }
 
+TEST_F(FoodTest, TheCafeAndTheJobEachDrawTheirOwnKindsAndNoOthers) {
+  GameObject* go = Make("Levels");
+  go->SetActive(false);
+  auto* cafe = Add<ChooseFood::LevelController>(go);
+  auto* job = Add<ChooseFood::JobLevelController>(go);
+  for (auto& sprite : sprites) {
+    cafe->foodSprites.emplace_back(sprite.get());
+    job->foodSprites.emplace_back(sprite.get());
+  }
+  struct Case {
+    K kind;
+    int cafe, job;  // the picture's index, -1 for none
+  } cases[] = {{K::Cake, 0, 0},        {K::Strawberry, 1, 1}, {K::Coffee, 2, 2}, {K::IceCream, 3, 3},
+               {K::Phone, -1, 0},      {K::SoccerBall, -1, 1}, {K::HeadPhones, -1, 2}, {K::Milk, 1, -1},
+               {K::Bear, 2, -1},       {K::Banana, 0, -1}};
+  const auto picture = [&](int i) { return i < 0 ? nullptr : sprites[static_cast<std::size_t>(i)].get(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    EXPECT_EQ(cafe->GetSprite(c.kind).get(), picture(c.cafe));
+    EXPECT_EQ(job->GetSprite(c.kind).get(), picture(c.job));
+  }
+}
+
 // --- the cafe ---
 
 class CafeTest : public FoodTest {
@@ -106,6 +129,7 @@ class CafeTest : public FoodTest {
     c->_foodPivots = {&spare->transform(), hand};
     c->_actorAnimators = {carrier};
     c->_playerAnimator = {date};
+    Effects(1);
     go->SetActive(true);
     Step();  // Start shows the first order
     return c;
@@ -124,11 +148,16 @@ TEST_F(CafeTest, ANewPickDropsTheCarriedItemAndTheTrayHoldsOnlyTheNewKind) {
   EXPECT_EQ(cafe->FoodOnTray(), std::vector<K>{K::Cake});
   EXPECT_TRUE(carrier->GetBool("Carry"));
   EXPECT_FALSE(carrier->GetBool("Run"));
+  EXPECT_EQ(Plays(0), 1);
+  EXPECT_EQ(Where(0), hand->position()) << "entry 1 of the hands, the pick count, marks the pick";
 
   EventHandler::RaiseOnTable(Food(K::Coffee), K::Coffee);
   EXPECT_EQ(cake->parent(), nullptr) << "the old item is let go at once and stays in the scene";
   EXPECT_TRUE(cafe->FoodOnTray().empty());
+  Step();
+  EXPECT_EQ(Plays(0), 1) << "the mark waits for the item to land";
   AdvanceGameTime(1.05f);
+  EXPECT_EQ(Plays(0), 2);
   EXPECT_LT(glm::length(cake->position() - Vector3{0, 0, -3}), 1e-3f) << "it hopped to the controller";
   EXPECT_EQ(cake->localScale().x, 0.f) << "and shrank";
   EXPECT_EQ(hand->childCount(), 1);
@@ -138,7 +167,10 @@ TEST_F(CafeTest, ANewPickDropsTheCarriedItemAndTheTrayHoldsOnlyTheNewKind) {
 TEST_F(CafeTest, EachServeIsJudgedAndTheLastServeFinishesRightOrWrong) {
   ChooseFood::LevelController* cafe = Cafe({{K::Cake}, {K::Coffee, K::IceCream}, {K::Banana}});
   EXPECT_TRUE(cafe->foodIcons[0]->activeSelf());
-  AdvanceGameTime(1.f);
+  AdvanceGameTime(0.4f);
+  EXPECT_LT(BubbleAlpha(cafe, 1), 0.9f) << "the order fades in over a second";
+  EXPECT_GT(BubbleAlpha(cafe, 1), 0.f);
+  AdvanceGameTime(0.6f);
   EXPECT_FLOAT_EQ(BubbleAlpha(cafe, 1), 1.f);
   EXPECT_EQ(BubbleItem(cafe, 1, 0)->sprite().get(), sprites[0].get()) << "Cake is picture 0";
 
@@ -250,6 +282,7 @@ class JobTest : public FoodTest {
     hand = &Make("Hand", &carrier->transform(), {0, 1, 0.5f})->transform();
     c->_handPivots = {hand};
     c->_playerAnimators = {carrier};
+    Effects(1);
     go->SetActive(true);
     Step();
     return c;
@@ -278,7 +311,10 @@ TEST_F(JobTest, CustomersComeOneAtATimeAndLeaveAfterTheirServe) {
   AdvanceGameTime(0.5f);
   EXPECT_LT(std::abs(customers_[0]->transform().eulerAngles().y), 0.5f) << "faces the counter";
 
-  Pick(K::Phone);
+  EventHandler::RaiseOnTable(Food(K::Phone), K::Phone);
+  EXPECT_EQ(Plays(0), 1) << "the hand is marked as it takes the item";
+  EXPECT_EQ(Where(0), hand->position());
+  AdvanceGameTime(1.05f);
   EXPECT_TRUE(carrier->GetBool("Carry"));
   EventHandler::RaiseOnFoodCheck();
   EXPECT_EQ(customers_[0]->TriggerCount("Clap"), 1);
@@ -419,6 +455,23 @@ TEST_F(TablesTest, TouchingTheServingTableAnnouncesAServe) {
   ball->transform().SetPosition({0, 0.5f, 2});
   Step(5);
   EXPECT_EQ(serves.count(), 1);
+}
+
+TEST_F(TablesTest, AFoodTableThatIsATriggerGivesItsFoodToo) {
+  GameObject* counter = Make("CoffeeTable", nullptr, {0, 0.5f, 2});
+  Add<BoxCollider>(counter)->isTrigger = true;
+  auto* table = Add<ChooseFood::Table>(counter);
+  table->_tableType = K::Coffee;
+  table->_onTableObject = Food(K::Coffee);
+  GameObject* body = Make("Body", nullptr, {0, 0.5f, -2});
+  Add<CapsuleCollider>(body);
+  Add<Rigidbody>(body)->useGravity = false;
+  Heard<GameObject*, K> tables{EventHandler::onTable};
+  Step(2);
+  body->transform().SetPosition({0, 0.5f, 2});
+  Step(5);
+  ASSERT_EQ(tables.count(), 1);
+  EXPECT_EQ(tables.calls[0], std::make_tuple(Food(K::Coffee), K::Coffee));
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #pragma once
 // The fixture of the mini-level tests: one animator controller with every parameter these levels send,
-// hub recorders (shared with the runner tests), and a sound manager whose source tells what played.
+// hub recorders (shared with the runner tests), the scene's effects (SceneEffects), and a sound manager
+// whose source tells what played.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../runner/RunnerTest.h"
 #include "EngineTest.h"
+#include "SceneEffects.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AudioClip.h"
 #include "platform/render/AudioSource.h"
@@ -16,7 +18,7 @@ namespace leveltest {
 
 using runnertest::Heard;
 
-class LevelTest : public testsupport::EngineTest {
+class LevelTest : public testsupport::EngineTest, protected SceneEffects {
  protected:
   void SetUp() override {
     testsupport::EngineTest::SetUp();

@@ -124,8 +124,8 @@ TEST_F(CrowdTest, AnObstacleCostsTheTouchedFollowerButNeverTheLastOneOrTheLeader
   EXPECT_TRUE(obstacle->Activated());
   EXPECT_EQ(Pulses(), pulses + 1);
   EXPECT_EQ(soundGo->GetComponent<AudioSource>()->playCount(), 1);
-  EXPECT_EQ(effects[CrowdMaker::kLostEffect]->playCount(), 1);
-  EXPECT_NEAR(effects[CrowdMaker::kLostEffect]->transform().position().y, 3.f, 1e-4f);
+  EXPECT_EQ(effects[4]->playCount(), 1);
+  EXPECT_NEAR(effects[4]->transform().position().y, 3.f, 1e-4f);
 
   // The last follower walks through: it stays; neither sound nor pulse again; the leader is untouched.
   leader->transform().SetPosition({0, 0, 5});
@@ -151,7 +151,7 @@ TEST_F(CrowdTest, ALeaderTouchingAnObstacleIsNotLostEvenInABigCrowd) {
 }
 
 TEST_F(CrowdTest, AnEnemyTakesOneFollowerEvenWhenTwoTouchItInOneStep) {
-  CrowdMaker* crowd = MakeCrowd({0, 0, -10}, 3);
+  CrowdMaker* crowd = MakeCrowd({0, 0, -10}, 4);
   GameObject* enemyGo = Make("enemy", nullptr, {0, 0, 0});
   Add<BoxCollider>(enemyGo)->isTrigger = true;
   enemyGo->GetComponent<BoxCollider>()->size = {3, 1, 3};
@@ -160,8 +160,14 @@ TEST_F(CrowdTest, AnEnemyTakesOneFollowerEvenWhenTwoTouchItInOneStep) {
   leader->transform().SetPosition({0, 0, 5});
   for (auto& f : crowd->PlayersInCrowd()) f->transform().SetPosition({0, 0, 0});
   Step(2);
-  EXPECT_EQ(crowd->Count(), 2);
+  EXPECT_EQ(crowd->Count(), 3);
   EXPECT_EQ(GameObject::Find("enemy"), nullptr);
+
+  // Two followers' own contacts reported in one step, as a physics engine may: still one follower.
+  auto* second = Add<Enemies>(Make("enemy2"));
+  const std::vector<Ref<GameObject>> followers = crowd->PlayersInCrowd();
+  for (std::size_t i = 0; i < 2; ++i) second->OnTriggerEnter(*followers[i]->GetComponent<SphereCollider>());
+  EXPECT_EQ(crowd->Count(), 2);
 }
 
 class ColourTest : public CrowdTest {
@@ -282,8 +288,8 @@ TEST_F(CrowdTest, AGroupJoinsWithinTwoUnitsAsManyFollowersAsItHasPeople) {
   Step();
   EXPECT_EQ(crowd->Count(), 3);
   EXPECT_TRUE(log().Contains("Collect"));
-  EXPECT_EQ(effects[CollectableInCrowd::kGroupEffect]->playCount(), 1);
-  ExpectNear(effects[CollectableInCrowd::kGroupEffect]->transform().position(), {0, 2, 2.5f});
+  EXPECT_EQ(effects[5]->playCount(), 1);
+  ExpectNear(effects[5]->transform().position(), {0, 2, 2.5f});
   Step(3);
   EXPECT_EQ(GameObject::Find("group"), nullptr);
   EXPECT_EQ(crowd->Count(), 3);

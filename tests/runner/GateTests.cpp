@@ -152,7 +152,9 @@ TEST_F(GateTest, TheChosenPanelSinksTheSettingsPicturesAreShownAndThePassingVibr
   EXPECT_EQ(gate->_leftGradient->color(), Color::red());
   EXPECT_EQ(gate->_rightGradient->color(), Color::blue());
   EXPECT_EQ(Haptics::Count(HapticKind::Light) + Haptics::Count(HapticKind::Medium), pulses + 1);
-  AdvanceGameTime(1.05f);
+  AdvanceGameTime(0.5f);
+  EXPECT_GT(gate->_leftSprite->transform().localPosition().y, -0.9f) << "it sinks over a second";
+  AdvanceGameTime(0.55f);
   EXPECT_FLOAT_EQ(gate->_leftSprite->transform().localPosition().y, -1.f);
   EXPECT_FLOAT_EQ(gate->_rightSprite->transform().localPosition().y, 1.f);
 
@@ -170,6 +172,7 @@ TEST_F(GateTest, AHairGateOnTheRightWritesOneAndShowsLightHairOnThePreview) {
   Character({0.5f, 0, 0});
   Gate* hairGate = MakeGate(5.f, GATE_TYPE::Hair);
   Gate* eyeGate = MakeGate(10.f, GATE_TYPE::Eyes);
+  MakeGate(15.f, GATE_TYPE::Sex);
   BabyPreview* preview = MakePreview("preview", &character->transform());
   preview->gameObject().SetActive(false);
   auto* crosser = Add<GateCrosser>(character);
@@ -194,6 +197,10 @@ TEST_F(GateTest, AHairGateOnTheRightWritesOneAndShowsLightHairOnThePreview) {
   EXPECT_EQ(hairGate->IsActivated() && eyeGate->IsActivated(), true);
   EXPECT_EQ(preview->_eyeRenderer->materials()[0].get(), preview->_blueEye.get()) << "left is -1: blue";
   EXPECT_EQ(ChangeEffects(preview), 2);
+
+  MoveCharacter({0.5f, 0, 14.5f});
+  Step();
+  EXPECT_EQ(ChangeEffects(preview), 3) << "the sex gate updates the preview";
 }
 
 TEST_F(GateTest, APartnerSexGateChoosesThePreviewThatLaterGatesUpdate) {
@@ -207,6 +214,7 @@ TEST_F(GateTest, APartnerSexGateChoosesThePreviewThatLaterGatesUpdate) {
   man->gameObject().SetActive(false);
   auto* crosser = Add<GateCrosser>(character);
   crosser->_characterToUpdate = {woman, man};
+  crosser->_needToMovePreview = false;
   crosser->SetEnabled(false);
   crosser->SetEnabled(true);
   EXPECT_EQ(crosser->MainPreview(), nullptr) << "two candidates: none until the partner's sex is chosen";
@@ -223,6 +231,8 @@ TEST_F(GateTest, APartnerSexGateChoosesThePreviewThatLaterGatesUpdate) {
   MoveCharacter({-1, 0, 8.5f});
   Step();
   EXPECT_EQ(man->_skinRenderers[0]->materials()[0].get(), man->_lightMat.get());
+  AdvanceGameTime(1.05f);
+  EXPECT_FLOAT_EQ(man->transform().localPosition().x, 0.f) << "this crosser leaves its preview in place";
 }
 
 TEST_F(GateTest, ACrosserOfTheNearestGateOnlyHearsThatOneTiesKeepingTheEarlier) {
@@ -386,19 +396,27 @@ TEST_F(GateTest, APetGateShowsThePanelSetOfTheChosenKindAndSinksItsSide) {
 }
 
 TEST_F(GateTest, ATwoPanelPetGateSinksItsLeftPanelAndIgnoresLanesWhenNotAskedTo) {
-  Character({-0.5f, 0, 0});
-  GameObject* go = Make("double", nullptr, {0, 0, 0.5f});
-  auto* gate = Add<DoubleGate>(go);
-  gate->_gateSprites = {Make("left", &go->transform(), {-1.5f, 1, 0}), Make("right", &go->transform(), {1.5f, 1, 0})};
-  EXPECT_FALSE(GateEventHandler::onTripleGateCross.Contains(gate));
-  Heard<GateType, GateSide> sides(GateEventHandler::onGateCross);
-  Step(40);
-  ASSERT_EQ(sides.count(), 1);
-  EXPECT_EQ(sides.calls[0], std::make_tuple(GateType::Eye, GateSide::Left));
-  EXPECT_FLOAT_EQ(go->transform().Find("left")->position().y, -1.f);
+  for (const auto& [x, side, sunk, kept] : {std::tuple{-0.5f, GateSide::Left, "left", "right"},
+                                            std::tuple{0.5f, GateSide::Right, "right", "left"}}) {
+    SCOPED_TRACE(sunk);
+    Character({x, 0, 0});
+    GameObject* go = Make("double", nullptr, {0, 0, 0.5f});
+    auto* gate = Add<DoubleGate>(go);
+    gate->_gateSprites = {Make("left", &go->transform(), {-1.5f, 1, 0}), Make("right", &go->transform(), {1.5f, 1, 0})};
+    EXPECT_FALSE(GateEventHandler::onTripleGateCross.Contains(gate));
+    Heard<GateType, GateSide> sides(GateEventHandler::onGateCross);
+    Step(40);
+    ASSERT_EQ(sides.count(), 1);
+    EXPECT_EQ(sides.calls[0], std::make_tuple(GateType::Eye, side));
+    EXPECT_FLOAT_EQ(go->transform().Find(sunk)->position().y, -1.f);
+    EXPECT_FLOAT_EQ(go->transform().Find(kept)->position().y, 1.f);
+    Object::DestroyImmediate(character);
+    Object::DestroyImmediate(go);
+  }
 }
 
 TEST_F(GateTest, AMathGateRewardsOnlyTheRightAnswer) {
+  MakeVibration();
   Heard<ObjectType, float> picks(PickEventHandler::onPickObject);
   for (float x : {-1.f, 1.f}) {
     SCOPED_TRACE(x);
@@ -410,14 +428,18 @@ TEST_F(GateTest, AMathGateRewardsOnlyTheRightAnswer) {
     gate->_texts = {Add<Text>(Make("a", &go->transform(), {-1, 2, 0})), Add<Text>(Make("b", &go->transform(), {1, 2, 0}))};
     ParticleSystem* fx = QuietEffect(&go->transform());
     gate->_rightAnswerEffect = fx;
+    const int pulses = Haptics::Total();
     Step();
+    EXPECT_EQ(Haptics::Total(), pulses + 1) << "either answer pulses";
     const bool right = x < 0;
     EXPECT_EQ(fx->playCount(), right ? 1 : 0);
     ASSERT_EQ(picks.count(), right ? 1 : 0);
     if (right) {
       EXPECT_EQ(picks.calls[0], std::make_tuple(ObjectType::Right, 0.25f));
     }
-    AdvanceGameTime(1.05f);
+    AdvanceGameTime(0.5f);
+    EXPECT_GT(gate->_texts[right ? 0 : 1]->transform().localPosition().y, -4.5f) << "the chosen answer sinks over a second";
+    AdvanceGameTime(0.55f);
     EXPECT_FLOAT_EQ(gate->_texts[right ? 0 : 1]->transform().localPosition().y, -5.f);
     EXPECT_FLOAT_EQ(gate->_texts[right ? 1 : 0]->transform().localPosition().y, 2.f);
     Object::DestroyImmediate(character);

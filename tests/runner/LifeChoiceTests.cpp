@@ -338,6 +338,7 @@ TEST_F(LifeChoiceTest, TheLaneBringsItsPetAndTheDragonComesWithItsReward) {
   for (std::size_t i = 0; i < 3; ++i) {
     const bool onStage = i != 0;
     EXPECT_EQ(pets[i]->transform().position() == (engine::Vector3{2, 0, 30}), onStage) << i;
+    EXPECT_EQ(std::abs(pets[i]->transform().eulerAngles().y - 180.f) < 0.5f, onStage) << i << ": it turns as it goes";
     EXPECT_EQ(pets[i]->PetAnimator() && pets[i]->PetAnimator()->TriggerCount("Win") == 1, onStage) << i;
   }
 }

@@ -84,7 +84,7 @@ TEST_F(BallLineTest, TouchedBallsLineUpInFrontOnceEachAndLooseBallsTouchedByTheL
   EXPECT_FLOAT_EQ(b1.z, b0.z + 0.5f);
   EXPECT_FLOAT_EQ(b1.y, 0.15f);
   EXPECT_GT(b1.x, -0.8f) << "the second ball swings after the first";
-  EXPECT_LT(b1.x, b0.x + 1e-6f);
+  EXPECT_LT(b1.x, b0.x - 1e-3f) << "and still lags behind it";
   EXPECT_GE(added.count(), 3);
 
   character->transform().SetPosition(character->transform().position() + Vector3{0, 0.5f, 0});
@@ -104,8 +104,8 @@ TEST_F(BallLineTest, AnObstacleEatsEveryBallOfTheLineThatReachesIt) {
   ASSERT_EQ(line->StackCount(), 2);
   Run(1.7f);  // the front ball meets the eater, the other one not yet
   EXPECT_EQ(line->StackCount(), 1);
-  EXPECT_EQ(effects[StackRemover::kEatEffect]->playCount(), 1);
-  EXPECT_NEAR(effects[StackRemover::kEatEffect]->transform().position().y, 0.35f, 1e-5f);
+  EXPECT_EQ(effects[0]->playCount(), 1);
+  EXPECT_NEAR(effects[0]->transform().position().y, 0.35f, 1e-5f);
   AdvanceGameTime(0.55f);
   int shrunk = 0;
   for (GameObject* root : engine::detail::LoadedRoots())
@@ -114,7 +114,7 @@ TEST_F(BallLineTest, AnObstacleEatsEveryBallOfTheLineThatReachesIt) {
   EXPECT_EQ(shrunk, 1) << "the eaten ball shrinks away in half a second and joins nothing again";
   Run(1.f);
   EXPECT_EQ(line->StackCount(), 0);
-  EXPECT_EQ(effects[StackRemover::kEatEffect]->playCount(), 2);
+  EXPECT_EQ(effects[0]->playCount(), 2);
 }
 
 TEST_F(BallLineTest, AGoalOfPowerTwoTakesTwoBallsThenGoes) {
@@ -134,8 +134,9 @@ TEST_F(BallLineTest, AGoalOfPowerTwoTakesTwoBallsThenGoes) {
   EXPECT_EQ(goal->_goalText->text(), "1");
   Run(0.5f);
   EXPECT_EQ(line->StackCount(), 1) << "the goal took two";
-  EXPECT_EQ(effects[GoalStackRemover::kScoreEffect]->playCount(), 2);
-  EXPECT_EQ(effects[GoalStackRemover::kDoneEffect]->playCount(), 1);
+  EXPECT_EQ(effects[1]->playCount(), 2) << "one score per ball";
+  EXPECT_EQ(effects[2]->playCount(), 1) << "and the goal's end";
+  EXPECT_EQ(effects[0]->playCount(), 0) << "a goal is no plain remover";
   EXPECT_EQ(GameObject::Find("goal"), nullptr) << "gone with its last ball";
   Run(2.f);
   EXPECT_EQ(line->StackCount(), 1) << "the goal is gone: the last ball passes";
@@ -190,11 +191,14 @@ TEST_F(BallLineTest, AHandWritingOnABallShowsItsPicture) {
   StackCollectable* ball = Ball({3, 0, 3});
   GameObject* picture = Make("picture", &ball->transform());
   picture->SetActive(false);
+  GameObject* frame = Make("frame", &ball->transform());
+  frame->SetActive(false);
   StackCollectable* other = Ball({-3, 0, 3});
   GameObject* otherPicture = Make("picture", &other->transform());
   otherPicture->SetActive(false);
   PickEventHandler::RaiseOnHandWrite(&ball->transform());
   EXPECT_TRUE(picture->activeSelf());
+  EXPECT_TRUE(frame->activeSelf()) << "every child of the ball";
   EXPECT_FALSE(otherPicture->activeSelf());
 }
 
@@ -289,6 +293,14 @@ TEST_F(MoneyTest, APileOfOnePaysAtOnceAndAPileOfThreePaysOnlyForAWatchedAdButSta
   ASSERT_EQ(picks.count(), 2);
   EXPECT_EQ(std::get<0>(picks.calls[1]), ObjectType::Right);
   EXPECT_NEAR(std::get<1>(picks.calls[1]), 0.15f, 1e-6f);
+
+  Pile(6, 2);  // two bills already ask for the ad
+  Step();
+  RunTo(6);
+  ASSERT_EQ(ads.placements.size(), 2u);
+  EXPECT_EQ(ads.placements[1], "money_for_home");
+  EXPECT_EQ(picks.count(), 2);
+  EXPECT_EQ(stack->TotalStackCount(), 7);
 }
 
 TEST_F(MoneyTest, APileShowsItsCollectionAndLosesItsMoneyAtOnce) {
@@ -301,7 +313,10 @@ TEST_F(MoneyTest, APileShowsItsCollectionAndLosesItsMoneyAtOnce) {
   EXPECT_EQ(collect->playCount(), 1);
   EXPECT_FALSE(aura->activeSelf());
   EXPECT_EQ(pileGo->transform().Find("money"), nullptr);
+  AdvanceGameTime(1.9f);
   EXPECT_NE(GameObject::Find("pile"), nullptr) << "the pile itself stays two seconds";
+  AdvanceGameTime(0.15f);
+  EXPECT_EQ(GameObject::Find("pile"), nullptr);
 }
 
 class WallTest : public MoneyTest {

@@ -136,7 +136,11 @@ TEST_F(BabyPreviewTest, AtTheWinThePreviewStandsAtItsFinishPlaceAndGrows) {
   EXPECT_EQ(p->transform().position(), Vector3(0, 1, 20));
   EXPECT_EQ(p->transform().localScale(), Vec3::zero);
   EXPECT_NEAR(p->transform().eulerAngles().y, 180.f, 1e-3f);
-  AdvanceGameTime(1.45f);
+  AdvanceGameTime(0.95f);
+  EXPECT_EQ(p->transform().localScale(), Vec3::zero) << "it waits a second";
+  AdvanceGameTime(0.23f);  // a third of the growth: a bounce is near full size already
+  EXPECT_GT(p->transform().localScale().x, 3.2f);
+  AdvanceGameTime(0.27f);
   EXPECT_EQ(animator->TriggerCount("Win"), 0);
   AdvanceGameTime(0.1f);
   EXPECT_NEAR(p->transform().localScale().x, 4.f, 1e-4f);

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "WardrobeTest.h"
+#include "flow/FinishGameSAver.h"
+#include "flow/GameEventHandler.h"
+#include "flow/PlayerSaver.h"
 #include "platform/content/ContentRules.h"
 #include "platform/render/Camera.h"
 #include "runner/CameraController.h"
@@ -104,6 +107,26 @@ TEST_F(ScenePlayersTest, TheParentScenesShowTheParentAndCarryNothing) {
     EXPECT_EQ(girl->activeSelf(), !parents) << scene;
     EXPECT_EQ(controller->Player() == nullptr, parents) << scene;
   }
+  // Before the first finish there are no parents: the character of this life is shown and followed.
+  PlayerPrefs::DeleteKey("parent_sex");
+  PlayerPrefs::SetInt("sex", 1);
+  for (const std::string scene : {"_Family", "02_Baby's_Answers", "03_Baby_Crawling"}) {
+    LoadScene(scene, [this] {
+      Cast();
+      Players();
+    });
+    EXPECT_TRUE(boy->activeSelf()) << scene;
+    EXPECT_FALSE(girl->activeSelf()) << scene;
+    EXPECT_EQ(controller->Player(), boy) << scene;
+    EXPECT_EQ(book->transform().parent(), &boy->transform()) << scene;
+  }
+  PlayerPrefs::DeleteKey("sex");
+  LoadScene("_Family", [this] {
+    Cast();
+    Players();
+  });
+  EXPECT_FALSE(girl->activeSelf() || boy->activeSelf());
+  EXPECT_EQ(controller->Player(), girl) << "a fresh profile carries the camera to entry 0 here too";
 }
 
 TEST_F(ScenePlayersTest, AStoredSexBeyondTheListIsLoggedOnceAndLeavesTheScene) {
@@ -213,6 +236,30 @@ TEST_F(PlayerLoaderTest, TheParentsLookOlderFromLevelThirteen) {
   PlayerPrefs::SetInt("skin", 1);
   Loader(false);
   EXPECT_EQ(Slot(*skinRend, 2), "skin1");
+}
+
+// At a win the looks of this life become the parents' looks of the next one; their loaders draw them.
+TEST_F(PlayerLoaderTest, AtAWinEveryLookIsCopiedToItsOwnParentsKey) {
+  using P = PlayerSaver;
+  const std::pair<const std::string*, const std::string*> copies[] = {
+      {&P::SEX, &P::PARENT_SEX},           {&P::EYE_COLOR, &P::PARENT_EYE},
+      {&P::HAIR_COLOR, &P::PARENT_HAIR},   {&P::SKIN_COLOR, &P::PARENT_SKIN},
+      {&P::PAIR_SEX, &P::PARENT_PAIR_SEX}, {&P::PAIR_EYE_COLOR, &P::PARENT_PAIR_EYE},
+      {&P::PAIR_HAIR_COLOR, &P::PARENT_PAIR_HAIR}, {&P::PAIR_SKIN_COLOR, &P::PARENT_PAIR_SKIN}};
+  Add<FinishGameSAver>(Make("Saver"));
+  int value = 10;  // a value of its own per key, so that a swapped copy shows
+  for (const auto& [own, parent] : copies) P::SetProperty(*own, value++);
+  GameEventHandler::RaiseOnLevelFinish();
+  value = 10;
+  for (const auto& [own, parent] : copies) EXPECT_EQ(P::GetProperty(*parent), value++) << *parent << " from " << *own;
+
+  P::SetProperty(P::HAIR_COLOR, 1);
+  P::SetProperty(P::SKIN_COLOR, 0);
+  GameEventHandler::RaiseOnLevelFinish();
+  SetLevel(5);
+  Loader(/*isParent=*/true);
+  EXPECT_EQ(Slot(*hairRend, 0), "hair1") << "the parent has the hair the child had";
+  EXPECT_EQ(Slot(*skinRend, 2), "skin0");
 }
 
 TEST_F(PlayerLoaderTest, AStoredValueBeyondTheMaterialsIsLoggedOnceAndLeavesThatLook) {

@@ -3,8 +3,12 @@
 // put on again.
 #include <gmock/gmock.h>
 
+#include <glm/geometric.hpp>
+
 #include "WardrobeTest.h"
 #include "flow/GameEventHandler.h"
+#include "platform/render/Animator.h"
+#include "platform/render/AnimatorController.h"
 #include "platform/render/ParticleSystem.h"
 #include "runner/EffectsContainer.h"
 #include "runner/PickEventHandler.h"
@@ -32,6 +36,9 @@ class ShopWearTest : public WardrobeTest {
       items.push_back(Make("Item" + std::to_string(i), &body->transform()));
       items.back()->SetActive(false);
     }
+    // Neither is the base hair: one is hidden, the other is no hair.
+    Make("Hair_Spare", &body->transform())->SetActive(false);
+    Make("Eyes", &body->transform());
     auto* wear = Add<PlayerShopWear>(model);
     wear->_needToSetBaseHair = findHair;
     if (!findHair) wear->_emptyItem = hair;
@@ -78,18 +85,19 @@ TEST_F(ShopWearTest, EverySelectionShowsOneAccessoryAndOnlyHatsHideTheHair) {
 }
 
 TEST_F(ShopWearTest, TheSavedAccessoryIsPutOnWhenTheModelComesOnTheStage) {
-  PlayerPrefs::SetInt("wear_on", 2);
-  PlayerShopWear* wear = Model(/*findHair=*/true);
-  EXPECT_EQ(Worn(), 2);
-  EXPECT_FALSE(hair->activeSelf());
-  EXPECT_TRUE(wear->HasHat());
-  EXPECT_EQ(wear->_emptyItem.get(), hair) << "found by name among the model's children";
-
-  PlayerPrefs::SetInt("wear_on", 5);
-  wear = Model();
-  EXPECT_EQ(Worn(), 5);
-  EXPECT_TRUE(hair->activeSelf());
-  EXPECT_FALSE(wear->HasHat());
+  struct Case {
+    int saved;
+    bool findHair, hat;
+  } cases[] = {{2, true, true}, {6, true, true}, {1, false, true}, {5, false, false}, {8, true, false}, {0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    PlayerPrefs::SetInt("wear_on", c.saved);
+    PlayerShopWear* wear = Model(c.findHair);
+    EXPECT_EQ(Worn(), c.saved);
+    EXPECT_EQ(hair->activeSelf(), !c.hat);
+    EXPECT_EQ(wear->HasHat(), c.hat);
+    EXPECT_EQ(wear->_emptyItem.get(), hair) << "found by name among the active children of the model's first child";
+  }
 }
 
 TEST_F(ShopWearTest, ASavedAccessoryThatIsNoItemIsLoggedAndLeavesTheModelAsItIs) {
@@ -138,6 +146,12 @@ class WearUpdaterTest : public WardrobeTest {
     if (negatives)
       for (int i = 0; i < 3; ++i) updater->_negativeObjects.emplace_back(piece(std::string("Bad") + slots[i], false));
     updater->_wearParent = &wearParent->transform();
+    finishPivot = Make("FinishPivot", nullptr, {2, 0, 30});
+    updater->_finishPivot = &finishPivot->transform();
+    using P = engine::AnimatorControllerParameterType;
+    animatorController._parameters = {{"Run", P::Bool}, {"Pose", P::Trigger}};
+    animator = Add<engine::Animator>(character);
+    animator->_controller = &animatorController;
     character->SetActive(true);
     Step();
     return updater;
@@ -157,6 +171,9 @@ class WearUpdaterTest : public WardrobeTest {
 
   WearUpdater* updater = nullptr;
   GameObject* character = nullptr;
+  GameObject* finishPivot = nullptr;
+  engine::AnimatorController animatorController;
+  engine::Animator* animator = nullptr;
   std::array<engine::ParticleSystem*, 2> fxs{};
 };
 
@@ -254,9 +271,17 @@ TEST_F(WearUpdaterTest, AHatStopsDrawingEveryHairPiece) {
 TEST_F(WearUpdaterTest, TheFinishSavesTheWornPiecesAndLaterScenesWearExactlyThose) {
   Level();
   Pick(ObjectType::Right, 30);  // 60: positive bottoms
+  animator->SetBool("Run", true);
   updater->RaiseFinishLevel();
   // Children of the wear parent: base 0..2, positive 3..5, negative 6..8.
   EXPECT_EQ(PlayerPrefs::GetString("wear"), "1,2,3");
+  EXPECT_FALSE(animator->GetBool("Run"));
+  EXPECT_EQ(animator->TriggerCount("Pose"), 1);
+  AdvanceGameTime(0.5f);
+  EXPECT_GT(character->transform().position().y, 0.5f) << "a jump, not a walk";
+  AdvanceGameTime(0.55f);
+  EXPECT_LT(glm::length(character->transform().position() - finishPivot->transform().position()), 1e-4f)
+      << "onto the finish in 1 s";
 
   PlayerPrefs::SetString("wear", "0,3,5");
   for (int run = 0; run < 2; ++run) {

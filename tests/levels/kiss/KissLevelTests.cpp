@@ -101,6 +101,16 @@ TEST_F(KissLevel, SeenAtZeroDropsJustBelowOnceAndStillReadsZero) {
   EXPECT_EQ(label->text(), "0%");
 }
 
+TEST_F(KissLevel, TheWatcherSeesTenUnitsAhead) {
+  Box("FarBystander", {0, 1.5f, 11.f});  // its face 10.5 ahead
+  Hold(1.f);
+  EXPECT_NEAR(kiss->CurrentFill(), 10.f, 0.2f) << "out of sight";
+  EXPECT_FALSE(sad->activeSelf());
+  Box("Bystander", {0, 1.5f, 9.9f});  // its face 9.4 ahead
+  Hold(kFrame);
+  EXPECT_TRUE(sad->activeSelf());
+}
+
 TEST_F(KissLevel, SeenHoldingDrainsWhatUnseenHoldingFilled) {
   Hold(3.f);
   Watched();

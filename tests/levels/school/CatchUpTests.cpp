@@ -43,6 +43,9 @@ class CatchUpTest : public minilevels::MiniLevelsTest {
     marker->_playOnAwake = false;
     marker->gameObject().SetActive(false);
     auto* ai = Add<CatchUp::SchoolMateAI>(go);
+    auto* stars = Add<ParticleSystem>(Make("Stars", &go->transform()));
+    stars->_playOnAwake = false;
+    ai->_starsStunned = stars;
     ai->wanderRadius = 3.f;
     ai->wanderTimer = 2.f;
     return ai;
@@ -89,6 +92,8 @@ TEST_F(CatchUpTest, CaughtOnceOnlyAndTheFourthCatchFinishes) {
   AdvanceGameTime(3.f);
   ParticleSystem* marker = mates[0]->transform().GetChild(2)->GetComponent<ParticleSystem>();
   Ref<CatchUp::SchoolMateAI> first(mates[0]);
+  ParticleSystem* stars = mates[0]->_starsStunned.get();
+  const int starsBefore = stars->playCount();
 
   Collision touch = TouchByPlayer();
   Collision stranger;
@@ -99,6 +104,7 @@ TEST_F(CatchUpTest, CaughtOnceOnlyAndTheFourthCatchFinishes) {
   mates[0]->OnCollisionEnter(touch);
   EXPECT_EQ(caught.count(), 1) << "a caught school-mate cannot be caught again";
   EXPECT_EQ(animators[0]->TriggerCount("Excited"), 1);
+  EXPECT_EQ(stars->playCount(), starsBefore + 1) << "stunned stars";
   EXPECT_FALSE(marker->gameObject().activeSelf()) << "the marker goes out";
   Step();
   EXPECT_FALSE(first) << "the AI leaves the caught school-mate";
@@ -168,6 +174,11 @@ TEST_F(CatchUpSteering, DeadZoneStandsStillAndTheStickMovesWithTheStep) {
   Step(3);
   EXPECT_TRUE(c->IsFinished());
   EXPECT_LT(Distance(c->transform().forward(), {0.6f, 0, 0.8f}), 1e-3f) << "no steering after the end";
+
+  CatchUp::PlayerController* loser = Steerer();
+  Step();
+  GameEventHandler::RaiseOnLevelFailed();
+  EXPECT_TRUE(loser->IsFinished()) << "a failed level ends the steering too";
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "../MiniLevelsTest.h"
 #include "flow/GameEventHandler.h"
 #include "levels/school/cyber/Collectable.h"
+#include "platform/render/Haptics.h"
 #include "runner/BaseTypeController.h"
 #include "runner/PickEventHandler.h"
+#include "settings/VibrationManager.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ class CyberRunnerTest : public minilevels::MiniLevelsTest {
   void SetUp() override {
     MiniLevelsTest::SetUp();
     Effects(2);
+    Add<VibrationManager>(Make("Vibration"));
     GameObject* runner = Make("Runner");
     Add<BaseTypeController>(runner);
     runnerCollider = Add<BoxCollider>(runner);
@@ -45,6 +48,7 @@ TEST_F(CyberRunnerTest, FirstArchChoosesTheSideAndLaterPickUpsSendTheirOwnAmount
   Heard<bool> side(PickEventHandler::onChooseSide);
   Heard<ObjectType, float> picks(PickEventHandler::onPickObject);
   Heard<Transform*, ObjectType> signs(PickEventHandler::onCreatePlusMinus);
+  const int pulses = Haptics::Total();
 
   rightArch->OnTriggerEnter(*runnerCollider);
   ASSERT_EQ(slider.calls, (std::vector<std::tuple<bool>>{{true}})) << "a right first arch shows the right-side bar";
@@ -68,7 +72,11 @@ TEST_F(CyberRunnerTest, FirstArchChoosesTheSideAndLaterPickUpsSendTheirOwnAmount
   EXPECT_EQ(slider.count(), 1) << "only a first arch chooses the side";
   EXPECT_EQ(Plays(1), 2);
   EXPECT_EQ(Where(1), (Vector3{2, 0, 9})) << "a wrong pick-up's effect plays at it";
-  EXPECT_EQ(signs.count(), 5) << "every pick drops a sign";
+  ASSERT_EQ(signs.count(), 5) << "every pick drops a sign";
+  EXPECT_EQ(Haptics::Total(), pulses + 5) << "and pulses once";
+  EXPECT_EQ(signs.calls[3], std::make_tuple(&wrongOwn->transform(), ObjectType::Wrong)) << "a minus for a wrong one";
+  EXPECT_EQ(signs.calls[4], std::make_tuple(&wrongOther->transform(), ObjectType::Wrong));
+  EXPECT_EQ(std::get<1>(signs.calls[2]), ObjectType::Right);
   Ref<GameObject> plain(&ownRight->gameObject()), arch(&rightArch->gameObject());
   Step();
   EXPECT_FALSE(plain);

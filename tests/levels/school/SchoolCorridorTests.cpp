@@ -6,14 +6,22 @@
 #include "levels/school/corridor/Collectable.h"
 #include "levels/school/corridor/PlayerMover.h"
 #include "platform/input/ManualTranslate.h"
+#include "platform/render/Haptics.h"
 #include "runner/PickEventHandler.h"
+#include "settings/VibrationManager.h"
 
 namespace {
 
 using namespace engine;
 using minilevels::Heard;
 
-class SchoolCorridorTest : public minilevels::MiniLevelsTest {};
+class SchoolCorridorTest : public minilevels::MiniLevelsTest {
+ protected:
+  void SetUp() override {
+    MiniLevelsTest::SetUp();
+    Add<VibrationManager>(Make("Vibration"));  // pulses need the scene's vibration manager
+  }
+};
 
 TEST_F(SchoolCorridorTest, PickUpsSendTheirAmountOnceAndOnlyArchesStay) {
   struct Case {
@@ -35,10 +43,12 @@ TEST_F(SchoolCorridorTest, PickUpsSendTheirAmountOnceAndOnlyArchesStay) {
     Step();
     Heard<ObjectType, float> picks(PickEventHandler::onPickObject);
     BoxCollider* walker = Box("Walker");
+    const int pulses = Haptics::Total();
 
     pickUp->OnTriggerEnter(*walker);
     pickUp->OnTriggerEnter(*walker);  // walking in and out again in the same pass
     ASSERT_EQ(picks.count(), 1) << "a pick-up counts once";
+    EXPECT_EQ(Haptics::Total(), pulses + 1) << "and the phone pulses once";
     EXPECT_EQ(std::get<0>(picks.calls[0]), c.type);
     EXPECT_FLOAT_EQ(std::get<1>(picks.calls[0]), 0.01f);
     EXPECT_EQ(Plays(c.effect), 1);

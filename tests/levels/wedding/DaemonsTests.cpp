@@ -63,9 +63,11 @@ TEST_F(DaemonsTest, GateChoosesBySideWithXZeroOnTheRight) {
     Step();
     ASSERT_TRUE(gate->IsActivated());
     EXPECT_EQ(PlayerPrefs::GetInt(*c.key), c.side);
-    AdvanceGameTime(1.05f);
     SpriteRenderer* chosen = c.side == 0 ? gate->_leftSprite.get() : gate->_rightSprite.get();
     SpriteRenderer* other = c.side == 0 ? gate->_rightSprite.get() : gate->_leftSprite.get();
+    AdvanceGameTime(0.9f);
+    EXPECT_GT(Magnitude(chosen->transform().localScale()), 1e-3f) << "it takes a second";
+    AdvanceGameTime(0.15f);
     EXPECT_LT(Magnitude(chosen->transform().localScale()), 1e-4f) << "the chosen side's picture shrinks away";
     EXPECT_EQ(other->transform().localScale(), Vec3::one);
     PlayerAt(-c.x - 1.f, 12.f);
@@ -108,7 +110,9 @@ TEST_F(DaemonsTest, HeartsGiveOnceAndGoDevilsCostEveryTouchAndStay) {
   EXPECT_EQ(devilAnimator->TriggerCount("Smash"), 2);
   EXPECT_EQ(Plays(1), 0) << "the devil's effect comes later";
   PlayerAt(1.f, 6.f);
-  AdvanceGameTime(0.32f);
+  AdvanceGameTime(0.25f);
+  EXPECT_EQ(Plays(1), 0) << "0.3 s later";
+  AdvanceGameTime(0.07f);
   EXPECT_EQ(Plays(1), 2);
   EXPECT_EQ(Where(1), (Vector3{1, 2, 6})) << "two units above where the runner is by then";
   EXPECT_FALSE(heartAlive);

@@ -123,6 +123,9 @@ TEST_F(WeddingWalk, TheMainCharacterBringsItsPartnerAndTheCamera) {
   Step(1, 0.1f);
   EXPECT_EQ(mover->Offset(), (Vector3{-5, -6, 8})) << "taken when the camera starts";
   EXPECT_EQ(camera->transform().position(), (Vector3{0, 6, Z() - 8})) << "centred on the path, following z";
+  walker->transform().SetPosition({0.8f, 0, Z()});
+  Step(1, 0.1f);
+  EXPECT_FLOAT_EQ(camera->transform().position().x, 0.f) << "not sideways with the walker";
 }
 
 TEST_F(WeddingWalk, WalksClampedOnTheGroundAndFinishesWithAJumpTurnAndButton) {
@@ -137,7 +140,9 @@ TEST_F(WeddingWalk, WalksClampedOnTheGroundAndFinishesWithAJumpTurnAndButton) {
   ASSERT_TRUE(c->IsFinish());
   EXPECT_EQ(animator->TriggerCount("Win"), 1);
   EXPECT_TRUE(next->activeSelf()) << "the next button shows at once";
-  AdvanceGameTime(1.05f);
+  AdvanceGameTime(0.5f);
+  EXPECT_GT(walker->transform().position().y, 0.5f) << "it jumps there";
+  AdvanceGameTime(0.55f);
   EXPECT_LT(Distance(walker->transform().position(), {2, 0, 3}), 1e-3f) << "it lands on its finish place";
   EXPECT_LT(Distance(walker->transform().eulerAngles(), {0, 150, 0}), 1e-2f);
   AdvanceGameTime(1.f);

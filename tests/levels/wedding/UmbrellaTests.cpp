@@ -162,11 +162,11 @@ TEST_F(UmbrellaTest, AnArrivedThingDropsAndCannotBeCaught) {
   EXPECT_EQ(spawner->CurrentIndex(), 2) << "touching a thing that arrived sends nothing more";
   // It shrinks as it drops, and once shrunk it is gone (read only while it lives).
   Ref<GameObject> thing(&arrived->gameObject());
-  AdvanceGameTime(UmbrellaLevel::ObjectToSpawn::kShrinkSeconds * 0.5f);
-  ASSERT_TRUE(thing);
+  AdvanceGameTime(0.5f);
+  ASSERT_TRUE(thing) << "it takes a second";
   EXPECT_LT(thing->transform().localScale().x, 1.f);
-  EXPECT_GT(thing->transform().localScale().x, UmbrellaLevel::ObjectToSpawn::kShrinkTo);
-  AdvanceGameTime(UmbrellaLevel::ObjectToSpawn::kShrinkSeconds * 0.5f + 0.1f);
+  EXPECT_GT(thing->transform().localScale().x, 0.8f) << "on its way to four fifths of its size";
+  AdvanceGameTime(0.6f);
   EXPECT_FALSE(thing) << "gone once shrunk";
 }
 
