@@ -102,16 +102,46 @@ TEST_F(AgeScreen, TheAnimationRunsItsStepsInOrderAndTheNextButtonAdvances) {
   EXPECT_EQ(Index(), 5);
 }
 
+TEST_F(AgeScreen, TheSlotChoosesTheCharactersTheUnitAndTheStartAge) {
+  struct Case {
+    int level;
+    const char* characters;
+    const char* unit;
+    const char* age;
+  };
+  for (Case c : {Case{3, "Baby", "years", "2"}, Case{4, "Kid", "years", "4"}, Case{11, "Kid", "years", "14"},
+                 Case{12, "Adult", "years", "16"}, Case{26, "Baby", "months", "12"}}) {
+    SCOPED_TRACE(testing::Message() << "L=" << c.level);
+    PlayerPrefs::SetString("name", "Robin");
+    PlayerPrefs::SetInt("mobile_watch", 1);  // L = 4 offers no bonus then
+    Open(c.level);
+    for (const char* set : {"Baby", "Kid", "Adult"})
+      EXPECT_EQ(Active((std::string("Players/") + set).c_str()), std::string(set) == c.characters) << set;
+    EXPECT_EQ(GameObject::Find("AgeScreen/Age/Unit")->GetComponent<Text>()->text(), c.unit);
+    EXPECT_EQ(GameObject::Find("AgeScreen/Age/Count")->GetComponent<Text>()->text(), c.age);
+    EXPECT_EQ(GameObject::Find("AgeScreen/Age/Name")->GetComponent<Text>()->text(), "Robin");
+  }
+}
+
 TEST_F(AgeScreen, TheShopPausesTheAnimationAndGivesItBackAsItWas) {
   Open(7);
+  Transform& camera = GameObject::Find("Main Camera")->transform();
+  const Transform& shopPoint = GameObject::Find("ShopCameraPoint")->transform();
+  const Vector3 home = camera.position();
+  const Vector3 homeEuler = camera.eulerAngles();
+  ASSERT_GT(glm::length(shopPoint.position() - home), 1.f);
   AdvanceGameTime(2.5f);
   const int step = age_->animationStep();
   ASSERT_TRUE(ClickButton("ShopBtn"));
   AdvanceGameTime(10.f);
   EXPECT_EQ(age_->animationStep(), step) << "paused while the shop is open";
   EXPECT_EQ(FindButton("SettingsBtn"), nullptr) << "the shop hides the settings button";
+  EXPECT_NEAR(glm::length(camera.position() - shopPoint.position()), 0.f, 1e-3f) << "the camera faces the shop";
+  EXPECT_NEAR(glm::length(camera.eulerAngles() - shopPoint.eulerAngles()), 0.f, 0.1f);
   ASSERT_TRUE(ClickButton("ShopBackBtn"));
-  Step();
+  AdvanceGameTime(1.05f);
+  EXPECT_NEAR(glm::length(camera.position() - home), 0.f, 1e-3f) << "and goes back where it was";
+  EXPECT_NEAR(glm::length(camera.eulerAngles() - homeEuler), 0.f, 0.1f);
   EXPECT_TRUE(FindButton("SettingsBtn"));
   EXPECT_EQ(FindButton("NextBtn"), nullptr) << "the button waits for its step of the animation";
   PlayAnimation();
@@ -158,14 +188,17 @@ TEST_F(AgeScreen, ADeclinedBonusComesBackAsTheNextButtonAndThenTheNormalScreen) 
 TEST_F(AgeScreen, BonusOffersFollowTheRawPlayerLevel) {
   struct Case {
     int level;
-    const char* declined;  // bonus declined before this visit, or null
+    const char* decided;  // bonus decided before this visit, or null
     bool offer, secondOffer;
+    int decision = -1;  // what was decided: declined, or 1 accepted
   };
   for (Case c : {Case{10, nullptr, true, false}, Case{11, "job_sleep", false, true}, Case{9, nullptr, false, false},
-                 Case{28, nullptr, false, false}, Case{30, "mobile_watch", false, false}}) {
-    SCOPED_TRACE(testing::Message() << "L=" << c.level);
+                 Case{28, nullptr, false, false}, Case{30, "mobile_watch", false, false},
+                 Case{4, "mobile_watch", true, false}, Case{8, "run_with_pet", false, false, 1},
+                 Case{9, "run_with_pet", false, false, 1}}) {
+    SCOPED_TRACE(testing::Message() << "L=" << c.level << " decided " << c.decision);
     PlayerPrefs::DeleteAll();
-    if (c.declined) PlayerPrefs::SetInt(c.declined, -1);
+    if (c.decided) PlayerPrefs::SetInt(c.decided, c.decision);
     Open(c.level);
     EXPECT_EQ(Active("PremiumPanel"), c.offer);
     AdvanceGameTime(1.1f);
@@ -226,8 +259,10 @@ TEST_F(AgeScreen, TheRateUsPopupComesAtLevelFiveOnEveryVisit) {
     Open(5);
     EXPECT_TRUE(Active("RateUsPopup")) << "visit " << visit;
   }
-  Open(6);
-  EXPECT_FALSE(Active("RateUsPopup"));
+  for (int level : {6, 29, 53}) {
+    Open(level);
+    EXPECT_FALSE(Active("RateUsPopup")) << "L=" << level << ": slot 5 of a later round";
+  }
 }
 
 TEST_F(AgeScreen, TheStripShowsTheStagesAroundTheFinishedOne) {

@@ -34,6 +34,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "runner/BaseTypeController.h"
 #include "runner/PickEventHandler.h"
+#include "runner/StackCollectable.h"
 #include "wardrobe/ShopActivity.h"
 
 using namespace engine;
@@ -57,13 +58,13 @@ class Hud : public testsupport::EngineTest {
 
   // A HUD with a slider of kind T for a level whose record (slot 0) has the given flags.
   template <class T>
-  void MakeHud(bool oneSide) {
+  void MakeHud(bool oneSide, bool leftPicture = true) {
     LevelInitSettings& r = settings_.LevelInitSettings[0];
     r.HasUI = true;
     r.OneSideUI = oneSide;
     left_ = std::make_unique<Sprite>();
     right_ = std::make_unique<Sprite>();
-    r.UISettings.LeftUISprite = left_.get();
+    r.UISettings.LeftUISprite = leftPicture ? left_.get() : nullptr;
     r.UISettings.RightUISprite = right_.get();
     GameObject* root = Make("hud");
     GameObject* sliderGo = Make("slider", &root->transform());
@@ -133,6 +134,29 @@ TEST_F(Hud, QuickPicksAddUpWhileTheBarIsStillMoving) {
   }
   AdvanceGameTime(0.3f);
   EXPECT_NEAR(fill_->fillAmount(), 0.8f, 1e-4f);
+
+  // Picks past the full end are lost: the next pick the other way moves the bar back at once.
+  for (int i = 0; i < 3; ++i) PickEventHandler::RaiseOnPickObject(ObjectType::Right, 0.3f);
+  AdvanceGameTime(0.3f);
+  EXPECT_FLOAT_EQ(fill_->fillAmount(), 1.f);
+  PickEventHandler::RaiseOnPickObject(ObjectType::Wrong, 0.2f);
+  AdvanceGameTime(0.3f);
+  EXPECT_NEAR(fill_->fillAmount(), 0.8f, 1e-4f);
+  // And past the empty end.
+  for (int i = 0; i < 6; ++i) PickEventHandler::RaiseOnPickObject(ObjectType::Wrong, 0.3f);
+  PickEventHandler::RaiseOnPickObject(ObjectType::Right, 0.1f);
+  AdvanceGameTime(0.3f);
+  EXPECT_NEAR(fill_->fillAmount(), 0.1f, 1e-4f);
+}
+
+TEST_F(Hud, ARecordWithoutALeftPictureHidesTheLeftImage) {
+  MakeHud<DoubleSideUI>(false, false);
+  EXPECT_TRUE(slider_->gameObject().activeSelf());
+  EXPECT_FALSE(leftImage_->gameObject().activeSelf());
+  EXPECT_EQ(rightImage_->sprite().get(), right_.get());
+  PickEventHandler::RaiseOnPickObject(ObjectType::Wrong, 0.2f);  // the bar still moves
+  AdvanceGameTime(0.25f);
+  EXPECT_NEAR(fill_->fillAmount(), 0.3f, 1e-4f);
 }
 
 TEST_F(Hud, ALevelWithoutTheSliderHidesIt) {
@@ -282,6 +306,17 @@ TEST_F(Hud, TheNamePanelTakesTheBoysPlaceholderAndKeepsTheEventIdFlat) {
   EXPECT_EQ(chosen, 1);
   GameEventHandler::onChooseName.Unsubscribe(this, &chosen);
 
+  // A typed name is the name, and the design event's id.
+  AdvanceGameTime(0.6f);
+  ASSERT_FALSE(panelGo->activeSelf());
+  panel->Show();
+  field->SetText("Robin");
+  ASSERT_TRUE(testsupport::ClickButton("apply"));
+  EXPECT_EQ(PlayerSaver::GetStringProperty(PlayerSaver::NAME), "Robin");
+  const auto design = ServiceHost::Get().recorder().Calls("progression", "design");
+  ASSERT_FALSE(design.empty());
+  EXPECT_EQ(design.back().Field("event_id")->AsText(), "Robin");
+
   EXPECT_EQ(CharacterNamePanel::NameEventId("Ann:a:b"), "Annab");
   EXPECT_EQ(CharacterNamePanel::NameEventId("Zoë\n"), "Zoë");
   EXPECT_EQ(CharacterNamePanel::NameEventId(std::string(40, 'x')), std::string(32, 'x'));
@@ -408,9 +443,19 @@ TEST_F(Coins, TheBalanceMayGoBelowZeroAndIsComputedFromTheStore) {
   EXPECT_EQ(label_->text(), "-205");
   EXPECT_EQ(ShopActivity::GetCoinsValue(), -205);
 
+  // An inactive counter applies nothing; enabled again, it applies each change once.
+  counter_->gameObject().SetActive(false);
+  CoinEventHandler::RaiseOnUpdateCoinValue(100);
+  EXPECT_EQ(ShopActivity::GetCoinsValue(), -205);
+  EXPECT_EQ(label_->text(), "-205");
+  counter_->gameObject().SetActive(true);
+  CoinEventHandler::RaiseOnUpdateCoinValue(10);
+  EXPECT_EQ(ShopActivity::GetCoinsValue(), -195);
+  EXPECT_EQ(label_->text(), "-195");
+
   Object::DestroyImmediate(&counter_->gameObject());
   CoinEventHandler::RaiseOnUpdateCoinValue(100);
-  EXPECT_EQ(ShopActivity::GetCoinsValue(), -205) << "no counter, no change";
+  EXPECT_EQ(ShopActivity::GetCoinsValue(), -195) << "no counter, no change";
 }
 
 TEST_F(Coins, ACoinCountsOnceForTheCharacterOnly) {
@@ -435,6 +480,18 @@ TEST_F(Coins, ACoinCountsOnceForTheCharacterOnly) {
   AdvanceGameTime(0.6f);
   EXPECT_EQ(ShopActivity::GetCoinsValue(), 1);
   EXPECT_EQ(GameObject::Find("coin"), nullptr);
+
+  // A stack ball rolling through a coin picks it up too.
+  GameObject* second = Make("second coin");
+  Add<BoxCollider>(second);
+  auto* secondCoin = Add<Coin>(second);
+  Step();
+  GameObject* ball = Make("ball");
+  Add<StackCollectable>(ball);
+  secondCoin->OnTriggerEnter(*Add<BoxCollider>(ball));
+  EXPECT_TRUE(secondCoin->picked());
+  AdvanceGameTime(0.6f);
+  EXPECT_EQ(ShopActivity::GetCoinsValue(), 2);
 }
 
 TEST_F(Coins, TheGiftBarMovesAQuarterFromTheStoredProgress) {

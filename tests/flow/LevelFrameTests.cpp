@@ -120,6 +120,34 @@ TEST_F(LevelFrame, APlainLevelEndsInTheRewardAndLeavesForTheAgeScreen) {
   EXPECT_EQ(ActivityManager::GetPlayerLevel(), 4);
 }
 
+TEST_F(LevelFrame, ABonusLevelShowsNoSliderWhateverTheSlotsRecord) {
+  PlayerPrefs::SetInt(ActivityManager::LEVEL_KEY, 5);  // slot 5 has a slider
+  PlayerPrefs::SetInt(ActivityManager::FIRST_PLAY_KEY, 0);
+  for (int bonus = 26; bonus <= 30; ++bonus) {
+    LoadNow(bonus);
+    SCOPED_TRACE(SceneManager::GetActiveScene().name());
+    PassAnnouncer();
+    EXPECT_FALSE(Active("OneSideSlider"));
+  }
+  LoadNow(7);  // the slot's own scene
+  PassAnnouncer();
+  EXPECT_TRUE(Active("OneSideSlider"));
+}
+
+TEST_F(LevelFrame, AGiftLeftUnopenedWhenTheAppClosedStartsAgainFromNothing) {
+  for (float stored : {1.f, 0.96f}) {
+    SCOPED_TRACE(stored);
+    PlayerPrefs::SetFloat(ShopActivity::FILL_KEY, stored);
+    Enter(4);
+    PassAnnouncer();
+    Win();
+    EXPECT_FLOAT_EQ(ShopActivity::GetFillAmount(), 0.25f);
+    AdvanceGameTime(2.1f);
+    EXPECT_FALSE(Active("GiftOpen"));
+    EXPECT_TRUE(Active("NextLevelButtons"));
+  }
+}
+
 TEST_F(LevelFrame, BirthAsksForTheChoiceThenTheNameThenShowsTheReward) {
   Enter(0);  // "birth_1"
   PassAnnouncer();
