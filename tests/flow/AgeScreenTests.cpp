@@ -8,6 +8,7 @@
 #include "UiTest.h"
 #include "flow/ActivityManager.h"
 #include "flow/AgeLevelController.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/render/Animator.h"
@@ -89,10 +90,19 @@ TEST_F(AgeScreen, TheAnimationRunsItsStepsInOrderAndTheNextButtonAdvances) {
   AdvanceGameTime(1.f);
   EXPECT_EQ(age_->animationStep(), 6);
   EXPECT_FLOAT_EQ(GameObject::Find("AgeScreen/NextStage")->GetComponent<CanvasGroup>()->alpha(), 1.f);
+  EXPECT_EQ(GameObject::Find("AgeScreen/NextStage/Title")->GetComponent<Text>()->text(),
+            LocalizationManager::GetTranslation("next_level_text_3"))
+      << "the stage after slot 2";
   AdvanceGameTime(2.f);
   EXPECT_EQ(age_->animationStep(), 8);
   EXPECT_FLOAT_EQ(GameObject::Find("AgeScreen/Strip")->GetComponent<RectTransform>()->anchoredPosition().x,
                   AgeLevelController::kStripX);
+  // The finished stage dims, the next one lights up.
+  const auto alpha = [](const char* path) { return GameObject::Find(path)->GetComponent<Image>()->alpha(); };
+  EXPECT_FLOAT_EQ(alpha("AgeScreen/Strip/IconSlot1/Icon"), 0.3f);
+  EXPECT_FLOAT_EQ(alpha("AgeScreen/Strip/IconSlot2/Icon"), 1.f);
+  EXPECT_FLOAT_EQ(alpha("AgeScreen/Strip/ThirdPoint"), 1.f);
+  EXPECT_FLOAT_EQ(alpha("AgeScreen/Strip/FourthIcon"), 0.3f);
   EXPECT_EQ(FindButton("NextBtn"), nullptr) << "two more seconds before the button";
   PlayAnimation();
 

@@ -105,8 +105,11 @@ TEST_F(Hud, AOneSidedSliderCountsOnlyTheShownSide) {
     GameEventHandler::RaiseOnShowSlider(c.right);
     EXPECT_FALSE(leftImage_->gameObject().activeSelf());
     EXPECT_EQ(rightImage_->sprite().get(), c.right ? right_.get() : left_.get());
+    const bool counts = (c.pick == ObjectType::Right) == c.right;
     PickEventHandler::RaiseOnPickObject(c.pick, 0.2f);
-    AdvanceGameTime(0.25f);
+    AdvanceGameTime(0.05f);
+    EXPECT_EQ(rightImage_->transform().localScale().x > 1.05f, counts) << "a counted pick pulses the shown picture";
+    AdvanceGameTime(0.2f);
     EXPECT_NEAR(fill_->fillAmount(), c.expected, 1e-4f);
   }
 }
@@ -124,6 +127,23 @@ TEST_F(Hud, ATwoSidedSliderIsATugOfWarWithAPulseOnThePickedSide) {
   AdvanceGameTime(0.15f);
   EXPECT_NEAR(fill_->fillAmount(), 0.3f, 1e-4f);
   EXPECT_NEAR(leftImage_->transform().localScale().x, 1.f, 1e-3f);
+  PickEventHandler::RaiseOnPickObject(ObjectType::Right, 0.2f);
+  AdvanceGameTime(0.1f);
+  EXPECT_GT(rightImage_->transform().localScale().x, 1.1f) << "the right picture pulses";
+  EXPECT_FLOAT_EQ(leftImage_->transform().localScale().x, 1.f);
+}
+
+TEST_F(Hud, TheSliderSlidesInAtTheStartAndAwayAtTheWin) {
+  MakeHud<OneSideUI>(true);
+  auto* root = slider_->_sliderRoot.get();
+  AdvanceGameTime(1.05f);
+  EXPECT_FLOAT_EQ(root->anchoredPosition().y, -230.f) << "in place, below the top edge";
+  GameEventHandler::RaiseOnLevelFinish();
+  AdvanceGameTime(0.5f);
+  EXPECT_TRUE(root->gameObject().activeSelf()) << "still sliding away";
+  EXPECT_GT(root->anchoredPosition().y, -230.f);
+  AdvanceGameTime(0.55f);
+  EXPECT_FALSE(root->gameObject().activeSelf());
 }
 
 TEST_F(Hud, QuickPicksAddUpWhileTheBarIsStillMoving) {

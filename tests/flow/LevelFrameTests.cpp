@@ -97,6 +97,8 @@ TEST_F(LevelFrame, APlainLevelEndsInTheRewardAndLeavesForTheAgeScreen) {
   EXPECT_TRUE(Active("GiftProgress"));
   EXPECT_TRUE(Active("NextLevelButtons"));
   EXPECT_FLOAT_EQ(ShopActivity::GetFillAmount(), 0.25f);
+  EXPECT_EQ(GameObject::Find("CoinsCount")->GetComponent<Text>()->text(), "20");
+  EXPECT_EQ(GameObject::Find("CoinsCountMultiplyed")->GetComponent<Text>()->text(), "100");
   // The rewarded offer's button shines, sweep after sweep.
   auto* shine = GameObject::Find("MultiplyCoinsBtn")->GetComponent<ShineEffect>();
   ASSERT_NE(shine, nullptr);
