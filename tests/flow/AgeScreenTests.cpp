@@ -167,9 +167,20 @@ TEST_F(AgeScreen, TheShopPausesTheAnimationAndGivesItBackAsItWas) {
 }
 
 TEST_F(AgeScreen, ADeclinedBonusComesBackAsTheNextButtonAndThenTheNormalScreen) {
+  const auto alpha = [](const char* button) { return GameObject::Find(button)->GetComponent<CanvasGroup>()->alpha(); };
+  const auto sprite = [](const char* path) -> std::string {
+    const auto& shown = GameObject::Find(path)->GetComponent<Image>()->sprite();
+    return shown ? shown->name() : "(none)";
+  };
   Open(4);
   ASSERT_TRUE(Active("PremiumPanel"));
-  AdvanceGameTime(3.f);
+  EXPECT_EQ(sprite("PremiumPanel/Preview"), "bonus_mobile_watch");
+  AdvanceGameTime(1.05f);  // the picture pops in, then the play button fades in
+  EXPECT_FLOAT_EQ(alpha("PlayBonusBtn"), 1.f);
+  AdvanceGameTime(1.9f);
+  EXPECT_FLOAT_EQ(alpha("SkipBonusBtn"), 0.f) << "the skip comes two seconds after the play button";
+  AdvanceGameTime(0.6f);
+  EXPECT_FLOAT_EQ(alpha("SkipBonusBtn"), 1.f);
   EXPECT_EQ(age_->animationStep(), 0) << "the animation waits for the offer";
   ASSERT_TRUE(ClickButton("SkipBonusBtn"));
   EXPECT_EQ(PlayerPrefs::GetInt("mobile_watch"), -1);
@@ -180,6 +191,7 @@ TEST_F(AgeScreen, ADeclinedBonusComesBackAsTheNextButtonAndThenTheNormalScreen) 
   EXPECT_FALSE(Active("PremiumPanel"));
   AdvanceGameTime(1.1f);
   EXPECT_FLOAT_EQ(GameObject::Find("AgeScreen/BonusPicture")->GetComponent<CanvasGroup>()->alpha(), 1.f);
+  EXPECT_EQ(sprite("AgeScreen/BonusPicture/Image"), "bonus_mobile_watch");
   EXPECT_EQ(age_->animationStep(), 0);
   ASSERT_TRUE(ClickButton("NextBtn"));
   Step();

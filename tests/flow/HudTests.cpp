@@ -295,6 +295,20 @@ TEST_F(NextButtons, TheInterstitialComesFromTheRemoteLevelOn) {
   }
 }
 
+TEST_F(NextButtons, TheMultiplyButtonComesAfterTwoSecondsAndTheSkipTwoSecondsLater) {
+  NextLevelButtons* next = MakeButtons();
+  const auto alpha = [](const Ref<Button>& b) { return b->GetComponent<CanvasGroup>()->alpha(); };
+  AdvanceGameTime(1.9f);
+  EXPECT_FLOAT_EQ(alpha(next->_multiplyCoinsOnFinish), 0.f);
+  AdvanceGameTime(0.65f);  // 2 s wait, 0.5 s fade
+  EXPECT_FLOAT_EQ(alpha(next->_multiplyCoinsOnFinish), 1.f);
+  EXPECT_GT(next->_multiplyCoinsOnFinish->transform().localScale().x, 1.f) << "and pulses";
+  AdvanceGameTime(1.9f);
+  EXPECT_FLOAT_EQ(alpha(next->_skipMultiPlyOnFinish), 0.f) << "the skip waits two seconds more";
+  AdvanceGameTime(0.6f);
+  EXPECT_FLOAT_EQ(alpha(next->_skipMultiPlyOnFinish), 1.f);
+}
+
 TEST_F(NextButtons, MultiplyPaysAHundredWithoutWaitingForTheAd) {
   ads_.rewarded.ready = false;
   MakeButtons();

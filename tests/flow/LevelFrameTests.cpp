@@ -150,6 +150,19 @@ TEST_F(LevelFrame, AGiftLeftUnopenedWhenTheAppClosedStartsAgainFromNothing) {
   }
 }
 
+TEST_F(LevelFrame, WithEveryItemUnlockedTheGiftStaysAwayAndTheNextButtonsCome) {
+  for (int i = 1; i <= 9; ++i) ShopActivity::UnlockItem(static_cast<ItemType>(i));
+  PlayerPrefs::SetFloat(ShopActivity::FILL_KEY, 0.75f);
+  Enter(4);
+  PassAnnouncer();
+  Win();
+  EXPECT_TRUE(Active("RewardPanel"));
+  EXPECT_FALSE(Active("GiftProgress")) << "no gift to fill";
+  AdvanceGameTime(2.1f);
+  EXPECT_FALSE(Active("GiftOpen"));
+  EXPECT_TRUE(Active("NextLevelButtons"));
+}
+
 TEST_F(LevelFrame, BirthAsksForTheChoiceThenTheNameThenShowsTheReward) {
   Enter(0);  // "birth_1"
   PassAnnouncer();
@@ -157,6 +170,12 @@ TEST_F(LevelFrame, BirthAsksForTheChoiceThenTheNameThenShowsTheReward) {
   EXPECT_TRUE(Active("ChoiceButtons"));
   EXPECT_FALSE(Active("NamePanel"));
   EXPECT_FALSE(Active("RewardPanel"));
+  // The question drops in and the two buttons slide in from the sides, crossing over.
+  AdvanceGameTime(0.5f);
+  const auto anchored = [](const char* name) { return GameObject::Find(name)->GetComponent<RectTransform>()->anchoredPosition(); };
+  EXPECT_FLOAT_EQ(anchored("ChoiceText").y, -250.f);
+  EXPECT_FLOAT_EQ(anchored("ChoiceYesBtn").x, 75.f);
+  EXPECT_FLOAT_EQ(anchored("ChoiceRestartBtn").x, -75.f);
 
   ASSERT_TRUE(ClickButton("ChoiceYesBtn"));
   EXPECT_FALSE(Active("ChoiceButtons"));

@@ -16,6 +16,7 @@
 #include "platform/content/ContentCheck.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Services.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Toggle.h"
 #include "wardrobe/ShopActivity.h"
 #include "wardrobe/ShopEventHandler.h"
@@ -174,9 +175,17 @@ TEST_F(ShopScreen, TheFourthLevelOpensTheGiftAndGetWearsItOrSkipLosesIt) {
     GameEventHandler::RaiseOnLevelFinish();
     AdvanceGameTime(2.1f);
     EXPECT_EQ(FindButton("NextLevelBtn"), nullptr) << "the gift takes the next-level buttons' place";
-    AdvanceGameTime(2.1f);
-    ASSERT_TRUE(Active("GiftOpen"));
+    ASSERT_TRUE(StepUntil([] { return Active("GiftOpen"); }, 60 * 3));
     EXPECT_TRUE(Active("FocusHat")) << "the one item still locked";
+    EXPECT_TRUE(Active("GlowRays"));
+    const auto alpha = [](const char* button) { return GameObject::Find(button)->GetComponent<CanvasGroup>()->alpha(); };
+    AdvanceGameTime(0.55f);
+    EXPECT_FLOAT_EQ(GameObject::Find("FocusHat")->transform().localScale().x, 1.f) << "the gift grows into view";
+    EXPECT_FLOAT_EQ(alpha("GetGiftBtn"), 1.f);
+    AdvanceGameTime(1.9f);
+    EXPECT_FLOAT_EQ(alpha("SkipGiftBtn"), 0.f) << "the skip comes two seconds after the get button";
+    AdvanceGameTime(0.6f);
+    EXPECT_FLOAT_EQ(alpha("SkipGiftBtn"), 1.f);
     ASSERT_TRUE(ClickButton(get ? "GetGiftBtn" : "SkipGiftBtn"));
     EXPECT_EQ(ShopActivity::CheckItem(ItemType::FocusHat), get);
     EXPECT_EQ(ShopActivity::GetActiveWear(), get ? static_cast<int>(ItemType::FocusHat) : 0);
