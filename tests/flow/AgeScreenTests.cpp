@@ -268,6 +268,18 @@ TEST_F(AgeScreen, TheRoundEndsWithTheNextRoundPopup) {
   }
   Open(47);
   PlayAnimation();
+  // The popup grows in, then its play button fades in, and the not-now button two seconds later.
+  const auto alpha = [](const char* button) { return GameObject::Find(button)->GetComponent<CanvasGroup>()->alpha(); };
+  const Transform& root = GameObject::Find("NextRoundPopup/Root")->transform();
+  EXPECT_LT(root.localScale().x, 0.1f);
+  AdvanceGameTime(0.5f);
+  EXPECT_FLOAT_EQ(root.localScale().x, 1.f);
+  AdvanceGameTime(0.55f);
+  EXPECT_FLOAT_EQ(alpha("PlayNextRoundBtn"), 1.f);
+  AdvanceGameTime(1.9f);
+  EXPECT_FLOAT_EQ(alpha("NotNowBtn"), 0.f);
+  AdvanceGameTime(0.6f);
+  EXPECT_FLOAT_EQ(alpha("NotNowBtn"), 1.f);
   ASSERT_TRUE(ClickButton("NotNowBtn"));
   EXPECT_FALSE(Active("NextRoundPopup"));
   ASSERT_TRUE(ClickButton("NextBtn"));

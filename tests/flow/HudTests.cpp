@@ -538,7 +538,15 @@ TEST_F(Coins, TheGiftBarMovesAQuarterFromTheStoredProgress) {
   gift->Show();
   EXPECT_EQ(gift->_giftFillText->text(), "75");
   EXPECT_FLOAT_EQ(gift->GiftFillAmount(), 1.f) << "where the bar is heading";
-  AdvanceGameTime(0.55f);
+  // The gift shakes while it fills.
+  float shake = 0.f;
+  for (int frame = 0; frame < 30; ++frame) {
+    Step();
+    const float z = gift->_giftRoot->transform().eulerAngles().z;
+    shake = std::max(shake, std::min(z, 360.f - z));
+  }
+  EXPECT_GT(shake, 0.5f);
+  AdvanceGameTime(0.05f);
   EXPECT_FLOAT_EQ(gift->_giftFillProgress->fillAmount(), 1.f);
   EXPECT_EQ(gift->_giftFillText->text(), "100");
   EXPECT_EQ(GiftFillImage::Percent(0.7f), 70);
