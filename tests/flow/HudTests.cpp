@@ -29,12 +29,15 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
+#include "platform/render/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/input/SplineFollower.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/ui/CanvasGroup.h"
 #include "runner/BaseTypeController.h"
 #include "runner/PickEventHandler.h"
 #include "runner/StackCollectable.h"
+#include "settings/SoundManager.h"
 #include "wardrobe/ShopActivity.h"
 
 using namespace engine;
@@ -210,7 +213,9 @@ TEST_F(Hud, TheTimerFailsExactlyWhenTheBarRunsOut) {
   auto* bar = Add<Image>(Make("bar"));
   timer->_sliderImage = bar;
   Step();  // Start
-  AdvanceGameTime(29.9f);
+  AdvanceGameTime(15.f);
+  EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.01f) << "the bar runs down evenly";
+  AdvanceGameTime(14.9f);
   EXPECT_EQ(ProgressionCount("fail"), 0);
   EXPECT_GT(bar->fillAmount(), 0.f);
   AdvanceGameTime(0.15f);
@@ -375,6 +380,7 @@ TEST_F(Hud, ThePathEndJumpsOntoTheFinishAndWins) {
   auto* animator = Add<Animator>(runner);
   animator->SetRuntimeAnimatorController(&controller);
   animator->SetBool("Run", true);
+  auto* follower = Add<SplineFollower>(runner);
   auto* finish = Add<TestFinish>(runner);
   GameObject* point = Make("finish point", nullptr, {0, 0, 30});
   point->transform().SetEulerAngles({0, 180, 0});
@@ -389,6 +395,7 @@ TEST_F(Hud, ThePathEndJumpsOntoTheFinishAndWins) {
   finish->FinishLevel();
   GameEventHandler::onLevelFinished.Unsubscribe(this, &finishes);
   EXPECT_EQ(finishes, 1);
+  EXPECT_FALSE(follower->follow()) << "the path no longer carries the character";
   EXPECT_FALSE(animator->GetBool("Run"));
   EXPECT_TRUE(animator->GetBool("Win"));
   AdvanceGameTime(1.05f);
@@ -418,7 +425,7 @@ TEST_F(Hud, AWinRunsTheSceneActionsAndEffects) {
   manager->_finishEvents[2].calls.push_back({b, "SetActive", false});
   auto* effects = Add<FinishEffects>(go);
   auto* confetti = Add<ParticleSystem>(Make("confetti"));
-  confetti->_playOnAwake = false;
+  confetti->Stop();  // it woke playing
   effects->_finishEffects = {confetti, nullptr};
   GameEventHandler::RaiseOnLevelFinish();
   EXPECT_FALSE(a->activeSelf());
@@ -452,12 +459,18 @@ TEST_F(Coins, PickedCoinsFlyAndAddOneEachOnLanding) {
   Step();
   EXPECT_EQ(label_->text(), "0");
   CoinEventHandler::RaiseOnMoveCoin({100, 100, 0});
+  ASSERT_EQ(counter_->transform().childCount(), 5);
+  const Transform& flying = *counter_->transform().GetChild(4);
+  EXPECT_TRUE(flying.gameObject().activeSelf()) << "a copy of the hidden template";
   Step(6);
   CoinEventHandler::RaiseOnMoveCoin({200, 100, 0});
   Step(6);
   CoinEventHandler::RaiseOnMoveCoin({300, 100, 0});
   EXPECT_EQ(ShopActivity::GetCoinsValue(), 0) << "nothing before the first landing";
-  AdvanceGameTime(0.35f);
+  AdvanceGameTime(0.28f);  // the first coin is nearly there, at half its size
+  EXPECT_NEAR(glm::length(flying.gameObject().GetComponent<RectTransform>()->anchoredPosition() - Vector2(300, 860)), 0.f, 15.f);
+  EXPECT_NEAR(flying.localScale().x, 0.5f, 0.02f);
+  AdvanceGameTime(0.07f);
   EXPECT_EQ(ShopActivity::GetCoinsValue(), 1);
   EXPECT_GT(icon_->transform().localScale().x, 1.f) << "the icon pulses at each landing";
   AdvanceGameTime(0.1f);
@@ -497,6 +510,15 @@ TEST_F(Coins, ACoinCountsOnceForTheCharacterOnly) {
   GameObject* coinGo = Make("coin");
   auto* collider = Add<BoxCollider>(coinGo);
   auto* coin = Add<Coin>(coinGo);
+  auto* sparkle = Add<ParticleSystem>(Make("sparkle", &coinGo->transform()));
+  sparkle->Stop();
+  GameObject* sounds = Make("sounds");
+  sounds->SetActive(false);
+  Add<AudioSource>(sounds)->_playOnAwake = false;
+  auto* soundManager = Add<SoundManager>(sounds);
+  AudioClip coinClip;
+  soundManager->_coin = &coinClip;
+  sounds->SetActive(true);
   Step();
   GameObject* stranger = Make("stranger");
   coin->OnTriggerEnter(*Add<BoxCollider>(stranger));
@@ -511,6 +533,10 @@ TEST_F(Coins, ACoinCountsOnceForTheCharacterOnly) {
   CoinEventHandler::onMoveCoin.Unsubscribe(this, &moves);
   EXPECT_EQ(moves, 1);
   EXPECT_FALSE(collider->enabled());
+  EXPECT_TRUE(sparkle->isPlaying());
+  EXPECT_EQ(sparkle->transform().parent(), nullptr) << "the sparkle stays when the coin goes";
+  EXPECT_EQ(soundManager->audioSource()->clip().get(), &coinClip);
+  EXPECT_TRUE(soundManager->audioSource()->isPlaying());
   AdvanceGameTime(0.6f);
   EXPECT_EQ(ShopActivity::GetCoinsValue(), 1);
   EXPECT_EQ(GameObject::Find("coin"), nullptr);
