@@ -12,6 +12,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/services/Services.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -75,12 +76,16 @@ TEST_F(AgeScreen, TheAnimationRunsItsStepsInOrderAndTheNextButtonAdvances) {
   EXPECT_EQ(age_->animationStep(), 1);
   AdvanceGameTime(0.5f);
   const int halfway = std::stoi(count->text());
+  for (const char* label : {"AgeScreen/Age/Count", "AgeScreen/Age/Unit", "AgeScreen/Age/Name"})
+    EXPECT_GT(GameObject::Find(label)->GetComponent<Text>()->alpha(), 0.5f) << label << " fades in as it counts";
   EXPECT_GT(halfway, 12);
   EXPECT_LT(halfway, 18);
   EXPECT_FALSE(Triggered("Players/Baby", "Happy"));
+  EXPECT_FALSE(GameObject::Find("AgeScreen/AgeEffect")->GetComponent<ParticleSystem>()->isPlaying());
   AdvanceGameTime(0.55f);
   EXPECT_EQ(count->text(), "18");
   EXPECT_GE(age_->animationStep(), 3);
+  EXPECT_TRUE(GameObject::Find("AgeScreen/AgeEffect")->GetComponent<ParticleSystem>()->isPlaying()) << "the count ends in a sparkle";
   EXPECT_TRUE(Triggered("Players/Baby", "Happy"));
   EXPECT_FALSE(Triggered("Players/Baby", "Think")) << "the character cheers before it thinks";
   AdvanceGameTime(1.f);
@@ -142,12 +147,30 @@ TEST_F(AgeScreen, TheShopPausesTheAnimationAndGivesItBackAsItWas) {
   ASSERT_GT(glm::length(shopPoint.position() - home), 1.f);
   AdvanceGameTime(2.5f);
   const int step = age_->animationStep();
+  // What moves out of the shop's way, and where it stands with the shop open and after it closed.
+  struct Moved {
+    const char* path;
+    char axis;  // 'x' or 'y' of the anchored position, 'a' the alpha of the canvas group
+    float open, closed;
+  };
+  const Moved moved[] = {{"AgeScreen/Strip", 'y', 500.f, -200.f},
+                         {"AgeScreen/Background", 'y', 500.f, -350.f},
+                         {"AgeScreen/ShopBtn", 'x', 1000.f, 0.f},
+                         {"AgeScreen/NextStage", 'a', 0.f, 1.f}};
+  const auto value = [](const Moved& m) {
+    GameObject* go = GameObject::Find(m.path);
+    if (m.axis == 'a') return go->GetComponent<CanvasGroup>()->alpha();
+    const Vector2 p = go->GetComponent<RectTransform>()->anchoredPosition();
+    return m.axis == 'x' ? p.x : p.y;
+  };
   ASSERT_TRUE(ClickButton("ShopBtn"));
   AdvanceGameTime(10.f);
   EXPECT_EQ(age_->animationStep(), step) << "paused while the shop is open";
   EXPECT_EQ(FindButton("SettingsBtn"), nullptr) << "the shop hides the settings button";
   EXPECT_NEAR(glm::length(camera.position() - shopPoint.position()), 0.f, 1e-3f) << "the camera faces the shop";
   EXPECT_NEAR(glm::length(camera.eulerAngles() - shopPoint.eulerAngles()), 0.f, 0.1f);
+  for (const Moved& m : moved) EXPECT_FLOAT_EQ(value(m), m.open) << m.path << " with the shop open";
+  EXPECT_FLOAT_EQ(GameObject::Find("AgeScreen/Age/Count")->GetComponent<Text>()->alpha(), 0.f);
   ASSERT_TRUE(ClickButton("ShopBackBtn"));
   AdvanceGameTime(1.05f);
   EXPECT_NEAR(glm::length(camera.position() - home), 0.f, 1e-3f) << "and goes back where it was";
@@ -157,13 +180,17 @@ TEST_F(AgeScreen, TheShopPausesTheAnimationAndGivesItBackAsItWas) {
   PlayAnimation();
   EXPECT_TRUE(FindButton("NextBtn"));
 
-  // Open and close again once the button is there: it comes back.
+  // Open and close again once the button is there: it comes back, and so does the rest.
   ASSERT_TRUE(ClickButton("ShopBtn"));
   Step();
   EXPECT_EQ(FindButton("NextBtn"), nullptr);
+  AdvanceGameTime(1.05f);
+  for (const Moved& m : moved) EXPECT_FLOAT_EQ(value(m), m.open) << m.path << " with the shop open";
   ASSERT_TRUE(ClickButton("ShopBackBtn"));
   Step();
   EXPECT_TRUE(FindButton("NextBtn"));
+  AdvanceGameTime(1.05f);
+  for (const Moved& m : moved) EXPECT_FLOAT_EQ(value(m), m.closed) << m.path << " after the shop";
 }
 
 TEST_F(AgeScreen, ADeclinedBonusComesBackAsTheNextButtonAndThenTheNormalScreen) {
@@ -311,6 +338,16 @@ TEST_F(AgeScreen, TheStripShowsTheStagesAroundTheFinishedOne) {
   EXPECT_FALSE(Active("AgeScreen/Strip/IconSlot0"));
   EXPECT_FALSE(Active("AgeScreen/Strip/FirstPoint"));
   for (int k = 1; k < 4; ++k) EXPECT_EQ(sprite(k), "stage_0" + std::to_string(k - 1));
+}
+
+TEST_F(AgeScreen, TheLevelsEndScreensLeftOverAreSwitchedOff) {
+  std::vector<GameObject*> leftovers;
+  for (const char* name : {"FailedScreen", "FinishItem"}) {
+    leftovers.push_back(Make(name));
+    DontDestroyOnLoad(leftovers.back());
+  }
+  Open(3);
+  for (GameObject* go : leftovers) EXPECT_FALSE(go->activeSelf()) << go->name();
 }
 
 TEST_F(AgeScreen, FamilyButtonLeavesForTheFamilyScene) {
