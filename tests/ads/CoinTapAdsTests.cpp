@@ -82,6 +82,19 @@ TEST_F(CoinTap, OnlyATapThatReachesTheCoinOffersTheAdAndTheRewardPaysAHundred) {
   EXPECT_FALSE(coin_->activeSelf());
 }
 
+TEST_F(CoinTap, ATapReachesACoinUpToAHundredUnitsAway) {
+  InstallManagerOnly();
+  BootReady();
+  MakeLevel();
+  for (auto [distance, offered] : std::vector<std::pair<float, bool>>{{101.f, false}, {99.f, true}}) {
+    coin_->transform().SetPosition({0, 0, distance + 0.5f});  // the coin's near side at `distance`
+    Step(2);
+    const int before = RewardedShows();
+    Tap(kCoinOnScreen);
+    EXPECT_EQ(RewardedShows() - before, offered ? 1 : 0) << distance;
+  }
+}
+
 TEST_F(CoinTap, TheShippedCoinFindsItsOwnCollider) {
   content::AssetDatabase::Current().SetRoot(adstest::ShippedContent());
   GameObject* coin = Instantiate(*content::AssetDatabase::Current().LoadPrefab("prefabs/coin_tap_ads"));

@@ -172,10 +172,26 @@ TEST_F(MaxAds, FailedLoadsRetryAfterDoublingDelaysUpToSixtyFourSeconds) {
     for (std::size_t i = 0; i < 7; ++i) EXPECT_NEAR(waits[i], expected[i], 0.05) << call << " retry " << i + 1;
   }
   EXPECT_EQ(Manager().interRetryAttempt(), 7);
+  EXPECT_EQ(Manager().rewardRetryAttempt(), 7);
 
-  // A fill resets the count: the next failure waits 2 s again.
+  // A fill resets each format's count: the next failure waits 2 s again, not 64.
   Reconfigure([](ServiceSettings& s) { s.fillRate = 1.0; });
-  ASSERT_TRUE(StepUntil([&] { return Manager().interRetryAttempt() == 0; }, 10000));
+  ASSERT_TRUE(StepUntil([&] { return Manager().interRetryAttempt() == 0 && Manager().rewardRetryAttempt() == 0; }, 10000));
+  Reconfigure([](ServiceSettings& s) { s.fillRate = 0.0; });
+  for (const char* call : {"load_interstitial", "load_rewarded"}) {
+    // The loaded ad is shown and closed, so the manager loads the next one, which fails.
+    if (std::string(call) == "load_interstitial") {
+      AdvanceGameTime(31.f);
+      Manager().ShowInter("level_completed");
+    } else {
+      Manager().ShowRewardVideo("main_menu", nullptr);
+    }
+    const std::size_t before = loads(call).size();
+    ASSERT_TRUE(StepUntil([&] { return loads(call).size() >= before + 2; }, 20000)) << call;
+    const auto all = loads(call);
+    EXPECT_NEAR(all[before + 1].time - all[before].time - settings_.loadLatency, 2.0, 0.05)
+        << call << ": the first failure after a fill";
+  }
   EXPECT_EQ(MaxAdsManager::RetryDelay(1), 2.f);
   EXPECT_EQ(MaxAdsManager::RetryDelay(7), 64.f);
 }
@@ -192,10 +208,19 @@ TEST_F(MaxAds, AClosedOrUndisplayableAdIsReplacedAtOnce) {
   EXPECT_EQ(loads.back().frame, Calls(ServiceName::kMediation, "ad_hidden").back().frame) << "loaded when hidden";
 
   Reconfigure([](ServiceSettings& s) { s.displayFailureRate = 1.0; });
+  ASSERT_TRUE(StepUntil([&] { return Host().mediation().IsInterstitialReady(Build().adUnits.interstitial); }));
+  AdvanceGameTime(31.f);
+  const std::size_t interLoads = Calls(ServiceName::kMediation, "load_interstitial").size();
+  Manager().ShowInter("level_completed");
+  ASSERT_TRUE(StepUntil([&] { return Count(ServiceName::kMediation, "ad_display_failed") == 1; }));
+  loads = Calls(ServiceName::kMediation, "load_interstitial");
+  ASSERT_EQ(loads.size(), interLoads + 1) << "an interstitial that cannot show is replaced";
+  EXPECT_EQ(loads.back().frame, Calls(ServiceName::kMediation, "ad_display_failed").back().frame);
+
   ASSERT_TRUE(StepUntil([&] { return Host().mediation().IsRewardedAdReady(Build().adUnits.rewarded); }));
   const std::size_t rewardedLoads = Calls(ServiceName::kMediation, "load_rewarded").size();
   Manager().ShowRewardVideo("car", nullptr);
-  ASSERT_TRUE(StepUntil([&] { return Count(ServiceName::kMediation, "ad_display_failed") == 1; }));
+  ASSERT_TRUE(StepUntil([&] { return Count(ServiceName::kMediation, "ad_display_failed") == 2; }));
   auto again = Calls(ServiceName::kMediation, "load_rewarded");
   ASSERT_EQ(again.size(), rewardedLoads + 1);
   EXPECT_EQ(again.back().frame, Calls(ServiceName::kMediation, "ad_display_failed").back().frame);

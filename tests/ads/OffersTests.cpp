@@ -65,12 +65,12 @@ TEST_F(RateUs, ThreeStarsFillOneAfterAnotherInPointEightSeconds) {
 
   AdvanceGameTime(0.2f);
   EXPECT_NEAR(popup_->_rateUsPopup->transform().localScale().x, 1.f, 1e-3f) << "the window pops in first";
-  EXPECT_NEAR(popup_->_rateUsBG->alpha(), RateUsPopup::kBackgroundAlpha, 1e-3f);
+  EXPECT_NEAR(popup_->_rateUsBG->alpha(), 0.7f, 1e-3f);
   EXPECT_LT(Fill(0), 0.01f);
   AdvanceGameTime(0.1f);
   EXPECT_GT(Fill(0), 0.f);
   EXPECT_FLOAT_EQ(Fill(1), 0.f);
-  EXPECT_NEAR(StarOf(0).localScale().x, RateUsPopup::kStarPulseScale, 0.02f) << "the star pulses half-way";
+  EXPECT_NEAR(StarOf(0).localScale().x, 1.2f, 0.02f) << "the star pulses half-way";
   AdvanceGameTime(0.1f);
   EXPECT_NEAR(StarOf(0).localScale().x, 1.f, 1e-3f) << "and back";
   AdvanceGameTime(0.4f);

@@ -29,11 +29,15 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
+#include "platform/render/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/input/SplineFollower.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/ui/CanvasGroup.h"
 #include "runner/BaseTypeController.h"
 #include "runner/PickEventHandler.h"
+#include "runner/StackCollectable.h"
+#include "settings/SoundManager.h"
 #include "wardrobe/ShopActivity.h"
 
 using namespace engine;
@@ -57,13 +61,13 @@ class Hud : public testsupport::EngineTest {
 
   // A HUD with a slider of kind T for a level whose record (slot 0) has the given flags.
   template <class T>
-  void MakeHud(bool oneSide) {
+  void MakeHud(bool oneSide, bool leftPicture = true) {
     LevelInitSettings& r = settings_.LevelInitSettings[0];
     r.HasUI = true;
     r.OneSideUI = oneSide;
     left_ = std::make_unique<Sprite>();
     right_ = std::make_unique<Sprite>();
-    r.UISettings.LeftUISprite = left_.get();
+    r.UISettings.LeftUISprite = leftPicture ? left_.get() : nullptr;
     r.UISettings.RightUISprite = right_.get();
     GameObject* root = Make("hud");
     GameObject* sliderGo = Make("slider", &root->transform());
@@ -104,8 +108,11 @@ TEST_F(Hud, AOneSidedSliderCountsOnlyTheShownSide) {
     GameEventHandler::RaiseOnShowSlider(c.right);
     EXPECT_FALSE(leftImage_->gameObject().activeSelf());
     EXPECT_EQ(rightImage_->sprite().get(), c.right ? right_.get() : left_.get());
+    const bool counts = (c.pick == ObjectType::Right) == c.right;
     PickEventHandler::RaiseOnPickObject(c.pick, 0.2f);
-    AdvanceGameTime(0.25f);
+    AdvanceGameTime(0.05f);
+    EXPECT_EQ(rightImage_->transform().localScale().x > 1.05f, counts) << "a counted pick pulses the shown picture";
+    AdvanceGameTime(0.2f);
     EXPECT_NEAR(fill_->fillAmount(), c.expected, 1e-4f);
   }
 }
@@ -123,6 +130,23 @@ TEST_F(Hud, ATwoSidedSliderIsATugOfWarWithAPulseOnThePickedSide) {
   AdvanceGameTime(0.15f);
   EXPECT_NEAR(fill_->fillAmount(), 0.3f, 1e-4f);
   EXPECT_NEAR(leftImage_->transform().localScale().x, 1.f, 1e-3f);
+  PickEventHandler::RaiseOnPickObject(ObjectType::Right, 0.2f);
+  AdvanceGameTime(0.1f);
+  EXPECT_GT(rightImage_->transform().localScale().x, 1.1f) << "the right picture pulses";
+  EXPECT_FLOAT_EQ(leftImage_->transform().localScale().x, 1.f);
+}
+
+TEST_F(Hud, TheSliderSlidesInAtTheStartAndAwayAtTheWin) {
+  MakeHud<OneSideUI>(true);
+  auto* root = slider_->_sliderRoot.get();
+  AdvanceGameTime(1.05f);
+  EXPECT_FLOAT_EQ(root->anchoredPosition().y, -230.f) << "in place, below the top edge";
+  GameEventHandler::RaiseOnLevelFinish();
+  AdvanceGameTime(0.5f);
+  EXPECT_TRUE(root->gameObject().activeSelf()) << "still sliding away";
+  EXPECT_GT(root->anchoredPosition().y, -230.f);
+  AdvanceGameTime(0.55f);
+  EXPECT_FALSE(root->gameObject().activeSelf());
 }
 
 TEST_F(Hud, QuickPicksAddUpWhileTheBarIsStillMoving) {
@@ -133,6 +157,29 @@ TEST_F(Hud, QuickPicksAddUpWhileTheBarIsStillMoving) {
   }
   AdvanceGameTime(0.3f);
   EXPECT_NEAR(fill_->fillAmount(), 0.8f, 1e-4f);
+
+  // Picks past the full end are lost: the next pick the other way moves the bar back at once.
+  for (int i = 0; i < 3; ++i) PickEventHandler::RaiseOnPickObject(ObjectType::Right, 0.3f);
+  AdvanceGameTime(0.3f);
+  EXPECT_FLOAT_EQ(fill_->fillAmount(), 1.f);
+  PickEventHandler::RaiseOnPickObject(ObjectType::Wrong, 0.2f);
+  AdvanceGameTime(0.3f);
+  EXPECT_NEAR(fill_->fillAmount(), 0.8f, 1e-4f);
+  // And past the empty end.
+  for (int i = 0; i < 6; ++i) PickEventHandler::RaiseOnPickObject(ObjectType::Wrong, 0.3f);
+  PickEventHandler::RaiseOnPickObject(ObjectType::Right, 0.1f);
+  AdvanceGameTime(0.3f);
+  EXPECT_NEAR(fill_->fillAmount(), 0.1f, 1e-4f);
+}
+
+TEST_F(Hud, ARecordWithoutALeftPictureHidesTheLeftImage) {
+  MakeHud<DoubleSideUI>(false, false);
+  EXPECT_TRUE(slider_->gameObject().activeSelf());
+  EXPECT_FALSE(leftImage_->gameObject().activeSelf());
+  EXPECT_EQ(rightImage_->sprite().get(), right_.get());
+  PickEventHandler::RaiseOnPickObject(ObjectType::Wrong, 0.2f);  // the bar still moves
+  AdvanceGameTime(0.25f);
+  EXPECT_NEAR(fill_->fillAmount(), 0.3f, 1e-4f);
 }
 
 TEST_F(Hud, ALevelWithoutTheSliderHidesIt) {
@@ -166,7 +213,9 @@ TEST_F(Hud, TheTimerFailsExactlyWhenTheBarRunsOut) {
   auto* bar = Add<Image>(Make("bar"));
   timer->_sliderImage = bar;
   Step();  // Start
-  AdvanceGameTime(29.9f);
+  AdvanceGameTime(15.f);
+  EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.01f) << "the bar runs down evenly";
+  AdvanceGameTime(14.9f);
   EXPECT_EQ(ProgressionCount("fail"), 0);
   EXPECT_GT(bar->fillAmount(), 0.f);
   AdvanceGameTime(0.15f);
@@ -251,6 +300,20 @@ TEST_F(NextButtons, TheInterstitialComesFromTheRemoteLevelOn) {
   }
 }
 
+TEST_F(NextButtons, TheMultiplyButtonComesAfterTwoSecondsAndTheSkipTwoSecondsLater) {
+  NextLevelButtons* next = MakeButtons();
+  const auto alpha = [](const Ref<Button>& b) { return b->GetComponent<CanvasGroup>()->alpha(); };
+  AdvanceGameTime(1.9f);
+  EXPECT_FLOAT_EQ(alpha(next->_multiplyCoinsOnFinish), 0.f);
+  AdvanceGameTime(0.65f);  // 2 s wait, 0.5 s fade
+  EXPECT_FLOAT_EQ(alpha(next->_multiplyCoinsOnFinish), 1.f);
+  EXPECT_GT(next->_multiplyCoinsOnFinish->transform().localScale().x, 1.f) << "and pulses";
+  AdvanceGameTime(1.9f);
+  EXPECT_FLOAT_EQ(alpha(next->_skipMultiPlyOnFinish), 0.f) << "the skip waits two seconds more";
+  AdvanceGameTime(0.6f);
+  EXPECT_FLOAT_EQ(alpha(next->_skipMultiPlyOnFinish), 1.f);
+}
+
 TEST_F(NextButtons, MultiplyPaysAHundredWithoutWaitingForTheAd) {
   ads_.rewarded.ready = false;
   MakeButtons();
@@ -282,6 +345,17 @@ TEST_F(Hud, TheNamePanelTakesTheBoysPlaceholderAndKeepsTheEventIdFlat) {
   EXPECT_EQ(chosen, 1);
   GameEventHandler::onChooseName.Unsubscribe(this, &chosen);
 
+  // A typed name is the name, and the design event's id.
+  AdvanceGameTime(0.6f);
+  ASSERT_FALSE(panelGo->activeSelf());
+  panel->Show();
+  field->SetText("Robin");
+  ASSERT_TRUE(testsupport::ClickButton("apply"));
+  EXPECT_EQ(PlayerSaver::GetStringProperty(PlayerSaver::NAME), "Robin");
+  const auto design = ServiceHost::Get().recorder().Calls("progression", "design");
+  ASSERT_FALSE(design.empty());
+  EXPECT_EQ(design.back().Field("event_id")->AsText(), "Robin");
+
   EXPECT_EQ(CharacterNamePanel::NameEventId("Ann:a:b"), "Annab");
   EXPECT_EQ(CharacterNamePanel::NameEventId("Zoë\n"), "Zoë");
   EXPECT_EQ(CharacterNamePanel::NameEventId(std::string(40, 'x')), std::string(32, 'x'));
@@ -306,6 +380,7 @@ TEST_F(Hud, ThePathEndJumpsOntoTheFinishAndWins) {
   auto* animator = Add<Animator>(runner);
   animator->SetRuntimeAnimatorController(&controller);
   animator->SetBool("Run", true);
+  auto* follower = Add<SplineFollower>(runner);
   auto* finish = Add<TestFinish>(runner);
   GameObject* point = Make("finish point", nullptr, {0, 0, 30});
   point->transform().SetEulerAngles({0, 180, 0});
@@ -320,6 +395,7 @@ TEST_F(Hud, ThePathEndJumpsOntoTheFinishAndWins) {
   finish->FinishLevel();
   GameEventHandler::onLevelFinished.Unsubscribe(this, &finishes);
   EXPECT_EQ(finishes, 1);
+  EXPECT_FALSE(follower->follow()) << "the path no longer carries the character";
   EXPECT_FALSE(animator->GetBool("Run"));
   EXPECT_TRUE(animator->GetBool("Win"));
   AdvanceGameTime(1.05f);
@@ -349,7 +425,7 @@ TEST_F(Hud, AWinRunsTheSceneActionsAndEffects) {
   manager->_finishEvents[2].calls.push_back({b, "SetActive", false});
   auto* effects = Add<FinishEffects>(go);
   auto* confetti = Add<ParticleSystem>(Make("confetti"));
-  confetti->_playOnAwake = false;
+  confetti->Stop();  // it woke playing
   effects->_finishEffects = {confetti, nullptr};
   GameEventHandler::RaiseOnLevelFinish();
   EXPECT_FALSE(a->activeSelf());
@@ -383,12 +459,18 @@ TEST_F(Coins, PickedCoinsFlyAndAddOneEachOnLanding) {
   Step();
   EXPECT_EQ(label_->text(), "0");
   CoinEventHandler::RaiseOnMoveCoin({100, 100, 0});
+  ASSERT_EQ(counter_->transform().childCount(), 5);
+  const Transform& flying = *counter_->transform().GetChild(4);
+  EXPECT_TRUE(flying.gameObject().activeSelf()) << "a copy of the hidden template";
   Step(6);
   CoinEventHandler::RaiseOnMoveCoin({200, 100, 0});
   Step(6);
   CoinEventHandler::RaiseOnMoveCoin({300, 100, 0});
   EXPECT_EQ(ShopActivity::GetCoinsValue(), 0) << "nothing before the first landing";
-  AdvanceGameTime(0.35f);
+  AdvanceGameTime(0.28f);  // the first coin is nearly there, at half its size
+  EXPECT_NEAR(glm::length(flying.gameObject().GetComponent<RectTransform>()->anchoredPosition() - Vector2(300, 860)), 0.f, 15.f);
+  EXPECT_NEAR(flying.localScale().x, 0.5f, 0.02f);
+  AdvanceGameTime(0.07f);
   EXPECT_EQ(ShopActivity::GetCoinsValue(), 1);
   EXPECT_GT(icon_->transform().localScale().x, 1.f) << "the icon pulses at each landing";
   AdvanceGameTime(0.1f);
@@ -408,9 +490,19 @@ TEST_F(Coins, TheBalanceMayGoBelowZeroAndIsComputedFromTheStore) {
   EXPECT_EQ(label_->text(), "-205");
   EXPECT_EQ(ShopActivity::GetCoinsValue(), -205);
 
+  // An inactive counter applies nothing; enabled again, it applies each change once.
+  counter_->gameObject().SetActive(false);
+  CoinEventHandler::RaiseOnUpdateCoinValue(100);
+  EXPECT_EQ(ShopActivity::GetCoinsValue(), -205);
+  EXPECT_EQ(label_->text(), "-205");
+  counter_->gameObject().SetActive(true);
+  CoinEventHandler::RaiseOnUpdateCoinValue(10);
+  EXPECT_EQ(ShopActivity::GetCoinsValue(), -195);
+  EXPECT_EQ(label_->text(), "-195");
+
   Object::DestroyImmediate(&counter_->gameObject());
   CoinEventHandler::RaiseOnUpdateCoinValue(100);
-  EXPECT_EQ(ShopActivity::GetCoinsValue(), -205) << "no counter, no change";
+  EXPECT_EQ(ShopActivity::GetCoinsValue(), -195) << "no counter, no change";
 }
 
 TEST_F(Coins, ACoinCountsOnceForTheCharacterOnly) {
@@ -418,6 +510,15 @@ TEST_F(Coins, ACoinCountsOnceForTheCharacterOnly) {
   GameObject* coinGo = Make("coin");
   auto* collider = Add<BoxCollider>(coinGo);
   auto* coin = Add<Coin>(coinGo);
+  auto* sparkle = Add<ParticleSystem>(Make("sparkle", &coinGo->transform()));
+  sparkle->Stop();
+  GameObject* sounds = Make("sounds");
+  sounds->SetActive(false);
+  Add<AudioSource>(sounds)->_playOnAwake = false;
+  auto* soundManager = Add<SoundManager>(sounds);
+  AudioClip coinClip;
+  soundManager->_coin = &coinClip;
+  sounds->SetActive(true);
   Step();
   GameObject* stranger = Make("stranger");
   coin->OnTriggerEnter(*Add<BoxCollider>(stranger));
@@ -432,9 +533,25 @@ TEST_F(Coins, ACoinCountsOnceForTheCharacterOnly) {
   CoinEventHandler::onMoveCoin.Unsubscribe(this, &moves);
   EXPECT_EQ(moves, 1);
   EXPECT_FALSE(collider->enabled());
+  EXPECT_TRUE(sparkle->isPlaying());
+  EXPECT_EQ(sparkle->transform().parent(), nullptr) << "the sparkle stays when the coin goes";
+  EXPECT_EQ(soundManager->audioSource()->clip().get(), &coinClip);
+  EXPECT_TRUE(soundManager->audioSource()->isPlaying());
   AdvanceGameTime(0.6f);
   EXPECT_EQ(ShopActivity::GetCoinsValue(), 1);
   EXPECT_EQ(GameObject::Find("coin"), nullptr);
+
+  // A stack ball rolling through a coin picks it up too.
+  GameObject* second = Make("second coin");
+  Add<BoxCollider>(second);
+  auto* secondCoin = Add<Coin>(second);
+  Step();
+  GameObject* ball = Make("ball");
+  Add<StackCollectable>(ball);
+  secondCoin->OnTriggerEnter(*Add<BoxCollider>(ball));
+  EXPECT_TRUE(secondCoin->picked());
+  AdvanceGameTime(0.6f);
+  EXPECT_EQ(ShopActivity::GetCoinsValue(), 2);
 }
 
 TEST_F(Coins, TheGiftBarMovesAQuarterFromTheStoredProgress) {
@@ -447,7 +564,15 @@ TEST_F(Coins, TheGiftBarMovesAQuarterFromTheStoredProgress) {
   gift->Show();
   EXPECT_EQ(gift->_giftFillText->text(), "75");
   EXPECT_FLOAT_EQ(gift->GiftFillAmount(), 1.f) << "where the bar is heading";
-  AdvanceGameTime(0.55f);
+  // The gift shakes while it fills.
+  float shake = 0.f;
+  for (int frame = 0; frame < 30; ++frame) {
+    Step();
+    const float z = gift->_giftRoot->transform().eulerAngles().z;
+    shake = std::max(shake, std::min(z, 360.f - z));
+  }
+  EXPECT_GT(shake, 0.5f);
+  AdvanceGameTime(0.05f);
   EXPECT_FLOAT_EQ(gift->_giftFillProgress->fillAmount(), 1.f);
   EXPECT_EQ(gift->_giftFillText->text(), "100");
   EXPECT_EQ(GiftFillImage::Percent(0.7f), 70);

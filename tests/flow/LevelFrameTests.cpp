@@ -97,6 +97,8 @@ TEST_F(LevelFrame, APlainLevelEndsInTheRewardAndLeavesForTheAgeScreen) {
   EXPECT_TRUE(Active("GiftProgress"));
   EXPECT_TRUE(Active("NextLevelButtons"));
   EXPECT_FLOAT_EQ(ShopActivity::GetFillAmount(), 0.25f);
+  EXPECT_EQ(GameObject::Find("CoinsCount")->GetComponent<Text>()->text(), "20");
+  EXPECT_EQ(GameObject::Find("CoinsCountMultiplyed")->GetComponent<Text>()->text(), "100");
   // The rewarded offer's button shines, sweep after sweep.
   auto* shine = GameObject::Find("MultiplyCoinsBtn")->GetComponent<ShineEffect>();
   ASSERT_NE(shine, nullptr);
@@ -120,6 +122,47 @@ TEST_F(LevelFrame, APlainLevelEndsInTheRewardAndLeavesForTheAgeScreen) {
   EXPECT_EQ(ActivityManager::GetPlayerLevel(), 4);
 }
 
+TEST_F(LevelFrame, ABonusLevelShowsNoSliderWhateverTheSlotsRecord) {
+  PlayerPrefs::SetInt(ActivityManager::LEVEL_KEY, 5);  // slot 5 has a slider
+  PlayerPrefs::SetInt(ActivityManager::FIRST_PLAY_KEY, 0);
+  for (int bonus = 26; bonus <= 30; ++bonus) {
+    LoadNow(bonus);
+    SCOPED_TRACE(SceneManager::GetActiveScene().name());
+    PassAnnouncer();
+    EXPECT_FALSE(Active("OneSideSlider"));
+  }
+  LoadNow(7);  // the slot's own scene
+  PassAnnouncer();
+  EXPECT_TRUE(Active("OneSideSlider"));
+}
+
+TEST_F(LevelFrame, AGiftLeftUnopenedWhenTheAppClosedStartsAgainFromNothing) {
+  for (float stored : {1.f, 0.96f}) {
+    SCOPED_TRACE(stored);
+    PlayerPrefs::SetFloat(ShopActivity::FILL_KEY, stored);
+    Enter(4);
+    PassAnnouncer();
+    Win();
+    EXPECT_FLOAT_EQ(ShopActivity::GetFillAmount(), 0.25f);
+    AdvanceGameTime(2.1f);
+    EXPECT_FALSE(Active("GiftOpen"));
+    EXPECT_TRUE(Active("NextLevelButtons"));
+  }
+}
+
+TEST_F(LevelFrame, WithEveryItemUnlockedTheGiftStaysAwayAndTheNextButtonsCome) {
+  for (int i = 1; i <= 9; ++i) ShopActivity::UnlockItem(static_cast<ItemType>(i));
+  PlayerPrefs::SetFloat(ShopActivity::FILL_KEY, 0.75f);
+  Enter(4);
+  PassAnnouncer();
+  Win();
+  EXPECT_TRUE(Active("RewardPanel"));
+  EXPECT_FALSE(Active("GiftProgress")) << "no gift to fill";
+  AdvanceGameTime(2.1f);
+  EXPECT_FALSE(Active("GiftOpen"));
+  EXPECT_TRUE(Active("NextLevelButtons"));
+}
+
 TEST_F(LevelFrame, BirthAsksForTheChoiceThenTheNameThenShowsTheReward) {
   Enter(0);  // "birth_1"
   PassAnnouncer();
@@ -127,6 +170,12 @@ TEST_F(LevelFrame, BirthAsksForTheChoiceThenTheNameThenShowsTheReward) {
   EXPECT_TRUE(Active("ChoiceButtons"));
   EXPECT_FALSE(Active("NamePanel"));
   EXPECT_FALSE(Active("RewardPanel"));
+  // The question drops in and the two buttons slide in from the sides, crossing over.
+  AdvanceGameTime(0.5f);
+  const auto anchored = [](const char* name) { return GameObject::Find(name)->GetComponent<RectTransform>()->anchoredPosition(); };
+  EXPECT_FLOAT_EQ(anchored("ChoiceText").y, -250.f);
+  EXPECT_FLOAT_EQ(anchored("ChoiceYesBtn").x, 75.f);
+  EXPECT_FLOAT_EQ(anchored("ChoiceRestartBtn").x, -75.f);
 
   ASSERT_TRUE(ClickButton("ChoiceYesBtn"));
   EXPECT_FALSE(Active("ChoiceButtons"));

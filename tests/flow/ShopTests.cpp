@@ -16,6 +16,7 @@
 #include "platform/content/ContentCheck.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Services.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Toggle.h"
 #include "wardrobe/ShopActivity.h"
 #include "wardrobe/ShopEventHandler.h"
@@ -122,10 +123,11 @@ TEST_F(ShopScreen, TheNewMarkerGoesOnceTheItemIsSelectedAndStaysGone) {
   Open();
   EXPECT_TRUE(Active(Cell("Crown") + "/New"));
   EXPECT_FALSE(Active(Cell("Crown") + "/Lock"));
-  EXPECT_FALSE(testsupport::FindToggle(Cell("CatEars"))->CanBeTapped()) << "a locked cell cannot be selected";
   ASSERT_TRUE(ClickButton("ShopBtn"));
   std::vector<ItemType> selected;
   ShopEventHandler::onSelectItem.Subscribe(this, &selected, [&selected](ItemType t) { selected.push_back(t); });
+  EXPECT_FALSE(testsupport::FindToggle(Cell("CatEars"))->Click()) << "a locked cell cannot be selected";
+  EXPECT_TRUE(selected.empty());
   ASSERT_TRUE(testsupport::FindToggle(Cell("Crown"))->Click());
   ShopEventHandler::onSelectItem.Unsubscribe(this, &selected);
   ASSERT_FALSE(selected.empty());
@@ -157,28 +159,42 @@ TEST_F(ShopScreen, AllItemUnlockedIgnoresEmptyAndLogsItsAnswer) {
   EXPECT_TRUE(log().Contains("All items unlocked : True"));
 }
 
-TEST_F(ShopScreen, TheFourthLevelOpensTheGiftAndGetWearsIt) {
+TEST_F(ShopScreen, TheFourthLevelOpensTheGiftAndGetWearsItOrSkipLosesIt) {
   content_.Install("");  // the age screen is not needed here
-  PlayerPrefs::SetFloat(ShopActivity::FILL_KEY, 0.75f);
-  for (int i = 1; i <= 9; ++i)
-    if (i != 6) ShopActivity::UnlockItem(static_cast<ItemType>(i));  // only the FocusHat is left
-  PlayerPrefs::SetInt(ActivityManager::LEVEL_KEY, 4);
-  LoadNow(6);
-  AdvanceRealTime(2.1f);
-  Tap();
-  GameEventHandler::RaiseOnLevelFinish();
-  AdvanceGameTime(2.1f);
-  EXPECT_EQ(FindButton("NextLevelBtn"), nullptr) << "the gift takes the next-level buttons' place";
-  AdvanceGameTime(2.1f);
-  ASSERT_TRUE(Active("GiftOpen"));
-  EXPECT_TRUE(Active("FocusHat")) << "the one item still locked";
-  ASSERT_TRUE(ClickButton("GetGiftBtn"));
-  EXPECT_TRUE(ShopActivity::CheckItem(ItemType::FocusHat));
-  EXPECT_EQ(ShopActivity::GetActiveWear(), static_cast<int>(ItemType::FocusHat));
-  EXPECT_FLOAT_EQ(ShopActivity::GetFillAmount(), 0.f);
-  EXPECT_EQ(ads_.rewarded.placements, std::vector<std::string>{"get_gift_on_finish"});
-  Step();
-  EXPECT_EQ(SceneManager::GetActiveScene().name(), "age_increase");
+  for (bool get : {true, false}) {
+    SCOPED_TRACE(get ? "get" : "skip");
+    PlayerPrefs::DeleteAll();
+    ads_.rewarded.placements.clear();
+    PlayerPrefs::SetFloat(ShopActivity::FILL_KEY, 0.75f);
+    for (int i = 1; i <= 9; ++i)
+      if (i != 6) ShopActivity::UnlockItem(static_cast<ItemType>(i));  // only the FocusHat is left
+    PlayerPrefs::SetInt(ActivityManager::LEVEL_KEY, 4);
+    LoadNow(6);
+    AdvanceRealTime(2.1f);
+    Tap();
+    GameEventHandler::RaiseOnLevelFinish();
+    AdvanceGameTime(2.1f);
+    EXPECT_EQ(FindButton("NextLevelBtn"), nullptr) << "the gift takes the next-level buttons' place";
+    ASSERT_TRUE(StepUntil([] { return Active("GiftOpen"); }, 60 * 3));
+    EXPECT_TRUE(Active("FocusHat")) << "the one item still locked";
+    EXPECT_TRUE(Active("GlowRays"));
+    const auto alpha = [](const char* button) { return GameObject::Find(button)->GetComponent<CanvasGroup>()->alpha(); };
+    AdvanceGameTime(0.55f);
+    EXPECT_FLOAT_EQ(GameObject::Find("FocusHat")->transform().localScale().x, 1.f) << "the gift grows into view";
+    EXPECT_FLOAT_EQ(alpha("GetGiftBtn"), 1.f);
+    AdvanceGameTime(1.9f);
+    EXPECT_FLOAT_EQ(alpha("SkipGiftBtn"), 0.f) << "the skip comes two seconds after the get button";
+    AdvanceGameTime(0.6f);
+    EXPECT_FLOAT_EQ(alpha("SkipGiftBtn"), 1.f);
+    ASSERT_TRUE(ClickButton(get ? "GetGiftBtn" : "SkipGiftBtn"));
+    EXPECT_EQ(ShopActivity::CheckItem(ItemType::FocusHat), get);
+    EXPECT_EQ(ShopActivity::GetActiveWear(), get ? static_cast<int>(ItemType::FocusHat) : 0);
+    EXPECT_FLOAT_EQ(ShopActivity::GetFillAmount(), 0.f);
+    EXPECT_EQ(ads_.rewarded.placements, get ? std::vector<std::string>{"get_gift_on_finish"} : std::vector<std::string>{});
+    EXPECT_FALSE(Active("GiftOpen"));
+    Step();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "age_increase");
+  }
 }
 
 // A settings asset too short for the strip: `lifegame check` names the file and the count needed, and

@@ -8,6 +8,8 @@
 #include "platform/content/BuildList.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Services.h"
+#include "platform/render/Camera.h"
+#include "sdk/GadsmeInit.h"
 #include "sdk/Korvel.h"
 #include "sdk/scripts/ImpressionAchivements.h"
 #include "sdk/scripts/KorvelInternalBehaviour.h"
@@ -304,6 +306,35 @@ TEST_F(EventAnalyticsConnection, KeepsTheAppHandleOnlyWhenTheDependenciesAreAvai
     EXPECT_FALSE(copyRef);
     EXPECT_EQ(Count(ServiceName::kEvent, "check_dependencies"), 1);
   }
+}
+
+class InGameAds : public SdkTest {};
+
+TEST_F(InGameAds, StartsOnceAndStartsAgainWithEachNewCamera) {
+  // What the in-game-ads SDK was told, in order: "init" or "camera:<name>".
+  auto told = [this] {
+    std::vector<std::string> out;
+    for (const ServiceCall& c : Host().recorder().calls()) {
+      if (c.service != ServiceName::kInGameAds) continue;
+      out.push_back(c.call == "initialize" ? "init" : "camera:" + c.Field("camera")->AsText());
+    }
+    return out;
+  };
+  GameObject* go = Make("Gadsme");
+  auto* ads = go->AddComponent<GadsmeInit>();
+  EXPECT_EQ(GadsmeInit::instance.get(), ads);
+  Step();
+  EXPECT_EQ(told(), std::vector<std::string>{"init"});
+  GameObject* camera = Make("Level Camera");
+  ads->OnGamePhaseChange(camera->AddComponent<Camera>());
+  EXPECT_EQ(told(), (std::vector<std::string>{"init", "camera:Level Camera", "init"}))
+      << "the camera first, then the SDK starts again on it";
+
+  GameObject* copy = Make("Gadsme copy");
+  Ref<GadsmeInit> second = copy->AddComponent<GadsmeInit>();
+  Step(2);
+  EXPECT_FALSE(second) << "a second copy removes itself";
+  EXPECT_EQ(GadsmeInit::instance.get(), ads);
 }
 
 }  // namespace

@@ -109,6 +109,13 @@ TEST_F(Impressions, AnECPMOf40UnlocksTheFirstFourInOrderAndALowerOneNeverLocksTh
   EXPECT_TRUE(log().Contains("[Korvel SDK] Achivement unlocked and send: eCPM > 35$"));
   EXPECT_TRUE(log().Contains("OnInterstitialDisplayedEvent"));
   EXPECT_FALSE(log().Contains("00000000000000a1"));
+  // The social SDK sums the eCPM reached for an eCPM milestone, the impressions for an impression one.
+  std::vector<double> sums;
+  for (const auto& c : Calls(ServiceName::kSocial, "app_event"))
+    if (c.Field("name")->AsText() == ISocialAnalytics::kUnlockedAchievement) sums.push_back(c.Field("value_to_sum")->AsNumber());
+  ASSERT_EQ(sums.size(), 5u);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(sums[static_cast<std::size_t>(i)], 40.0, 1e-3) << i;
+  EXPECT_EQ(sums[4], 1.0);
 
   ClearRecord();
   Paid(AdFormat::Interstitial, 0.0);  // eCPM falls to 20
@@ -167,6 +174,28 @@ TEST_F(Impressions, UnlockedMilestonesStayUnlockedAfterARestartAndTwentyImpressi
   for (int i = 0; i < 5; ++i) Paid(AdFormat::Rewarded, 0.0001);
   EXPECT_EQ(Milestones(), (std::vector<std::string>{"ad_impressions_20", "ad_impressions_25"}));
   EXPECT_EQ(PlayerPrefs::GetInt("impressionAchivement_19"), 1);
+}
+
+TEST_F(Impressions, TheCountersSumOverTheInstallAndComeBackAfterARestart) {
+  ImpressionAchivements* t = MakeTracker();
+  Paid(AdFormat::Rewarded, 0.01);
+  Paid(AdFormat::Interstitial, 0.03);
+  Paid(AdFormat::Interstitial, 0.01);
+
+  Relaunch();
+  t = MakeTracker();
+  EXPECT_EQ(t->userRewardedImpressions, 1);
+  EXPECT_EQ(t->userInterImpressions, 2);
+  EXPECT_FLOAT_EQ(t->userRewardedAdRevenue, 0.01f);
+  EXPECT_FLOAT_EQ(t->userRewardedECPM, 10.f);
+  EXPECT_FLOAT_EQ(t->userInterAdRevenue, 0.04f);
+  EXPECT_FLOAT_EQ(t->userInterECPM, 20.f);
+  Paid(AdFormat::Rewarded, 0.02);
+  EXPECT_FLOAT_EQ(t->userRewardedAdRevenue, 0.03f) << "summed over the install";
+  EXPECT_FLOAT_EQ(t->userRewardedECPM, 15.f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("userRewardedAdRevenue"), 0.03f);
+  EXPECT_FLOAT_EQ(t->userInterAdRevenue, 0.04f) << "a rewarded impression leaves the interstitial sums";
+  EXPECT_TRUE(log().Contains("total rev: 0.07 ecpm: 17.5 impression: 4"));
 }
 
 TEST_F(Impressions, OnlyTheRegisteredTrackerListensAndItCommitsFlagsWithCounters) {

@@ -50,6 +50,8 @@ class Notifications : public SdkTest {
       const LocalDateTime t = DateTimeExtensions::ToLocal(n.notification.fireTime);
       char when[32];
       std::snprintf(when, sizeof when, "%02d-%02d %02d:%02d", t.month, t.day, t.hour, t.minute);
+      // Each reminder carries the message written with its title.
+      EXPECT_EQ(n.notification.text, "Message " + n.notification.title.substr(std::string("Title ").size()));
       out.push_back(n.notification.title + "@" + when);
     }
     return out;

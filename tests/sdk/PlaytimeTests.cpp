@@ -82,16 +82,28 @@ TEST_F(Playtime, EachMinuteOfGameTimeIsLoggedAndReportedWithoutDensitiesWhileNoA
 }
 
 TEST_F(Playtime, DensitiesAreMinutesPerImpressionByIntegerDivision) {
-  GameObject* go = Make("Korvel");
-  auto* impressions = go->AddComponent<K::Scripts::ImpressionAchivements>();
-  go->AddComponent<PlaytimeAchivements>();
-  Step();
-  impressions->userRewardedImpressions = 3;
-  impressions->userInterImpressions = 4;
-  StoredMinutes(9);
-  PlayMinutes(1);
-  const auto attributes = Calls(ServiceName::kProfile, "user_profile").back().Field("attributes")->AsFields();
-  EXPECT_EQ(attributes, (ServiceFields{{"PlayTime", 10.0}, {"Rewarded Density", 3.0}, {"Inter Density", 2.0}}));
+  struct Case {
+    int rewarded, inter;
+    ServiceFields attributes;
+  };
+  const Case cases[] = {
+      {3, 4, {{"PlayTime", 10.0}, {"Rewarded Density", 3.0}, {"Inter Density", 2.0}}},
+      {1, 0, {{"PlayTime", 10.0}, {"Rewarded Density", 10.0}}},
+      {0, 1, {{"PlayTime", 10.0}, {"Inter Density", 10.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rewarded << " rewarded, " << c.inter << " interstitial");
+    Relaunch();
+    GameObject* go = Make("Korvel");
+    auto* impressions = go->AddComponent<K::Scripts::ImpressionAchivements>();
+    go->AddComponent<PlaytimeAchivements>();
+    Step();
+    impressions->userRewardedImpressions = c.rewarded;
+    impressions->userInterImpressions = c.inter;
+    StoredMinutes(9);
+    PlayMinutes(1);
+    EXPECT_EQ(Calls(ServiceName::kProfile, "user_profile").back().Field("attributes")->AsFields(), c.attributes);
+  }
 }
 
 TEST_F(Playtime, TheTwentyFiveMinuteEventsStopAfterAHundred) {
@@ -137,6 +149,31 @@ TEST_F(Playtime, MilestonesUnlockOneMinuteAfterTheirThresholdAndOnlyOnce) {
   EXPECT_EQ(ReportedMinutes(), (std::vector<int>{22, 23}));
   EXPECT_TRUE(PlaytimeEvents().empty()) << "a restart reports nothing again";
   EXPECT_TRUE(TrackedNames().empty());
+}
+
+TEST_F(Playtime, TheLaterMilestonesKeepTheirStoredNumbers) {
+  struct Case {
+    int minutes, number;  // the milestone, and the suffix of its key
+  };
+  const Case ladder[] = {{40, 0}, {80, 1}, {150, 2}, {250, 3}, {400, 4}};
+  for (std::size_t i = 0; i < std::size(ladder); ++i) {
+    const Case c = ladder[i];
+    SCOPED_TRACE(c.minutes);
+    Relaunch();
+    PlayerPrefs::DeleteAll();
+    MakeTracker();
+    StoredMinutes(c.minutes);
+    PlayMinutes(1);
+    const std::string value = std::to_string(c.minutes);
+    ASSERT_FALSE(PlaytimeEvents().empty());
+    EXPECT_EQ(PlaytimeEvents().back(), "PlayTime_" + value);
+    EXPECT_EQ(TrackedNames().back(), "playtime_" + value);
+    EXPECT_EQ(PlayerPrefs::GetInt("playTimeAchivements_" + std::to_string(c.number)), 1);
+    if (i + 1 < std::size(ladder)) {
+      EXPECT_EQ(PlayerPrefs::GetInt("playTimeAchivements_" + std::to_string(ladder[i + 1].number)), 0)
+          << "the next milestone is still ahead";
+    }
+  }
 }
 
 TEST_F(Playtime, APausedGameCountsNoTime) {
