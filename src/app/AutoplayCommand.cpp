@@ -68,10 +68,43 @@ void PrintSummary(const AutoplayReport& r, const AutoplayOptions& o) {
   std::printf("files: %s/{analytics.jsonl,log.txt,report.json}\n", o.outputFolder.c_str());
 }
 
+bool IsChance(double p) { return p >= 0.0 && p <= 1.0; }
+
 }  // namespace
+
+std::optional<HostOptions::FrameSpan> ParseFrameSpan(const std::string& text, std::string& error) {
+  auto number = [](const std::string& digits, std::int64_t& out) {
+    if (digits.empty() || digits.size() > 15 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoll(digits);
+    return out >= 1;
+  };
+  const std::size_t dash = text.find('-');
+  HostOptions::FrameSpan span;
+  if (dash == std::string::npos || !number(text.substr(0, dash), span.first) || !number(text.substr(dash + 1), span.last)) {
+    error = "expected FRAME-FRAME with frames from 1 on, such as 600-1200, got '" + text + "'";
+    return std::nullopt;
+  }
+  if (span.first > span.last) {
+    error = "the first frame comes after the last in '" + text + "'";
+    return std::nullopt;
+  }
+  return span;
+}
 
 int RunAutoplay(const AutoplayRequest& request) {
   AutoplayOptions o = request.options;
+  for (const std::string& text : request.offline) {
+    std::string error;
+    const auto span = ParseFrameSpan(text, error);
+    if (!span) return BadArgument("--offline: " + error);
+    o.offline.push_back(*span);
+  }
+  const std::pair<const char*, double> chances[] = {{"--watch-ads", o.watchAds},
+                                                    {"--click-chance", o.clickChance},
+                                                    {"--skip-chance", o.skipLevelChance},
+                                                    {"--not-like-chance", o.notLikeChance}};
+  for (const auto& [flag, p] : chances)
+    if (!IsChance(p)) return BadArgument(std::string(flag) + " must be from 0 to 1, got " + std::to_string(p));
   o.keepRows = false;  // each row is printed as it comes and kept in report.json
   if (o.levels < 1) return BadArgument("--levels must be at least 1, got " + std::to_string(o.levels));
   if (!(o.fillRate >= 0.0 && o.fillRate <= 1.0)) return BadArgument("--fill-rate must be from 0 to 1, got " + std::to_string(o.fillRate));

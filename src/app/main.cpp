@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
   app::AutoplayRequest autoplay;
   app::AutoplayOptions& ao = autoplay.options;
   std::string only;
+  ao.clickChance = app::AutoplayOptions::kDefaultClickChance;
+  ao.skipLevelChance = app::AutoplayOptions::kDefaultSkipLevelChance;
+  ao.notLikeChance = app::AutoplayOptions::kDefaultNotLikeChance;
   CLI::App* autoplayCmd = cli.add_subcommand("autoplay", "let the bot play the game headless, from the save on");
   autoplayCmd->add_option("--levels", ao.levels, "levels to play (a level counts when the age screen's next button is pressed)")
       ->capture_default_str();
@@ -28,7 +31,15 @@ int main(int argc, char** argv) {
   autoplayCmd->add_option("--out", ao.outputFolder, "output folder: analytics.jsonl, log.txt, report.json")->capture_default_str();
   autoplayCmd->add_option("--content", ao.contentRoot, "content folder")->capture_default_str();
   autoplayCmd->add_option("--fill-rate", ao.fillRate, "chance that an ad load fills, 0 to 1")->capture_default_str();
-  autoplayCmd->add_flag("--watch-ads", ao.watchAds, "watch ads to the end (else close them early: no reward)");
+  autoplayCmd->add_option("--watch-ads", ao.watchAds, "chance of watching each ad to its end (else closed early: no reward); alone: 1")
+      ->expected(0, 1)
+      ->default_str("1");
+  autoplayCmd->add_option("--click-chance", ao.clickChance, "chance of clicking each rewarded ad, 0 to 1")->capture_default_str();
+  autoplayCmd->add_option("--skip-chance", ao.skipLevelChance, "chance of skipping a lost level through its ad, 0 to 1")
+      ->capture_default_str();
+  autoplayCmd->add_option("--not-like-chance", ao.notLikeChance, "chance of disliking a life choice (its ad, the level again)")
+      ->capture_default_str();
+  autoplayCmd->add_option("--offline", autoplay.offline, "FRAME-FRAME: the device is offline for those frames (repeatable)");
   autoplayCmd->add_option("--country", ao.country, "country of the ad revenue table")->capture_default_str();
   autoplayCmd->add_option("--only", only, "load this scene straight away and play it once");
   autoplayCmd->add_option("--aim", autoplay.aim, "win, or lose to walk the losing paths")->capture_default_str();
