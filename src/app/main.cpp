@@ -9,6 +9,7 @@
 #include "CommitTrace.h"
 #include "PrefsCommand.h"
 #include "buildinfo/BuildInfo.h"
+#include "simulate/Simulate.h"
 #include "web/ServeCommand.h"
 
 int main(int argc, char** argv) {
@@ -72,6 +73,29 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   serveCmd->add_option("--country", serve.country, "country of the ad revenue table")->capture_default_str();
 
+  app::SimulateRequest simulate;
+  simulate.program = argv[0];
+  simulate.check = [](const std::string& dir) { return app::RunCheck(dir); };
+  CLI::App* simulateCmd = cli.add_subcommand("simulate", "play many virtual players' lives in parallel and report the economy");
+  simulateCmd->add_option("--population", simulate.population, "population file (JSON): who the players are");
+  simulateCmd->add_option("--players", simulate.players, "number of players");
+  simulateCmd->add_option("--levels", simulate.levels, "most levels a player plays")->capture_default_str();
+  simulateCmd->add_option("--seed", simulate.seed, "seed of the simulation (player i's seed comes from it and i)")->capture_default_str();
+  simulateCmd->add_option("--jobs", simulate.jobs, "worker processes (default: every core)");
+  simulateCmd->add_option("--out", simulate.out, "output folder: report.json, report.html, the players' figures")->capture_default_str();
+  simulateCmd->add_option("--content", simulate.content, "content folder")->capture_default_str();
+  simulateCmd->add_option("--variant", simulate.variants, "NAME=DIR: the same players again with DIR's files over the content (repeatable)");
+  simulateCmd->add_option("--shard", simulate.shard, "K/N: play only the players i with i % N = K - 1");
+  simulateCmd->add_flag("--resume", simulate.resume, "go on with the simulation in --out, playing the players not done");
+  std::optional<int> simulatePlayer;
+  simulateCmd->add_option("--player", simulatePlayer, "play this player only (a replay)");
+  simulateCmd->add_flag("--quiet", simulate.quiet, "no progress bar");
+  std::vector<std::string> mergeDirs;
+  std::string mergeOut = "sim";
+  CLI::App* mergeCmd = simulateCmd->add_subcommand("merge", "merge shard folders into the report of one run");
+  mergeCmd->add_option("DIR", mergeDirs, "shard output folders")->required();
+  mergeCmd->add_option("--out", mergeOut, "output folder of the merged report")->capture_default_str();
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -92,5 +116,10 @@ int main(int argc, char** argv) {
   if (*check) return app::RunCheck(checkDir);
   if (*prefsCmd) return app::RunPrefs(prefs);
   if (*serveCmd) return app::RunServe(serve);
+  if (*mergeCmd) return app::RunSimulateMerge(mergeDirs, mergeOut);
+  if (*simulateCmd) {
+    simulate.player = simulatePlayer;
+    return app::RunSimulate(simulate);
+  }
   return 2;
 }
