@@ -78,11 +78,11 @@ int main(int argc, char** argv) {
   simulate.check = [](const std::string& dir) { return app::RunCheck(dir); };
   CLI::App* simulateCmd = cli.add_subcommand("simulate", "play many virtual players' lives in parallel and report the economy");
   simulateCmd->add_option("--population", simulate.population, "population file (JSON): who the players are");
-  simulateCmd->add_option("--players", simulate.players, "number of players");
-  simulateCmd->add_option("--levels", simulate.levels, "most levels a player plays")->capture_default_str();
-  simulateCmd->add_option("--seed", simulate.seed, "seed of the simulation (player i's seed comes from it and i)")->capture_default_str();
-  simulateCmd->add_option("--jobs", simulate.jobs, "worker processes (default: every core)");
-  simulateCmd->add_option("--out", simulate.out, "output folder: report.json, report.html, the players' figures")->capture_default_str();
+  simulateCmd->add_option("--players", simulate.players, "number of players")->take_last();
+  simulateCmd->add_option("--levels", simulate.levels, "most levels a player plays")->take_last()->capture_default_str();
+  simulateCmd->add_option("--seed", simulate.seed, "seed of the simulation (player i's seed comes from it and i)")->take_last()->capture_default_str();
+  simulateCmd->add_option("--jobs", simulate.jobs, "worker processes (default: every core)")->take_last();
+  simulateCmd->add_option("--out", simulate.out, "output folder: report.json, report.html, the players' figures")->take_last()->capture_default_str();
   simulateCmd->add_option("--content", simulate.content, "content folder")->capture_default_str();
   simulateCmd->add_option("--variant", simulate.variants, "NAME=DIR: the same players again with DIR's files over the content (repeatable)");
   simulateCmd->add_option("--shard", simulate.shard, "K/N: play only the players i with i % N = K - 1");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -53,8 +54,9 @@ struct Reader {
     return r;
   }
   static std::string Num(double v) {
-    json j = v;
-    return j.dump();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
   }
 };
 

@@ -193,7 +193,7 @@ std::string ReplayCommand(const json& m, int player, const std::string& variant)
   return cmd + " --out replay-" + std::to_string(player);
 }
 
-int WriteReport(const fs::path& out, const json& manifest, const std::vector<VariantPlayers>& vs) {
+int WriteReport(const fs::path& out, const json& manifest, const std::vector<VariantPlayers>& vs, int playedNow) {
   ReportHeader h;
   h.program = ProgramIdentity();
   h.population = fs::path(manifest["population"].get<std::string>()).filename().string();
@@ -208,7 +208,8 @@ int WriteReport(const fs::path& out, const json& manifest, const std::vector<Var
   int played = 0, faulted = 0;
   for (const VariantPlayers& v : vs)
     for (const json& p : v.players) (p.contains("fault") ? faulted : played) += 1;
-  std::printf("%d player lives played, %d faulted; report: %s, %s\n", played, faulted, (out / "report.json").c_str(),
+  std::printf("%d player lives played, %d faulted%s; report: %s, %s\n", played, faulted,
+              playedNow >= 0 ? (" (" + std::to_string(playedNow) + " in this run)").c_str() : "", (out / "report.json").c_str(),
               (out / "report.html").c_str());
   for (const json& f : report["faults"])
     std::printf("player %d (%s, seed %s) faulted: %s\n  replay: %s\n", f["player"].get<int>(),
@@ -267,6 +268,11 @@ int RunSimulate(const SimulateRequest& rq) {
       return Refuse("--variant " + v + ": a name of letters, digits, _ and - only");
     if (!names.insert(var.name).second) return Refuse("--variant " + v + ": a second variant named '" + var.name + "'");
     if (!fs::is_directory(var.dir)) return Refuse("--variant " + v + ": no folder at " + var.dir);
+    // The variant's content is laid out in the output folder: not inside the folder it copies.
+    const fs::path dir = fs::weakly_canonical(var.dir), in = fs::weakly_canonical(out);
+    const auto [end, rest] = std::mismatch(dir.begin(), dir.end(), in.begin(), in.end());
+    if (end == dir.end()) return Refuse("--variant " + v + ": the output folder " + rq.out + " lies in the variant's folder");
+    (void)rest;
     variants.push_back(var);
   }
 
@@ -413,7 +419,7 @@ int RunSimulate(const SimulateRequest& rq) {
     std::cerr << "lifegame simulate: " << error << "\n";
     return 1;
   }
-  return WriteReport(out, manifest, vs);
+  return WriteReport(out, manifest, vs, static_cast<int>(tasks.size()));
 }
 
 int RunSimulateMerge(const std::vector<std::string>& dirs, const std::string& outDir) {
@@ -463,7 +469,7 @@ int RunSimulateMerge(const std::vector<std::string>& dirs, const std::string& ou
     std::cerr << "lifegame simulate merge: cannot write in " << out.string() << "\n";
     return 1;
   }
-  return WriteReport(out, manifest, merged);
+  return WriteReport(out, manifest, merged, -1);
 }
 
 }  // namespace app
