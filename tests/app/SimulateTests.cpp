@@ -178,6 +178,31 @@ TEST_F(Simulate, TwoShardsMergedGiveTheReportOfOneRunAndAResumeGoesOnFromThePlay
   EXPECT_THAT(otherSeed.output, ::testing::HasSubstr("a different simulation"));
 }
 
+// Sessions are launches of the game on the player's save, the calendar moved on by the time away: a
+// player back 30 hours after the first launch sends the day-1 retention, and gets its reminders
+// scheduled again; back after two hours, the same day, neither.
+TEST_F(Simulate, SessionsMoveTheCalendarOnSoThatRetentionAndRemindersHappen) {
+  struct Case {
+    int hours;
+    bool retention;
+    double reminders;
+  };
+  for (const Case& c : {Case{30, true, 4.0}, Case{2, false, 3.0}}) {
+    SCOPED_TRACE(c.hours);
+    testsupport::WriteFile(population_, R"({"segments": [{"name": "daily", "weight": 1, "levels_per_session": 1,
+      "hours_between_sessions": )" + std::to_string(c.hours) + "}]}");
+    const std::string out = "sessions-" + std::to_string(c.hours);
+    const Ran r = RunProgram(Args(out, "--players 2 --levels 2"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json base = json::parse(Report(out))["variants"]["base"];
+    EXPECT_EQ(base["sessions"]["per_player"], 2.0);
+    EXPECT_EQ(base["milestones"].contains("attribution:Retention"), c.retention);
+    if (c.retention) { EXPECT_EQ(base["milestones"]["attribution:Retention"]["share"], 1.0); }
+    EXPECT_EQ(base["milestones"]["attribution:StartAppEventId"]["share"], 1.0);
+    EXPECT_EQ(base["sessions"]["reminders_scheduled_per_player"], c.reminders);
+  }
+}
+
 // A variant plays the same players: with nothing changed every difference is 0; a variant whose
 // content does not check, and bad arguments, are refused before any player runs.
 TEST_F(Simulate, AVariantIsPlayedByTheSamePlayersAndABrokenOneIsRefusedFirst) {

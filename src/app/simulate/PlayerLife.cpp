@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "app/autoplay/Autoplay.h"
 #include "app/host/GameHost.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/BuildSettings.h"
 
 namespace app::sim {
 namespace fs = std::filesystem;
@@ -21,6 +23,8 @@ struct Tally {
   std::map<std::string, double> revenue;  // by placement key
   std::map<std::string, int> ads;         // displayed, by format
   std::map<std::string, std::pair<int, double>> milestones;  // first level and minute
+  std::map<std::string, std::string> tokenNames;  // attribution token to its event's name
+  int reminders = 0;
   int bonusTaken = 0;
   int giftTaken = 0;
   int level = 0;            // the player level of the last progression start seen
@@ -50,6 +54,12 @@ void ReadRecord(const fs::path& file, Tally& t) {
       const std::string placement = c.value("placement", "");
       t.bonusTaken += placement.rfind("bonus_level_", 0) == 0;
       t.giftTaken += placement == "get_gift_on_finish";
+    } else if (service == "notifications" && call == "schedule") {
+      ++t.reminders;
+    } else if (service == "attribution" && call == "track") {
+      // App opens and day-1 retention, the attribution milestones: by the build's names for the tokens.
+      const auto name = t.tokenNames.find(c.value("token", ""));
+      if (name != t.tokenNames.end()) t.milestones.try_emplace("attribution:" + name->second, t.level, (t.gameOffset + c.value("time", 0.0)) / 60.0);
     } else if (service == "event" && call == "event") {
       const std::string name = c.value("name", "");
       if (name.empty() || name == "ad_impression_mediation") continue;
@@ -82,6 +92,12 @@ json PlayPlayer(const PlayerDraw& p, const std::string& contentRoot, const std::
                  {"not_like_chance", p.notLikeChance}, {"fill_rate", p.fillRate},
                  {"quit_chance", p.quitChance},   {"levels", p.levels}};
   Tally t;
+  const fs::path build = fs::path(contentRoot) / "settings" / "build.json";
+  if (fs::exists(build)) {
+    std::ifstream in(build);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [name, token] : engine::BuildSettings::Parse(text, build.string()).eventTokens) t.tokenNames[token] = name;
+  }
   const std::string save = (fs::path(workDir) / "save").string();
   int sessions = 0, scenes = 0, levelEnd = 0, giftOpens = 0;
   double playSeconds = 0.0, prevFill = 0.0;
@@ -149,6 +165,7 @@ json PlayPlayer(const PlayerDraw& p, const std::string& contentRoot, const std::
   out["revenue"] = total;
   out["revenue_by_placement"] = byPlacement;
   out["ads"] = {{"interstitial", t.ads["interstitial"]}, {"rewarded", t.ads["rewarded"]}, {"banner", t.ads["banner"]}};
+  out["reminders_scheduled"] = t.reminders;
   out["bonus_taken"] = t.bonusTaken;
   out["gift_taken"] = t.giftTaken;
   out["gift_opens"] = giftOpens;

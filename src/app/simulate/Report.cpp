@@ -87,7 +87,7 @@ json Figures(const VariantPlayers& v, int maxLevels) {
   std::map<std::string, std::vector<double>> bySegment, byCountry;
   std::map<std::string, double> byPlacement;
   double ads = 0, interstitials = 0, rewarded = 0, banners = 0, levels = 0, minutes = 0, sessions = 0;
-  double bonus = 0, giftTaken = 0, giftOpens = 0, unlocks = 0;
+  double bonus = 0, giftTaken = 0, giftOpens = 0, unlocks = 0, reminders = 0;
   int bonusPlayers = 0;
   std::vector<double> playMinutes, sessionCounts;
   std::vector<int> funnel(static_cast<std::size_t>(maxLevels) + 1, 0);
@@ -119,6 +119,7 @@ json Figures(const VariantPlayers& v, int maxLevels) {
     sessions += p["sessions"].get<int>();
     sessionCounts.push_back(p["sessions"].get<int>());
     bonus += p["bonus_taken"].get<int>();
+    reminders += p.value("reminders_scheduled", 0);
     bonusPlayers += p["bonus_taken"].get<int>() > 0;
     giftTaken += p["gift_taken"].get<int>();
     giftOpens += p["gift_opens"].get<int>();
@@ -163,7 +164,8 @@ json Figures(const VariantPlayers& v, int maxLevels) {
   f["sessions"] = {{"per_player", sessions / n},
                    {"median", Quantile(sessionCounts, 0.5)},
                    {"play_minutes_mean", minutes / n},
-                   {"play_minutes_median", Quantile(playMinutes, 0.5)}};
+                   {"play_minutes_median", Quantile(playMinutes, 0.5)},
+                   {"reminders_scheduled_per_player", reminders / n}};
   json coinRows = json::array();
   for (std::size_t l = 0; l < coins.size(); ++l) {
     if (coins[l].players == 0) continue;

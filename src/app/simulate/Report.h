@@ -5,9 +5,11 @@
 //
 // A player's summary: player, seed, segment, country, draw, sessions, levels (the player level
 // reached), scenes, play_seconds, revenue, revenue_by_placement ("interstitial", "banner",
-// "rewarded:<placement>"), ads (displayed: interstitial, rewarded, banner), bonus_taken, gift_taken,
+// "rewarded:<placement>"), ads (displayed: interstitial, rewarded, banner), reminders_scheduled,
+// bonus_taken, gift_taken,
 // gift_opens, shop_unlocks, coins (per player level: [earned, spent, balance after]), milestones
-// (name: [player level, minute of play] when it first fired), fault (when the life faulted).
+// (name: [player level, minute of play] when it first fired: the event-analytics events, and the
+// attribution events as "attribution:<name>"), fault (when the life faulted).
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
