@@ -48,6 +48,8 @@ void ReadRecord(const fs::path& file, Tally& t) {
       t.revenue[PlacementKey(c.value("ad_format", ""), c.value("placement", ""))] += c.value("revenue", 0.0);
     } else if (service == "mediation" && call == "ad_displayed") {
       ++t.ads[c.value("ad_format", "")];
+    } else if (service == "mediation" && call == "show_banner") {
+      ++t.ads["banner"];  // a banner stays up: its shows, not its impressions
     } else if (service == "progression" && call == "progression" && c.value("status", "") == "start") {
       t.level = std::atoi(c.value("progression1", "0").c_str());
     } else if (service == "progression" && call == "ad" && c.value("ad_type", "") == "rewarded_video") {

@@ -287,23 +287,29 @@ std::string Num(double v, int digits = 3) {
 
 // A bar chart: one bar per (label, value), the value written above.
 std::string Bars(const std::vector<std::pair<std::string, double>>& bars, const std::string& title, int digits = 3) {
-  const int w = 640, h = 220, top = 24, bottom = 40;
+  std::size_t longest = 0;
+  for (const auto& b : bars) longest = std::max(longest, b.first.size());
+  // Long labels are written slanted below their bars.
+  const bool slant = longest > 6;
+  const int left = slant ? 120 : 0, w = 640 + left, top = 24, bottom = slant ? 30 + static_cast<int>(longest) * 5 : 40,
+            h = 180 + bottom;
   double max = 0.0;
   for (const auto& b : bars) max = std::max(max, b.second);
   if (max <= 0) max = 1;
   std::ostringstream svg;
   svg << "<figure><figcaption>" << Escape(title) << "</figcaption><svg xmlns='http://www.w3.org/2000/svg' width='" << w
       << "' height='" << h << "' viewBox='0 0 " << w << ' ' << h << "'>";
-  const double slot = bars.empty() ? w : static_cast<double>(w) / bars.size();
+  const double slot = bars.empty() ? w : static_cast<double>(w - left) / bars.size();
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const double bh = (h - top - bottom) * bars[i].second / max;
-    const double x = i * slot + slot * 0.1;
+    const double x = left + i * slot + slot * 0.1;
     svg << "<rect x='" << Num(x, 1) << "' y='" << Num(h - bottom - bh, 1) << "' width='" << Num(slot * 0.8, 1)
         << "' height='" << Num(bh, 1) << "' fill='#4a7bd0'/>";
     svg << "<text x='" << Num(x + slot * 0.4, 1) << "' y='" << Num(h - bottom - bh - 4, 1)
         << "' font-size='10' text-anchor='middle'>" << Num(bars[i].second, digits) << "</text>";
-    svg << "<text x='" << Num(x + slot * 0.4, 1) << "' y='" << h - bottom + 14
-        << "' font-size='10' text-anchor='middle'>" << Escape(bars[i].first) << "</text>";
+    const std::string lx = Num(x + slot * 0.4, 1), ly = std::to_string(h - bottom + 14);
+    svg << "<text x='" << lx << "' y='" << ly << "' font-size='10' text-anchor='" << (slant ? "end" : "middle") << "'"
+        << (slant ? " transform='rotate(-35 " + lx + " " + ly + ")'" : std::string()) << ">" << Escape(bars[i].first) << "</text>";
   }
   svg << "</svg></figure>";
   return svg.str();
