@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/autoplay/ProgressLine.h"
 #include "app/host/GameHost.h"
 #include "platform/content/BuildList.h"
 #include "platform/content/ContentError.h"
@@ -18,33 +19,20 @@ int BadArgument(const std::string& message) {
   return 2;
 }
 
-// The progress bar: one line on standard error, redrawn in place, only on a terminal.
+// The progress bar, only on a terminal.
 class ProgressBar {
  public:
-  explicit ProgressBar(bool shown) : shown_(shown) {}
-  ~ProgressBar() { Clear(); }
+  explicit ProgressBar(bool shown) : line_(shown) {}
   void Draw(const AutoplayProgress& p) {
-    if (!shown_) return;
-    constexpr int kWidth = 24;
-    const int wanted = p.levelsWanted > 0 ? p.levelsWanted : 1;
-    const int filled = std::min(kWidth, p.levelsCounted * kWidth / wanted);
-    std::string bar(static_cast<std::size_t>(filled), '#');
-    bar.append(static_cast<std::size_t>(kWidth - filled), '.');
-    std::fprintf(stderr, "\r\033[K[%s] %d/%d levels  %s  %.0f s of game time", bar.c_str(), p.levelsCounted, p.levelsWanted,
-                 p.scene.c_str(), p.gameSeconds);
-    std::fflush(stderr);
-    drawn_ = true;
+    char text[256];
+    std::snprintf(text, sizeof text, "%d/%d levels  %s  %.0f s of game time", p.levelsCounted, p.levelsWanted, p.scene.c_str(),
+                  p.gameSeconds);
+    line_.Draw(p.levelsCounted, p.levelsWanted, text);
   }
-  void Clear() {
-    if (!drawn_) return;
-    std::fprintf(stderr, "\r\033[K");
-    std::fflush(stderr);
-    drawn_ = false;
-  }
+  void Clear() { line_.Clear(); }
 
  private:
-  bool shown_;
-  bool drawn_ = false;
+  ProgressLine line_;
 };
 
 void PrintHeader() {

@@ -10,28 +10,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ProgramRun.h"
 #include "TempFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Ran {
-  int exitCode = -1;
-  std::string output;  // standard output and error together
-};
-
-// Runs the program with its output in a pipe.
-Ran RunInPipe(const std::string& args) {
-  Ran r;
-  const std::string command = std::string(LIFEGAME_PROGRAM) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using bot_test::Ran;
+using bot_test::RunInPipe;
 
 // Runs the program on a pseudo-terminal (standard output and error both go to it).
 Ran RunOnTerminal(const std::vector<std::string>& args) {

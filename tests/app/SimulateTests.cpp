@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "ProgramRun.h"
 #include "ScenePlayTest.h"
 #include "TempFolder.h"
 #include "app/simulate/Population.h"
@@ -19,22 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-struct Ran {
-  int exitCode = -1;
-  std::string output;
-};
-
-Ran RunProgram(const std::string& args) {
-  Ran r;
-  const std::string command = std::string(LIFEGAME_PROGRAM) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using bot_test::Ran;
+using bot_test::RunInPipe;
 
 // Two small segments; every player plays a couple of short sessions.
 constexpr const char* kPopulation = R"({
@@ -140,7 +127,7 @@ TEST(Population, APlayerIsDrawnFromTheSeedAndItsIndexAlone) {
 // The report of two shards merged is byte for byte the report of one run of the same players; a
 // resumed run plays only the players whose figures are missing and gives the same report again.
 TEST_F(Simulate, TwoShardsMergedGiveTheReportOfOneRunAndAResumeGoesOnFromThePlayersDone) {
-  const Ran one = RunProgram(Args("one"));
+  const Ran one = RunInPipe(Args("one"));
   ASSERT_EQ(one.exitCode, 0) << one.output;
   EXPECT_THAT(one.output, ::testing::HasSubstr("4 player lives played, 0 faulted (4 in this run)"));
   const json report = json::parse(Report("one"));
@@ -156,24 +143,24 @@ TEST_F(Simulate, TwoShardsMergedGiveTheReportOfOneRunAndAResumeGoesOnFromThePlay
   EXPECT_THAT(html, ::testing::Not(::testing::HasSubstr("src=\"http")));
 
   for (const char* shard : {"1/2", "2/2"}) {
-    const Ran r = RunProgram(Args(std::string("shard") + shard[0], std::string("--shard ") + shard));
+    const Ran r = RunInPipe(Args(std::string("shard") + shard[0], std::string("--shard ") + shard));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_THAT(r.output, ::testing::HasSubstr("2 player lives played"));
   }
-  const Ran merged = RunProgram("simulate merge " + folder_.File("shard1") + " " + folder_.File("shard2") + " --out " + folder_.File("merged"));
+  const Ran merged = RunInPipe("simulate merge " + folder_.File("shard1") + " " + folder_.File("shard2") + " --out " + folder_.File("merged"));
   ASSERT_EQ(merged.exitCode, 0) << merged.output;
   EXPECT_EQ(Report("merged"), Report("one"));
 
   // A folder that holds a simulation is not played over; --resume plays the missing player alone.
-  const Ran again = RunProgram(Args("one"));
+  const Ran again = RunInPipe(Args("one"));
   EXPECT_EQ(again.exitCode, 2);
   EXPECT_THAT(again.output, ::testing::HasSubstr("holds a simulation already: --resume goes on with it"));
   fs::remove(fs::path(folder_.File("one")) / "players" / "base" / "2.json");
-  const Ran resumed = RunProgram(Args("one", "--resume --jobs 1"));
+  const Ran resumed = RunInPipe(Args("one", "--resume --jobs 1"));
   ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
   EXPECT_THAT(resumed.output, ::testing::HasSubstr("4 player lives played, 0 faulted (1 in this run)"));
   EXPECT_EQ(Report("one"), testsupport::ReadFile(fs::path(folder_.File("merged")) / "report.json"));
-  const Ran otherSeed = RunProgram(Args("one", "--resume --seed 12"));
+  const Ran otherSeed = RunInPipe(Args("one", "--resume --seed 12"));
   EXPECT_EQ(otherSeed.exitCode, 2);
   EXPECT_THAT(otherSeed.output, ::testing::HasSubstr("a different simulation"));
 }
@@ -192,7 +179,7 @@ TEST_F(Simulate, SessionsMoveTheCalendarOnSoThatRetentionAndRemindersHappen) {
     testsupport::WriteFile(population_, R"({"segments": [{"name": "daily", "weight": 1, "levels_per_session": 1,
       "hours_between_sessions": )" + std::to_string(c.hours) + "}]}");
     const std::string out = "sessions-" + std::to_string(c.hours);
-    const Ran r = RunProgram(Args(out, "--players 2 --levels 2"));
+    const Ran r = RunInPipe(Args(out, "--players 2 --levels 2"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const json base = json::parse(Report(out))["variants"]["base"];
     EXPECT_EQ(base["sessions"]["per_player"], 2.0);
@@ -207,7 +194,7 @@ TEST_F(Simulate, SessionsMoveTheCalendarOnSoThatRetentionAndRemindersHappen) {
 // content does not check, and bad arguments, are refused before any player runs.
 TEST_F(Simulate, AVariantIsPlayedByTheSamePlayersAndABrokenOneIsRefusedFirst) {
   fs::create_directories(folder_.File("same"));
-  const Ran r = RunProgram(Args("v", "--variant same=" + folder_.File("same")));
+  const Ran r = RunInPipe(Args("v", "--variant same=" + folder_.File("same")));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const json report = json::parse(Report("v"));
   ASSERT_TRUE(report["comparison"].contains("same"));
@@ -226,7 +213,7 @@ TEST_F(Simulate, AVariantIsPlayedByTheSamePlayersAndABrokenOneIsRefusedFirst) {
     "US": {"full": 0.057932724, "rewarded_video": 0.065509244, "banner": 0.0018924298},
     "JP": {"full": 0.05505494, "rewarded_video": 0.066108912, "banner": 0.0015161184},
     "#N/A": {"full": 0.013488264, "rewarded_video": 0.017421594, "banner": 0.00064137416}}})");
-  const Ran rich = RunProgram(Args("rich-run", "--variant rich=" + folder_.File("rich")));
+  const Ran rich = RunInPipe(Args("rich-run", "--variant rich=" + folder_.File("rich")));
   ASSERT_EQ(rich.exitCode, 0) << rich.output;
   const json cmp = json::parse(Report("rich-run"))["comparison"]["rich"];
   const double base = cmp["revenue_per_player"]["base"].get<double>(), diff = cmp["revenue_per_player"]["difference"].get<double>();
@@ -255,13 +242,13 @@ TEST_F(Simulate, AVariantIsPlayedByTheSamePlayersAndABrokenOneIsRefusedFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.more);
-    const Ran bad = RunProgram(Args("refused", c.more));
+    const Ran bad = RunInPipe(Args("refused", c.more));
     EXPECT_EQ(bad.exitCode, 2) << bad.output;
     EXPECT_THAT(bad.output, ::testing::StartsWith(c.says));
     EXPECT_FALSE(fs::exists(fs::path(folder_.File("refused")) / "players")) << "no player ran";
   }
   testsupport::WriteFile(population_, R"({"segments": [{"name": "a", "weight": 1, "countries": {"FR": 1}}]})");
-  const Ran country = RunProgram(Args("refused"));
+  const Ran country = RunInPipe(Args("refused"));
   EXPECT_EQ(country.exitCode, 2);
   EXPECT_THAT(country.output, ::testing::HasSubstr(population_ + ": /segments/0/countries/FR: a country the revenue table does not know"));
 }
@@ -277,7 +264,7 @@ TEST_F(Simulate, AFaultingLifeIsReportedWithItsSeedAndReplayAndTheOthersPlayOn) 
   list.replace(list.find(from), from.size(), "\"name\": \"unknown_level\"");
   fs::create_directories(folder_.File("faulty"));
   testsupport::WriteFile(folder_.File("faulty/build_list.json"), list);
-  const Ran r = RunProgram(Args("f", "--variant faulty=" + folder_.File("faulty")));
+  const Ran r = RunInPipe(Args("f", "--variant faulty=" + folder_.File("faulty")));
   EXPECT_EQ(r.exitCode, 1) << r.output;
   const json report = json::parse(Report("f"));
   EXPECT_EQ(report["variants"]["base"]["players_faulted"], 0) << "the base players played on";
@@ -292,7 +279,7 @@ TEST_F(Simulate, AFaultingLifeIsReportedWithItsSeedAndReplayAndTheOthersPlayOn) 
   // The replay plays that one player again, into a folder of its own, and faults the same way.
   const std::string out = folder_.File("replayed");
   const std::string args = replay.substr(replay.find(" simulate ") + 1, replay.rfind(" --out ") - replay.find(" simulate ") - 1);
-  const Ran again = RunProgram(args + " --quiet --out " + out);
+  const Ran again = RunInPipe(args + " --quiet --out " + out);
   EXPECT_EQ(again.exitCode, 1) << again.output;
   const json replayed = json::parse(testsupport::ReadFile(fs::path(out) / "report.json"));
   ASSERT_FALSE(replayed["faults"].empty());

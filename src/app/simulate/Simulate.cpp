@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/autoplay/ProgressLine.h"
 #include "app/buildinfo/BuildInfo.h"
 #include "app/simulate/PlayerLife.h"
 #include "app/simulate/Population.h"
@@ -120,36 +121,24 @@ void LayOver(const fs::path& base, const fs::path& over, const fs::path& into) {
   fs::copy(over, into, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-// One line redrawn on a terminal: players done, rate, time left.
+// Players done, their rate and the time left, on a terminal.
 class Progress {
  public:
-  Progress(int total, bool shown) : total_(total), shown_(shown), start_(std::chrono::steady_clock::now()) {}
-  ~Progress() { Clear(); }
+  Progress(int total, bool shown) : total_(total), line_(shown), start_(std::chrono::steady_clock::now()) {}
   void Draw(int done, int faulted) {
-    if (!shown_) return;
+    if (!line_.shown()) return;
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     const double rate = secs > 0 ? done / secs : 0.0;
     const double left = rate > 0 ? (total_ - done) / rate : 0.0;
-    constexpr int kWidth = 24;
-    const int filled = total_ > 0 ? std::min(kWidth, done * kWidth / total_) : kWidth;
-    std::string bar(static_cast<std::size_t>(filled), '#');
-    bar.append(static_cast<std::size_t>(kWidth - filled), '.');
-    std::fprintf(stderr, "\r\033[K[%s] %d/%d players  %.1f players/s  %.0f s left%s", bar.c_str(), done, total_, rate, left,
-                 faulted ? ("  " + std::to_string(faulted) + " faulted").c_str() : "");
-    std::fflush(stderr);
-    drawn_ = true;
+    char text[160];
+    std::snprintf(text, sizeof text, "%d/%d players  %.1f players/s  %.0f s left", done, total_, rate, left);
+    line_.Draw(done, total_, text + (faulted ? "  " + std::to_string(faulted) + " faulted" : std::string()));
   }
-  void Clear() {
-    if (!drawn_) return;
-    std::fprintf(stderr, "\r\033[K");
-    std::fflush(stderr);
-    drawn_ = false;
-  }
+  void Clear() { line_.Clear(); }
 
  private:
   int total_;
-  bool shown_;
-  bool drawn_ = false;
+  ProgressLine line_;
   std::chrono::steady_clock::time_point start_;
 };
 
