@@ -4,7 +4,7 @@
 //
 //   build-release/bench/simulate_bench [--benchmark_filter=...]
 //
-// Each run plays the same work per worker (weak scaling: 3 players of up to 8 levels each per worker,
+// Each run plays the same work per worker (weak scaling: 6 players of up to 8 levels each per worker,
 // the sample population), so that a perfect machine would take the same wall time at every width.
 // Efficiency = rate at J workers / (J x rate at 1 worker); the one-worker run comes first.
 #include <benchmark/benchmark.h>
@@ -26,7 +26,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kPlayersPerWorker = 3;
+constexpr int kPlayersPerWorker = 6;
 constexpr int kLevels = 8;
 double oneWorkerRate = 0.0;  // player levels per second at one worker
 

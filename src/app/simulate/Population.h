@@ -1,6 +1,6 @@
 #pragma once
-// Population: who the simulated players are. A population file (JSON, see content/README.md's
-// "Population files") lists segments with weights; each segment gives, per player, distributions of
+// Population: who the simulated players are. A population file (JSON, see README.md, "Simulating
+// players") lists segments with weights; each segment gives, per player, distributions of
 // how that player treats ads and offers, where they live, how good their network is, and how they
 // play in sessions. A player's draws come from the simulation's seed and the player's index only, so
 // any player can be played again alone.
