@@ -85,7 +85,8 @@ json Figures(const VariantPlayers& v, int maxLevels) {
 
   std::vector<double> revenue;
   std::map<std::string, std::vector<double>> bySegment, byCountry;
-  std::map<std::string, double> byPlacement;
+  // The interstitial and the banner always have a row, 0 when nothing paid there.
+  std::map<std::string, double> byPlacement{{"interstitial", 0.0}, {"banner", 0.0}};
   double ads = 0, interstitials = 0, rewarded = 0, banners = 0, levels = 0, minutes = 0, sessions = 0;
   double bonus = 0, giftTaken = 0, giftOpens = 0, unlocks = 0, reminders = 0;
   int bonusPlayers = 0;
