@@ -225,13 +225,29 @@ TEST_F(Simulate, AVariantIsPlayedByTheSamePlayersAndABrokenOneIsRefusedFirst) {
   EXPECT_GE(cmp["revenue_per_player"]["ci95"][1].get<double>(), diff);
   EXPECT_EQ(cmp["levels_per_player"]["difference"], 0.0) << "the same play";
 
+  // A remote value the game reads: interstitials only from player level 99 on.
+  testsupport::WriteFile(population_, R"({"segments": [{"name": "skippers", "weight": 1, "offer_chance": 0}]})");
+  fs::create_directories(folder_.File("late-ads/settings"));
+  testsupport::WriteFile(folder_.File("late-ads/settings/remote_config.json"), R"({"level_ads": "99"})");
+  const Ran late = RunInPipe(Args("late", "--players 2 --levels 6 --variant late=" + folder_.File("late-ads")));
+  ASSERT_EQ(late.exitCode, 0) << late.output;
+  const json lateReport = json::parse(Report("late"));
+  EXPECT_GT(lateReport["variants"]["base"]["ads"]["interstitials_per_player"].get<double>(), 0.0);
+  EXPECT_EQ(lateReport["variants"]["late"]["ads"]["interstitials_per_player"], 0.0);
+  EXPECT_LT(lateReport["comparison"]["late"]["revenue_per_player"]["difference"].get<double>(), 0.0);
+
   fs::create_directories(folder_.File("broken/scenes"));
   testsupport::WriteFile(folder_.File("broken/scenes/birth_1.json"), "{ \"objects\": [ { \"name\": 3 } ] }");
   struct Case {
     std::string more;
     std::string says;
   };
+  fs::create_directories(folder_.File("bad-remote/settings"));
+  testsupport::WriteFile(folder_.File("bad-remote/settings/remote_config.json"), R"({"level_ads": 5})");
   const Case cases[] = {
+      {"--variant remote=" + folder_.File("bad-remote"),
+       "lifegame simulate: --variant remote=" + folder_.File("bad-remote") + ": " + folder_.File("bad-remote") +
+           "/settings/remote_config.json: /level_ads: a remote value is text, got 5"},
       {"--variant out=" + folder_.File(""), "lifegame simulate: --variant out=" + folder_.File("") + ": the output folder " +
                                                 folder_.File("refused") + " lies in the variant's folder"},
       {"--variant bad=" + folder_.File("broken"), "lifegame simulate: --variant bad=" + folder_.File("broken") + ": the content does not check:"},

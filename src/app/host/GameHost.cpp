@@ -71,6 +71,21 @@ engine::WallTime ReadClock(const std::string& file) {
 
 }  // namespace
 
+std::map<std::string, std::string> ReadRemoteConfig(const std::string& contentRoot) {
+  const fs::path file = fs::path(contentRoot) / "settings" / "remote_config.json";
+  std::map<std::string, std::string> values;
+  if (!fs::exists(file)) return values;
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false, /*ignore_comments=*/true);
+  if (!json.is_object()) throw HostError(file.string() + ": expected an object of remote values, {\"level_ads\": \"5\"}");
+  for (const auto& [key, value] : json.items()) {
+    if (!value.is_string()) throw HostError(file.string() + ": /" + key + ": a remote value is text, got " + value.dump());
+    values[key] = value.get<std::string>();
+  }
+  return values;
+}
+
 std::vector<HostFault> GameHost::faults() const {
   std::lock_guard<std::mutex> lock(Stamp().mutex);
   return faults_;
@@ -147,6 +162,7 @@ GameHost::GameHost(HostOptions options)
     s.fillRate = options_.fillRate;
     s.watchAds = options_.watchAds;
     s.country = options_.country;
+    s.remoteConfigs = ReadRemoteConfig(options_.contentRoot);
     s.online = options_.online && !OfflineAt(1);
     scheduledOffline_ = OfflineAt(1);
     const fs::path revenue = content / "settings" / "ad_revenue.json";

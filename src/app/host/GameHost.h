@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,11 @@ class HostError : public std::runtime_error {
  public:
   explicit HostError(const std::string& message) : std::runtime_error(message) {}
 };
+
+// The remote configuration the progression SDK "received" for this build, if the content has one:
+// settings/remote_config.json, {"level_ads": "5", ...} (text values, as the SDK hands them over).
+// Throws HostError naming the file and the entry when it is not such an object.
+std::map<std::string, std::string> ReadRemoteConfig(const std::string& contentRoot);
 
 struct HostOptions {
   std::string contentRoot = "content";

@@ -20,6 +20,7 @@
 
 #include "app/autoplay/ProgressLine.h"
 #include "app/buildinfo/BuildInfo.h"
+#include "app/host/GameHost.h"
 #include "app/simulate/PlayerLife.h"
 #include "app/simulate/Population.h"
 #include "app/simulate/Report.h"
@@ -245,6 +246,11 @@ int RunSimulate(const SimulateRequest& rq) {
   } catch (const PopulationError& e) {
     return Refuse(e.what());
   }
+  try {
+    ReadRemoteConfig(rq.content);
+  } catch (const HostError& e) {
+    return Refuse(e.what());
+  }
   const fs::path out(rq.out);
   std::vector<Variant> variants{{"base", "", fs::absolute(rq.content).string()}};
   std::set<std::string> names{"base"};
@@ -307,6 +313,11 @@ int RunSimulate(const SimulateRequest& rq) {
           if (line.find(": ok") == std::string::npos) faults += "\n  " + line;
         return Refuse("--variant " + v.name + "=" + v.dir + ": the content does not check:" + faults);
       }
+    }
+    try {
+      ReadRemoteConfig(v.dir);  // the variant's own file, by its own name (the check knows no such file)
+    } catch (const HostError& e) {
+      return Refuse("--variant " + v.name + "=" + v.dir + ": " + e.what());
     }
   }
 
