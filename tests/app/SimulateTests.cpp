@@ -4,11 +4,17 @@
 // reported with its seed and replay command while the others play on.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "ProgramRun.h"
@@ -303,6 +309,69 @@ TEST_F(Simulate, AFaultingLifeIsReportedWithItsSeedAndReplayAndTheOthersPlayOn) 
   EXPECT_EQ(replayed["faults"][0]["seed"], f["seed"]);
   // The faulted life's files are kept for a look.
   EXPECT_TRUE(fs::exists(fs::path(folder_.File("f")) / "work" / "faulty" / std::to_string(f["player"].get<int>())));
+}
+
+// Starts the program in a process group of its own; the caller kills and reaps it.
+pid_t Start(const std::string& args) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    execl("/bin/sh", "sh", "-c", (std::string("exec ") + LIFEGAME_PROGRAM + " " + args + " >/dev/null 2>&1").c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(pid, pid);
+  return pid;
+}
+
+// The worker processes a simulate has running now.
+std::vector<pid_t> Workers(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> out;
+  for (pid_t child; in >> child;) out.push_back(child);
+  return out;
+}
+
+// A worker killed midway is a fault with its seed, the others play on, and --resume plays that
+// player again; a simulate killed whole loses only the players it was playing, and --resume gives
+// the report an unbroken run gives.
+TEST_F(Simulate, AKilledWorkerOrAKilledRunLosesOnlyThePlayersBeingPlayed) {
+  const std::string args = Args("killed", "--players 6 --levels 2");
+  const pid_t run = Start(args);
+  std::vector<pid_t> workers;
+  for (int i = 0; i < 20000 && workers.empty(); ++i) {
+    workers = Workers(run);
+    if (workers.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(workers.empty()) << "no worker came";
+  kill(workers.front(), SIGKILL);
+  int status = 0;
+  waitpid(run, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "a player faulted";
+  const json report = json::parse(Report("killed"));
+  ASSERT_EQ(report["faults"].size(), 1u);
+  EXPECT_THAT(report["faults"][0]["fault"].get<std::string>(), ::testing::HasSubstr("ended on signal 9"));
+  EXPECT_EQ(report["variants"]["base"]["players_played"], 5) << "the others played on";
+  const Ran resumed = RunInPipe(Args("killed", "--players 6 --levels 2 --resume"));
+  ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
+  EXPECT_THAT(resumed.output, ::testing::HasSubstr("6 player lives played, 0 faulted (1 in this run)"));
+
+  // The whole run killed once the first player is done, and resumed.
+  const pid_t whole = Start(Args("whole", "--players 6 --levels 2 --jobs 1"));
+  const fs::path players = fs::path(folder_.File("whole")) / "players" / "base";
+  bool some = false;
+  for (int i = 0; i < 20000 && !some; ++i) {
+    some = fs::exists(players / "0.json");
+    if (!some) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  kill(-whole, SIGKILL);
+  waitpid(whole, &status, 0);
+  ASSERT_TRUE(some) << "no player finished";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill";
+  const Ran again = RunInPipe(Args("whole", "--players 6 --levels 2 --resume"));
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_EQ(Report("whole"), Report("killed"));
 }
 
 }  // namespace

@@ -337,7 +337,10 @@ int RunSimulate(const SimulateRequest& rq) {
   for (int i = 0; i < rq.players; ++i) {
     if (rq.player ? i != *rq.player : i % shard.n != shard.k - 1) continue;
     for (const Variant& v : variants) {
-      if (fs::exists(SummaryFile(out, v.name, i))) {
+      // A player whose process died (killed, out of memory) is played again; a life that faulted is not.
+      const fs::path file = SummaryFile(out, v.name, i);
+      const json done = fs::exists(file) ? json::parse(ReadText(file), nullptr, false) : json();
+      if (done.is_object() && !done.value("died", false)) {
         ++already;
         continue;
       }
@@ -398,6 +401,7 @@ int RunSimulate(const SimulateRequest& rq) {
       f["seed"] = draw.seed;
       f["segment"] = draw.segment;
       f["country"] = draw.country;
+      f["died"] = true;
       f["fault"] = WIFSIGNALED(status) ? "the player's process ended on signal " + std::to_string(WTERMSIG(status)) + " (" +
                                              strsignal(WTERMSIG(status)) + ")"
                                        : "the player's process ended with status " + std::to_string(WEXITSTATUS(status)) +
