@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <set>
@@ -265,14 +266,14 @@ int RunSimulate(const SimulateRequest& rq) {
     if (!fs::is_directory(var.dir)) return Refuse("--variant " + v + ": no folder at " + var.dir);
     // The variant's content is laid out in the output folder: not inside the folder it copies.
     const fs::path dir = fs::weakly_canonical(var.dir), in = fs::weakly_canonical(out);
-    const auto [end, rest] = std::mismatch(dir.begin(), dir.end(), in.begin(), in.end());
-    if (end == dir.end()) return Refuse("--variant " + v + ": the output folder " + rq.out + " lies in the variant's folder");
-    (void)rest;
+    if (std::mismatch(dir.begin(), dir.end(), in.begin(), in.end()).first == dir.end())
+      return Refuse("--variant " + v + ": the output folder " + rq.out + " lies in the variant's folder");
     variants.push_back(var);
   }
 
   json manifest;
-  manifest["program"] = rq.program;
+  // A replay command works from any folder: the program by its full path when it was started by one.
+  manifest["program"] = rq.program.find('/') != std::string::npos ? fs::absolute(rq.program).string() : rq.program;
   manifest["population"] = fs::absolute(rq.population).string();
   manifest["population_fingerprint"] = Fingerprint(pop.text);
   manifest["players"] = rq.players;
