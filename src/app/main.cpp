@@ -32,9 +32,12 @@ int main(int argc, char** argv) {
   autoplayCmd->add_option("--out", ao.outputFolder, "output folder: analytics.jsonl, log.txt, report.json")->capture_default_str();
   autoplayCmd->add_option("--content", ao.contentRoot, "content folder")->capture_default_str();
   autoplayCmd->add_option("--fill-rate", ao.fillRate, "chance that an ad load fills, 0 to 1")->capture_default_str();
-  autoplayCmd->add_option("--watch-ads", ao.watchAds, "chance of watching each ad to its end (else closed early: no reward); alone: 1")
+  autoplayCmd
+      ->add_option("--watch-ads", ao.watchAds,
+                   "chance of watching each ad to its end, else it is closed early (no reward); default 0, the flag alone 1")
       ->expected(0, 1)
-      ->default_str("1");
+      ->default_str("1")
+      ->option_text("[FLOAT]");
   autoplayCmd->add_option("--click-chance", ao.clickChance, "chance of clicking each rewarded ad, 0 to 1")->capture_default_str();
   autoplayCmd->add_option("--skip-chance", ao.skipLevelChance, "chance of skipping a lost level through its ad, 0 to 1")
       ->capture_default_str();
