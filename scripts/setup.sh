@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing; safe to run again.
+#   scripts/setup.sh --slurm   only the one-node Slurm cluster of the simulate-on-Slurm test (munge,
+#                              slurmctld, slurmd, the client commands): heavy, so not in the default set
 set -euo pipefail
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "setup: installing ${missing[*]}"
+  local sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+}
+if [ "${1:-}" = "--slurm" ]; then
+  install_missing munge slurmctld slurmd slurm-client
+  exit 0
+fi
 packages=(cmake ninja-build g++ pkg-config libglm-dev nlohmann-json3-dev libsqlite3-dev libbullet-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libtweeny-dev
           clang-14 libclang-rt-14-dev  # clang: the sanitizer and fuzz builds (scripts/build.sh sanitize)
           libcpp-httplib-dev chromium)
 # The browser player's page and its test run on Node.js (any node with npm will do).
 command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 # The page's node packages (three.js, and playwright-core for the browser test), as the lock file says.
 web=$(cd "$(dirname "$0")/../web" && pwd)
 if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then

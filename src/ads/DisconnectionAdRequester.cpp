@@ -21,7 +21,10 @@ IMediationAdManager* DisconnectionAdRequester::Manager() const {
 
 void DisconnectionAdRequester::FixedUpdate() {
   if (!checker_) return;
-  if (!checker_->IsInternetAvilable()) {
+  // A probe that failed while the game was paused counts even when a later one got through.
+  const bool missedSpell = checker_->failedProbes() != failedProbesSeen_;
+  failedProbesSeen_ = checker_->failedProbes();
+  if (!checker_->IsInternetAvilable() || missedSpell) {
     isConnectAfterDisconnect_ = false;
     isAdWasRequestedAfterDisconnect_ = false;
     return;

@@ -21,6 +21,7 @@ class DisconnectionAdRequester : public engine::Component {
 
   bool isAdWasRequestedAfterDisconnect_ = true;
   bool isConnectAfterDisconnect_ = false;
+  int failedProbesSeen_ = 0;  // the checker's count at the last step: a rise is an offline spell
   engine::Ref<InternetChecker> checker_;
   engine::Ref<engine::Component> manager_;  // the component that implements IMediationAdManager
 };

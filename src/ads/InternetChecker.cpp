@@ -13,6 +13,15 @@ void InternetChecker::FixedUpdate() {
   counter = 0.f;
 }
 
+void InternetChecker::Update() {
+  // No physics steps while the game is paused: the cool-down goes on in real time.
+  if (Time::timeScale() != 0.f) return;
+  counter += Time::unscaledDeltaTime();
+  if (probeRunning_ || counter < coldownTime) return;
+  StartProbe();
+  counter = 0.f;
+}
+
 void InternetChecker::StartProbe() {
   probeRunning_ = true;
   Ref<InternetChecker> self(this);
@@ -20,6 +29,7 @@ void InternetChecker::StartProbe() {
     if (!self) return;
     self->probeRunning_ = false;
     self->isInternetAvilable_ = request.error().empty();
+    if (!self->isInternetAvilable_) ++self->failedProbes_;
   });
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/autoplay/ProgressLine.h"
 #include "app/host/GameHost.h"
 #include "platform/content/BuildList.h"
 #include "platform/content/ContentError.h"
@@ -18,33 +19,20 @@ int BadArgument(const std::string& message) {
   return 2;
 }
 
-// The progress bar: one line on standard error, redrawn in place, only on a terminal.
+// The progress bar, only on a terminal.
 class ProgressBar {
  public:
-  explicit ProgressBar(bool shown) : shown_(shown) {}
-  ~ProgressBar() { Clear(); }
+  explicit ProgressBar(bool shown) : line_(shown) {}
   void Draw(const AutoplayProgress& p) {
-    if (!shown_) return;
-    constexpr int kWidth = 24;
-    const int wanted = p.levelsWanted > 0 ? p.levelsWanted : 1;
-    const int filled = std::min(kWidth, p.levelsCounted * kWidth / wanted);
-    std::string bar(static_cast<std::size_t>(filled), '#');
-    bar.append(static_cast<std::size_t>(kWidth - filled), '.');
-    std::fprintf(stderr, "\r\033[K[%s] %d/%d levels  %s  %.0f s of game time", bar.c_str(), p.levelsCounted, p.levelsWanted,
-                 p.scene.c_str(), p.gameSeconds);
-    std::fflush(stderr);
-    drawn_ = true;
+    char text[256];
+    std::snprintf(text, sizeof text, "%d/%d levels  %s  %.0f s of game time", p.levelsCounted, p.levelsWanted, p.scene.c_str(),
+                  p.gameSeconds);
+    line_.Draw(p.levelsCounted, p.levelsWanted, text);
   }
-  void Clear() {
-    if (!drawn_) return;
-    std::fprintf(stderr, "\r\033[K");
-    std::fflush(stderr);
-    drawn_ = false;
-  }
+  void Clear() { line_.Clear(); }
 
  private:
-  bool shown_;
-  bool drawn_ = false;
+  ProgressLine line_;
 };
 
 void PrintHeader() {
@@ -68,10 +56,43 @@ void PrintSummary(const AutoplayReport& r, const AutoplayOptions& o) {
   std::printf("files: %s/{analytics.jsonl,log.txt,report.json}\n", o.outputFolder.c_str());
 }
 
+bool IsChance(double p) { return p >= 0.0 && p <= 1.0; }
+
 }  // namespace
+
+std::optional<HostOptions::FrameSpan> ParseFrameSpan(const std::string& text, std::string& error) {
+  auto number = [](const std::string& digits, std::int64_t& out) {
+    if (digits.empty() || digits.size() > 15 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoll(digits);
+    return out >= 1;
+  };
+  const std::size_t dash = text.find('-');
+  HostOptions::FrameSpan span;
+  if (dash == std::string::npos || !number(text.substr(0, dash), span.first) || !number(text.substr(dash + 1), span.last)) {
+    error = "expected FRAME-FRAME with frames from 1 on, such as 600-1200, got '" + text + "'";
+    return std::nullopt;
+  }
+  if (span.first > span.last) {
+    error = "the first frame comes after the last in '" + text + "'";
+    return std::nullopt;
+  }
+  return span;
+}
 
 int RunAutoplay(const AutoplayRequest& request) {
   AutoplayOptions o = request.options;
+  for (const std::string& text : request.offline) {
+    std::string error;
+    const auto span = ParseFrameSpan(text, error);
+    if (!span) return BadArgument("--offline: " + error);
+    o.offline.push_back(*span);
+  }
+  const std::pair<const char*, double> chances[] = {{"--watch-ads", o.watchAds},
+                                                    {"--click-chance", o.clickChance},
+                                                    {"--skip-chance", o.skipLevelChance},
+                                                    {"--not-like-chance", o.notLikeChance}};
+  for (const auto& [flag, p] : chances)
+    if (!IsChance(p)) return BadArgument(std::string(flag) + " must be from 0 to 1, got " + std::to_string(p));
   o.keepRows = false;  // each row is printed as it comes and kept in report.json
   if (o.levels < 1) return BadArgument("--levels must be at least 1, got " + std::to_string(o.levels));
   if (!(o.fillRate >= 0.0 && o.fillRate <= 1.0)) return BadArgument("--fill-rate must be from 0 to 1, got " + std::to_string(o.fillRate));

@@ -9,6 +9,7 @@
 #include "CommitTrace.h"
 #include "PrefsCommand.h"
 #include "buildinfo/BuildInfo.h"
+#include "simulate/Simulate.h"
 #include "web/ServeCommand.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
   app::AutoplayRequest autoplay;
   app::AutoplayOptions& ao = autoplay.options;
   std::string only;
+  ao.clickChance = app::AutoplayOptions::kDefaultClickChance;
+  ao.skipLevelChance = app::AutoplayOptions::kDefaultSkipLevelChance;
+  ao.notLikeChance = app::AutoplayOptions::kDefaultNotLikeChance;
   CLI::App* autoplayCmd = cli.add_subcommand("autoplay", "let the bot play the game headless, from the save on");
   autoplayCmd->add_option("--levels", ao.levels, "levels to play (a level counts when the age screen's next button is pressed)")
       ->capture_default_str();
@@ -28,7 +32,18 @@ int main(int argc, char** argv) {
   autoplayCmd->add_option("--out", ao.outputFolder, "output folder: analytics.jsonl, log.txt, report.json")->capture_default_str();
   autoplayCmd->add_option("--content", ao.contentRoot, "content folder")->capture_default_str();
   autoplayCmd->add_option("--fill-rate", ao.fillRate, "chance that an ad load fills, 0 to 1")->capture_default_str();
-  autoplayCmd->add_flag("--watch-ads", ao.watchAds, "watch ads to the end (else close them early: no reward)");
+  autoplayCmd
+      ->add_option("--watch-ads", ao.watchAds,
+                   "chance of watching each ad to its end, else it is closed early (no reward); default 0, the flag alone 1")
+      ->expected(0, 1)
+      ->default_str("1")
+      ->option_text("[FLOAT]");
+  autoplayCmd->add_option("--click-chance", ao.clickChance, "chance of clicking each rewarded ad, 0 to 1")->capture_default_str();
+  autoplayCmd->add_option("--skip-chance", ao.skipLevelChance, "chance of skipping a lost level through its ad, 0 to 1")
+      ->capture_default_str();
+  autoplayCmd->add_option("--not-like-chance", ao.notLikeChance, "chance of disliking a life choice (its ad, the level again)")
+      ->capture_default_str();
+  autoplayCmd->add_option("--offline", autoplay.offline, "FRAME-FRAME: the device is offline for those frames (repeatable)");
   autoplayCmd->add_option("--country", ao.country, "country of the ad revenue table")->capture_default_str();
   autoplayCmd->add_option("--only", only, "load this scene straight away and play it once");
   autoplayCmd->add_option("--aim", autoplay.aim, "win, or lose to walk the losing paths")->capture_default_str();
@@ -61,6 +76,29 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   serveCmd->add_option("--country", serve.country, "country of the ad revenue table")->capture_default_str();
 
+  app::SimulateRequest simulate;
+  simulate.program = argv[0];
+  simulate.check = [](const std::string& dir) { return app::RunCheck(dir); };
+  CLI::App* simulateCmd = cli.add_subcommand("simulate", "play many virtual players' lives in parallel and report the economy");
+  simulateCmd->add_option("--population", simulate.population, "population file (JSON): who the players are");
+  simulateCmd->add_option("--players", simulate.players, "number of players")->take_last();
+  simulateCmd->add_option("--levels", simulate.levels, "most levels a player plays")->take_last()->capture_default_str();
+  simulateCmd->add_option("--seed", simulate.seed, "seed of the simulation (player i's seed comes from it and i)")->take_last()->capture_default_str();
+  simulateCmd->add_option("--jobs", simulate.jobs, "worker processes (default: every core)")->take_last();
+  simulateCmd->add_option("--out", simulate.out, "output folder: report.json, report.html, the players' figures")->take_last()->capture_default_str();
+  simulateCmd->add_option("--content", simulate.content, "content folder")->capture_default_str();
+  simulateCmd->add_option("--variant", simulate.variants, "NAME=DIR: the same players again with DIR's files over the content (repeatable)");
+  simulateCmd->add_option("--shard", simulate.shard, "K/N: play only the players i with i % N = K - 1");
+  simulateCmd->add_flag("--resume", simulate.resume, "go on with the simulation in --out, playing the players not done");
+  std::optional<int> simulatePlayer;
+  simulateCmd->add_option("--player", simulatePlayer, "play this player only (a replay)");
+  simulateCmd->add_flag("--quiet", simulate.quiet, "no progress bar");
+  std::vector<std::string> mergeDirs;
+  std::string mergeOut = "sim";
+  CLI::App* mergeCmd = simulateCmd->add_subcommand("merge", "merge shard folders into the report of one run");
+  mergeCmd->add_option("DIR", mergeDirs, "shard output folders")->required();
+  mergeCmd->add_option("--out", mergeOut, "output folder of the merged report")->capture_default_str();
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -81,5 +119,10 @@ int main(int argc, char** argv) {
   if (*check) return app::RunCheck(checkDir);
   if (*prefsCmd) return app::RunPrefs(prefs);
   if (*serveCmd) return app::RunServe(serve);
+  if (*mergeCmd) return app::RunSimulateMerge(mergeDirs, mergeOut);
+  if (*simulateCmd) {
+    simulate.player = simulatePlayer;
+    return app::RunSimulate(simulate);
+  }
   return 2;
 }

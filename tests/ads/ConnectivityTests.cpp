@@ -84,8 +84,24 @@ TEST_F(Connectivity, TheCheckerRunsOneProbeAtATime) {
   EXPECT_TRUE(checker->IsInternetAvilable());
 }
 
-// The checker notices an offline spell only if one of its probes fails before the window pauses the
-// game; here the window stays out of the way so that it does.
+// The window catches the spell first and pauses the game: the checker goes on probing on real time,
+// and the spell it saw during the pause still leads to one request once the game runs again.
+TEST_F(Connectivity, AnOfflineSpellThatPausesTheGameRequestsOnceMoreAfterIt) {
+  InstallShippedBoot();
+  LoadNow(0);
+  ASSERT_TRUE(StepUntil([&] { return Requests() == 1; }, 1000));
+  Host().SetOnline(false);
+  ASSERT_TRUE(StepUntil([&] { return WindowVisible(); }, 400));
+  Step(600);  // ten seconds paused: the checker's probes fail meanwhile
+  EXPECT_EQ(Requests(), 1);
+  Host().SetOnline(true);
+  ASSERT_TRUE(StepUntil([&] { return !WindowVisible(); }, 400));
+  ASSERT_TRUE(StepUntil([&] { return Requests() == 2; }, 1000));
+  AdvanceGameTime(20.f);
+  EXPECT_EQ(Requests(), 2) << "once per offline spell";
+}
+
+// Without the window the checker's own probe sees the spell while the game runs.
 TEST_F(Connectivity, ASecondOfflineSpellRequestsOnceMore) {
   InstallShippedBoot();
   LoadNow(0);

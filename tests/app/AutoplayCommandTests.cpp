@@ -10,28 +10,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ProgramRun.h"
 #include "TempFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Ran {
-  int exitCode = -1;
-  std::string output;  // standard output and error together
-};
-
-// Runs the program with its output in a pipe.
-Ran RunInPipe(const std::string& args) {
-  Ran r;
-  const std::string command = std::string(LIFEGAME_PROGRAM) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using bot_test::Ran;
+using bot_test::RunInPipe;
 
 // Runs the program on a pseudo-terminal (standard output and error both go to it).
 Ran RunOnTerminal(const std::vector<std::string>& args) {
@@ -85,6 +71,14 @@ TEST_F(AutoplayCommand, BadArgumentsEndWithOneLineAndExitTwoTouchingNoSave) {
       {"--aim sideways", "lifegame autoplay: --aim must be win or lose, got 'sideways'"},
       {"--fill-rate 1.5", "lifegame autoplay: --fill-rate must be from 0 to 1"},
       {"--country usa", "lifegame autoplay: --country must be a two-letter country code"},
+      {"--watch-ads 1.2", "lifegame autoplay: --watch-ads must be from 0 to 1"},
+      {"--click-chance -0.1", "lifegame autoplay: --click-chance must be from 0 to 1"},
+      {"--skip-chance 2", "lifegame autoplay: --skip-chance must be from 0 to 1"},
+      {"--not-like-chance 7", "lifegame autoplay: --not-like-chance must be from 0 to 1"},
+      {"--offline 600", "lifegame autoplay: --offline: expected FRAME-FRAME with frames from 1 on, such as 600-1200, got '600'"},
+      {"--offline 0-10", "lifegame autoplay: --offline: expected FRAME-FRAME"},
+      {"--offline 5-x", "lifegame autoplay: --offline: expected FRAME-FRAME"},
+      {"--offline 100-200 --offline 900-300", "lifegame autoplay: --offline: the first frame comes after the last in '900-300'"},
   };
   for (const Case& c : cases) {
     const Ran r = RunInPipe(std::string("autoplay ") + c.args + " " + SaveArgs());

@@ -48,6 +48,12 @@ std::string RowLine(const LevelRow& r) {
   return row.dump();
 }
 
+nlohmann::ordered_json OfflineText(const std::vector<HostOptions::FrameSpan>& spans) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const auto& s : spans) list.push_back(engine::Str(s.first, "-", s.last));
+  return list;
+}
+
 // report.json: the run's figures, then its rows, taken one at a time from the rows file so that no
 // run holds its whole report in memory.
 bool WriteReport(const fs::path& file, const AutoplayReport& r, const AutoplayOptions& o, std::istream& rows) {
@@ -59,8 +65,13 @@ bool WriteReport(const fs::path& file, const AutoplayReport& r, const AutoplayOp
                   {"only", o.only.value_or("")},
                   {"fill_rate", o.fillRate},
                   {"watch_ads", o.watchAds},
+                  {"click_chance", o.clickChance},
                   {"country", o.country},
                   {"offer_chance", o.offerChance},
+                  {"skip_level_chance", o.skipLevelChance},
+                  {"not_like_chance", o.notLikeChance},
+                  {"offline", OfflineText(o.offline)},
+                  {"away_seconds", o.awaySeconds},
                   {"stop_at_missing", o.stopAtMissingScene}};
   if (!r.fault.empty()) j["fault"] = r.fault;
   if (!r.stopped.empty()) j["stopped"] = r.stopped;
@@ -104,12 +115,17 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   ho.outputFolder = options_.outputFolder;
   ho.seed = options_.seed;
   ho.fillRate = options_.fillRate;
-  ho.watchAds = options_.watchAds;
+  ho.watchChance = options_.watchAds;
+  ho.clickChance = options_.clickChance;
   ho.country = options_.country;
+  ho.offline = options_.offline;
+  ho.awaySeconds = options_.awaySeconds;
   bot::BotOptions bo;
   bo.aim = options_.aim;
   bo.seed = options_.seed;
   bo.acceptOffers = options_.offerChance;
+  bo.skipLevelChance = options_.skipLevelChance;
+  bo.notLikeChance = options_.notLikeChance;
   BotSession session(ho, bo);
   GameHost& host = session.host();
   bot::Bot& player = session.bot();

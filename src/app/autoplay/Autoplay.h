@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/bot/Bot.h"
+#include "app/host/GameHost.h"
 
 namespace app {
 
@@ -25,11 +26,26 @@ struct AutoplayOptions {
   std::string outputFolder = "run";
   std::string contentRoot = "content";
   double fillRate = 1.0;
-  bool watchAds = false;
+  // Per full-screen ad: the chance that the player watches it to its end (else closes it early).
+  double watchAds = 0.0;
+  // Per rewarded ad: the chance of a click on it while it shows.
+  double clickChance = 0.0;
   std::string country = "US";
   std::optional<std::string> only;  // play this scene once, straight away
   bot::Aim aim = bot::Aim::Win;
   double offerChance = 0.5;
+  // The choices a player takes now and then: skipping a lost level through its ad, and disliking a
+  // life choice (its ad, and the level again). Here 0, so that a caller's run is the bot's plain
+  // path unless it asks; the command line's defaults are kDefault*.
+  double skipLevelChance = 0.0;
+  double notLikeChance = 0.0;
+  static constexpr double kDefaultClickChance = 0.1;
+  static constexpr double kDefaultSkipLevelChance = 0.25;
+  static constexpr double kDefaultNotLikeChance = 0.1;
+  // Frames during which the device is offline.
+  std::vector<HostOptions::FrameSpan> offline;
+  // Seconds the save's calendar moves on before the run: the time away since the last session.
+  double awaySeconds = 0.0;
   // A build index the game asks for that the build list lacks ends the run cleanly (the run then
   // played what the build list holds) instead of as a fault.
   bool stopAtMissingScene = false;

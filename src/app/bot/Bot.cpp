@@ -75,6 +75,11 @@ class Bot::Context final : public BotContext {
   Outcome outcome() const override { return bot_.visit_.outcome; }
 
   double offerChance() const override { return bot_.options_.acceptOffers; }
+  double skipLevelChance() const override { return bot_.options_.skipLevelChance; }
+  double notLikeChance() const override {
+    const bool again = bot_.previousScene_ == bot_.visit_.scene && bot_.previousOutcome_ == Outcome::Won;
+    return again ? 0.0 : bot_.options_.notLikeChance;
+  }
 
   void Note(std::string_view text) override { engine::Debug::Log(engine::Str("[bot] ", bot_.visit_.scene, ": ", text)); }
 
@@ -123,6 +128,8 @@ void Bot::StartVisit() {
   const bool lostOnPurpose = visit_.buildIndex >= 0 && visit_.aim == Aim::Lose && visit_.outcome == Outcome::Lost;
   next.aim = lostOnPurpose && visit_.scene == next.scene ? Aim::Win : options_.aim;
   if (visit_.buildIndex >= 0) ended_ = visit_;
+  previousScene_ = visit_.scene;
+  previousOutcome_ = visit_.outcome;
   visit_ = std::move(next);
   waits_.clear();
   taps_.clear();

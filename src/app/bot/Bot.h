@@ -24,6 +24,10 @@ struct BotOptions {
   std::uint64_t seed = 1;
   // Chance of taking an offer (a bonus level, the coin multiplier, the gift, the shop).
   double acceptOffers = 0.5;
+  // Chance that a lost level is skipped through its rewarded ad instead of played again, and that a
+  // life choice is disliked (its rewarded ad, and the level again; never twice in a row).
+  double skipLevelChance = 0.0;
+  double notLikeChance = 0.0;
   // Frames between two looks at the screen.
   int thinkEveryFrames = 3;
   // A scene that has not ended after this much game time, or four times as much real time (a
@@ -89,6 +93,9 @@ class Bot {
   std::unique_ptr<Policy> policy_;
   std::vector<std::unique_ptr<WindowPolicy>> windows_;
   std::optional<SceneVisit> ended_;
+  // The visit before this one, to tell a level played again after a win (a disliked choice).
+  std::string previousScene_;
+  Outcome previousOutcome_ = Outcome::None;
   std::string failure_;
   std::int64_t framesToThink_ = 0;
   std::uint64_t random_;

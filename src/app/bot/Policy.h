@@ -47,6 +47,10 @@ class BotContext {
   virtual bool Decide(std::string_view what, double chanceYes) = 0;
   // The chance of taking an offer (a bonus level, the coin multiplier, the gift) for Decide.
   virtual double offerChance() const = 0;
+  // The chance of skipping a lost level through its ad, and of disliking a life choice (0 when this
+  // visit is the level again after a disliked choice: nobody dislikes every choice).
+  virtual double skipLevelChance() const = 0;
+  virtual double notLikeChance() const = 0;
 
   // Taps the button `name` when it is drawn and reacts to a tap; returns true when it tapped. While
   // the button is not there it returns false; once the policy has been asking for it for `patience`

@@ -71,6 +71,21 @@ engine::WallTime ReadClock(const std::string& file) {
 
 }  // namespace
 
+std::map<std::string, std::string> ReadRemoteConfig(const std::string& contentRoot) {
+  const fs::path file = fs::path(contentRoot) / "settings" / "remote_config.json";
+  std::map<std::string, std::string> values;
+  if (!fs::exists(file)) return values;
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false, /*ignore_comments=*/true);
+  if (!json.is_object()) throw HostError(file.string() + ": expected an object of remote values, {\"level_ads\": \"5\"}");
+  for (const auto& [key, value] : json.items()) {
+    if (!value.is_string()) throw HostError(file.string() + ": /" + key + ": a remote value is text, got " + value.dump());
+    values[key] = value.get<std::string>();
+  }
+  return values;
+}
+
 std::vector<HostFault> GameHost::faults() const {
   std::lock_guard<std::mutex> lock(Stamp().mutex);
   return faults_;
@@ -79,7 +94,9 @@ std::vector<HostFault> GameHost::faults() const {
 std::string HostFault::Describe() const { return engine::Str("scene '", scene, "', frame ", frame, ": ", text); }
 
 GameHost::GameHost(HostOptions options)
-    : options_(std::move(options)), watchAds_(options_.watchAds), fillRate_(options_.fillRate) {
+    : options_(std::move(options)),
+      watchChance_(options_.watchChance.value_or(options_.watchAds ? 1.0 : 0.0)),
+      fillRate_(options_.fillRate) {
   // Everything that can be checked without opening the save is checked first, so that a run that
   // cannot start leaves the save as it was.
   const fs::path content(options_.contentRoot);
@@ -92,7 +109,8 @@ GameHost::GameHost(HostOptions options)
   if (!options_.outputFolder.empty()) RequireWritableFolder(options_.outputFolder, "output folder");
   if (!options_.saveDir.empty()) RequireWritableFolder(options_.saveDir, "save folder");
   const std::string clockFile = options_.saveDir.empty() ? "" : (fs::path(options_.saveDir) / kClockFile).string();
-  const engine::WallTime startTime = ReadClock(clockFile);
+  const engine::WallTime startTime =
+      ReadClock(clockFile) + std::chrono::duration_cast<engine::WallTime::duration>(std::chrono::duration<double>(options_.awaySeconds));
 
   // The calendar is the save's and the zone is fixed, so the same save gives the same dates anywhere.
   setenv("TZ", "UTC", 1);
@@ -144,7 +162,9 @@ GameHost::GameHost(HostOptions options)
     s.fillRate = options_.fillRate;
     s.watchAds = options_.watchAds;
     s.country = options_.country;
-    s.online = options_.online;
+    s.remoteConfigs = ReadRemoteConfig(options_.contentRoot);
+    s.online = options_.online && !OfflineAt(1);
+    scheduledOffline_ = OfflineAt(1);
     const fs::path revenue = content / "settings" / "ad_revenue.json";
     if (fs::exists(revenue)) s.revenueTablePath = revenueTable_ = revenue.string();
     s.outputFolder = options_.outputFolder;
@@ -162,6 +182,7 @@ GameHost::GameHost(HostOptions options)
     const fs::path tables = content / "localization";
     if (fs::is_directory(tables)) engine::LocalizationManager::LoadFolder(tables.string());
     engine::content::BuildList::Install(options_.contentRoot);
+    if (options_.watchChance || options_.clickChance > 0.0) SetViewChances(watchChance_, options_.clickChance);
   } catch (const std::exception& e) {
     // ServiceError, BuildSettingsError, LocalizationError and ContentError all name their file.
     throw HostError(e.what());
@@ -194,7 +215,21 @@ bool GameHost::LoadScene(const std::string& name) {
   return index >= 0 && LoadScene(index);
 }
 
+bool GameHost::OfflineAt(std::int64_t frame) const {
+  for (const HostOptions::FrameSpan& span : options_.offline)
+    if (frame >= span.first && frame <= span.last) return true;
+  return false;
+}
+
 void GameHost::Tick() {
+  if (!options_.offline.empty()) {
+    // The schedule only switches at a span's edges, so a SetOnline from elsewhere holds in between.
+    const bool off = OfflineAt(engine_->frameCount() + 1);
+    if (off != scheduledOffline_) {
+      scheduledOffline_ = off;
+      SetOnline(!off);
+    }
+  }
   {
     FrameStamp& s = Stamp();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -225,11 +260,25 @@ std::string GameHost::activeSceneName() const {
 
 void GameHost::SetOnline(bool online) { services_->SetOnline(online); }
 
-void GameHost::SetWatchAds(bool watch) {
-  watchAds_ = watch;
-  services_->mediation().SetViewPolicy([this](const engine::AdView&) {
+void GameHost::SetWatchAds(bool watch) { SetViewChances(watch ? 1.0 : 0.0, clickChance_); }
+
+void GameHost::SetViewChances(double watch, double click) {
+  watchChance_ = std::clamp(watch, 0.0, 1.0);
+  clickChance_ = std::clamp(click, 0.0, 1.0);
+  viewRandom_ = options_.seed ^ 0x5EE5A11ADull;
+  services_->mediation().SetViewPolicy([this](const engine::AdView& view) {
+    // splitmix64; a chance of 0 or 1 draws nothing, so a sure viewer's runs need no draws at all.
+    auto chance = [this](double p) {
+      if (p <= 0.0) return false;
+      if (p >= 1.0) return true;
+      std::uint64_t z = (viewRandom_ += 0x9E3779B97F4A7C15ull);
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1.0p-53 < p;
+    };
     engine::AdViewDecision d;
-    d.outcome = watchAds_ ? engine::AdViewOutcome::WatchToEnd : engine::AdViewOutcome::CloseEarly;
+    d.outcome = chance(watchChance_) ? engine::AdViewOutcome::WatchToEnd : engine::AdViewOutcome::CloseEarly;
+    d.click = view.format == engine::AdFormat::Rewarded && chance(clickChance_);
     return d;
   });
 }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,6 +36,11 @@ class HostError : public std::runtime_error {
   explicit HostError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The remote configuration the progression SDK "received" for this build, if the content has one:
+// settings/remote_config.json, {"level_ads": "5", ...} (text values, as the SDK hands them over).
+// Throws HostError naming the file and the entry when it is not such an object.
+std::map<std::string, std::string> ReadRemoteConfig(const std::string& contentRoot);
+
 struct HostOptions {
   std::string contentRoot = "content";
   // The save: prefs.db (the preference store), notifications.json and clock.json in this folder.
@@ -49,6 +55,20 @@ struct HostOptions {
   bool watchAds = false;
   std::string country = "US";
   bool online = true;
+  // Per full-screen ad, the chance that the player watches it to its end (else closes it early) and,
+  // per rewarded ad, the chance of a click on it. Unset: watchAds decides every ad and nothing is
+  // clicked, as the ad network's own default does.
+  std::optional<double> watchChance;
+  double clickChance = 0.0;
+  // Frames (inclusive, counted from the host's first frame) during which the device is offline.
+  struct FrameSpan {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+  };
+  std::vector<FrameSpan> offline;
+  // Seconds the save's calendar moves on before the game starts: the time a player spends away
+  // between two sessions.
+  double awaySeconds = 0.0;
   // The engine's log on standard error too (a person watching); autoplay keeps it in log.txt only.
   bool logToStderr = false;
 };
@@ -94,7 +114,9 @@ class GameHost {
   // The device, changed while the game runs.
   void SetOnline(bool online);
   void SetWatchAds(bool watch);
-  bool watchAds() const { return watchAds_; }
+  bool watchAds() const { return watchChance_ >= 1.0; }
+  // Per ad: the chance of watching it to its end and of clicking a rewarded one (see HostOptions).
+  void SetViewChances(double watch, double click);
   // The chance that an ad load fills, 0..1, for the loads from now on.
   void SetFillRate(double fillRate);
   double fillRate() const { return fillRate_; }
@@ -111,9 +133,13 @@ class GameHost {
  private:
   void SaveClock() const;
   void FlushLog();
+  bool OfflineAt(std::int64_t frame) const;
 
   HostOptions options_;
-  bool watchAds_ = false;
+  double watchChance_ = 0.0;
+  double clickChance_ = 0.0;
+  std::uint64_t viewRandom_ = 0;  // the viewer's own generator: the network's draws stay as they were
+  bool scheduledOffline_ = false;
   double fillRate_ = 1.0;
   std::string revenueTable_;
   std::unique_ptr<engine::Engine> engine_;

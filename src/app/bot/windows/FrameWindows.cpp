@@ -77,19 +77,34 @@ class SettingsWindowPolicy final : public WindowPolicy {
   }
 };
 
-// The failed screen: the level is lost; a person tries again.
+// The failed screen: the level is lost; a person tries again, or now and then skips the level
+// through its rewarded ad. An ad that does not pay (none loaded, closed early) leaves the screen
+// there, and then the person tries again after all.
 class FailedScreenPolicy final : public WindowPolicy {
  public:
+  static constexpr double kSkipPatience = 1.5;
   bool Act(BotContext& bot) override {
     if (!bot.screen().IsShown(names::kFailedScreen)) return false;
     bot.ReportOutcome(Outcome::Lost);
+    if (!skip_) skip_ = bot.skipLevelChance() > 0.0 && bot.screen().FindButton(names::kSkipLevel) &&
+                          bot.Decide("skip the level (rewarded ad)", bot.skipLevelChance());
+    const double now = bot.sceneRealTime();
+    if (*skip_ && !skippedAt_) {
+      if (bot.Tap(names::kSkipLevel)) skippedAt_ = now;
+      return true;
+    }
+    if (skippedAt_ && now - *skippedAt_ < kSkipPatience) return true;
     bot.Tap(names::kRetry);
     return true;
   }
+
+ private:
+  std::optional<bool> skip_;
+  std::optional<double> skippedAt_;
 };
 
 // The finished screen: the level is won. The finish menu then asks, one window after the other:
-// accept the life choice, name the baby, take the gift or not, and leave with or without the coin
+// accept the life choice (or now and then dislike it: its ad, and the level again), name the baby, take the gift or not, and leave with or without the coin
 // multiplier's ad.
 class FinishMenuPolicy final : public WindowPolicy {
  public:
@@ -100,7 +115,10 @@ class FinishMenuPolicy final : public WindowPolicy {
     bot.ReportOutcome(Outcome::Won);
 
     if (screen.FindButton(names::kChoiceYes)) {
-      bot.Tap(names::kChoiceYes);
+      if (!dislike_)
+        dislike_ = bot.notLikeChance() > 0.0 && screen.FindButton(names::kChoiceRestart) &&
+                   bot.Decide("dislike the life choice (rewarded ad)", bot.notLikeChance());
+      bot.Tap(*dislike_ ? names::kChoiceRestart : names::kChoiceYes);
       return true;
     }
     if (auto field = screen.FindWidget(names::kNameField)) {
@@ -130,6 +148,7 @@ class FinishMenuPolicy final : public WindowPolicy {
 
  private:
   bool named_ = false;
+  std::optional<bool> dislike_;
   std::optional<bool> takeGift_;
   std::optional<bool> multiply_;
 };
