@@ -64,6 +64,8 @@ class AssetDatabase final : public Subsystem {
   // is not loaded yet.
   Asset* LoadedAsset(const std::string& path) const;
   GameObject* LoadedPrefab(const std::string& path) const;
+  // Every data asset loaded so far, in path order.
+  std::vector<Asset*> LoadedAssets() const;
 
   // Builds the objects of a scene file into `into`, which must not be awake (its objects would wake
   // before their fields are set). Without `into`: the scene the engine is building.

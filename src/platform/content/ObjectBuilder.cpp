@@ -12,8 +12,8 @@
 #include "platform/core/Transform.h"
 
 namespace engine::content {
-ObjectBuilder::ObjectBuilder(std::string file, AssetDatabase& db, const JsonNode& document)
-    : values_(std::move(file), db, document) {}
+ObjectBuilder::ObjectBuilder(std::string file, AssetDatabase& db, const JsonNode& document, std::string_view text)
+    : values_(std::move(file), db, document, text) {}
 
 namespace {
 std::size_t CountObjects(const Transform& t) {
@@ -94,8 +94,13 @@ GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const 
                                  const std::string& defaultName) {
   if (!desc.is_object()) values_.Fail(ptr, Str("expected an object {\"name\": ...}, got ", Describe(desc)));
   if (desc.contains("prefab")) return BuildInstance(desc, parent, ptr);
-  values_.CheckKeys(desc, {"id", "name", "active", "tag", "layer", "transform", "shape", "components", "children"},
-                    ptr, "an object");
+  // A prefab file's root may name its schema for an editor.
+  if (&desc == &values_.document())
+    values_.CheckKeys(desc, {"id", "name", "active", "tag", "layer", "transform", "shape", "components", "children", "$schema"},
+                      ptr, "an object");
+  else
+    values_.CheckKeys(desc, {"id", "name", "active", "tag", "layer", "transform", "shape", "components", "children"},
+                      ptr, "an object");
 
   std::string name = defaultName;
   if (desc.contains("name")) {
@@ -124,8 +129,12 @@ GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const 
 }
 
 GameObject& ObjectBuilder::BuildInstance(const JsonNode& desc, Transform* parent, const Where& ptr) {
-  values_.CheckKeys(desc, {"id", "prefab", "name", "active", "tag", "layer", "transform", "components", "children"},
-                    ptr, "a prefab instance");
+  if (&desc == &values_.document())
+    values_.CheckKeys(desc, {"id", "prefab", "name", "active", "tag", "layer", "transform", "components", "children", "$schema"},
+                      ptr, "a prefab instance");
+  else
+    values_.CheckKeys(desc, {"id", "prefab", "name", "active", "tag", "layer", "transform", "components", "children"},
+                      ptr, "a prefab instance");
   const JsonNode& path = desc["prefab"];
   const Where pathAt(ptr, "prefab");
   if (!path.is_string() || path.get<std::string>().empty())
@@ -214,7 +223,7 @@ Component& ObjectBuilder::AddComponent(GameObject& go, const JsonNode& desc, con
   if (type == "Transform") values_.Fail(typeAt, "every object has a Transform already; set it with \"transform\"");
   const TypeInfo* info = TypeRegistry::Find(type);
   if (!info)
-    values_.Fail(typeAt, fixedType.empty() ? Str("unknown component type '", type, "'")
+    values_.Fail(typeAt, fixedType.empty() ? Str("unknown component type '", type, "'", DidYouMean(type, TypeNames(TypeKind::Component)))
                                            : Str("\"shape\" needs the component type '", type,
                                                  "', which is not registered (is the render library linked?)"));
   if (info->kind != TypeKind::Component) values_.Fail(typeAt, Str(type, " is an asset type, not a component type"));

@@ -70,7 +70,7 @@ TEST(CheckCommand, SettingsFaultsGiveTheLineAndColumnAndNeverTheValue) {
   TempFolder folder;
   folder.Write("settings/build.json", "{\n  \"mediation\": {\"sdk_key\": 1e400}\n}");
   const Ran run = Capture([&] { return app::RunCheck(folder.dir()); });
-  EXPECT_EQ(run.out, folder.File("settings/build.json") + ": bad JSON at line 2, column 28: a number out of range\n" +
+  EXPECT_EQ(run.out, folder.File("settings/build.json") + ": 2:28: /mediation/sdk_key: a number out of range\n" +
                          "checked 1 file: 1 fault\n");
   EXPECT_EQ(run.code, 1);
 }

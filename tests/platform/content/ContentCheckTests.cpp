@@ -43,7 +43,7 @@ TEST_F(ContentCheck, ReportsEachFileAndFailsOnAnyFaultWithoutWakingAnything) {
   EXPECT_EQ(out.str(), d + "/assets/good.json: ok\n" +                                                     //
                            d + "/prefabs/thing.json: ok\n" +                                               //
                            d + "/scenes/a_good.json: ok\n" +                                               //
-                           d + "/scenes/bad.json: /objects/0/components/0/_speed: expected a number, got \"fast\"\n"
+                           d + "/scenes/bad.json: 1:56: /objects/0/components/0/_speed: expected a number, got \"fast\"\n"
                                "checked 4 files: 1 fault\n");
   EXPECT_EQ(code, 1);
 
