@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing; safe to run again.
+#   --completion  also installs bash completion for lifegame (for the user running this)
 set -euo pipefail
+completion=0
+for arg in "$@"; do
+  case $arg in
+    --completion) completion=1 ;;
+    *) echo "usage: $0 [--completion]" >&2; exit 2 ;;
+  esac
+done
 packages=(cmake ninja-build g++ pkg-config libglm-dev nlohmann-json3-dev libsqlite3-dev libbullet-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libtweeny-dev
           clang-14 libclang-rt-14-dev  # clang: the sanitizer and fuzz builds (scripts/build.sh sanitize)
-          libcpp-httplib-dev chromium)
+          libcpp-httplib-dev chromium
+          python3-jsonschema)  # the content schema's test validates content/ with it
 # The browser player's page and its test run on Node.js (any node with npm will do).
 command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()
@@ -23,4 +32,11 @@ web=$(cd "$(dirname "$0")/../web" && pwd)
 if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
   echo "setup: installing the page's node packages in $web"
   (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+# Bash completion, only when asked: where bash-completion looks for a user's completions on demand.
+if [ "$completion" -eq 1 ]; then
+  dir=${BASH_COMPLETION_USER_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/bash-completion}/completions
+  mkdir -p "$dir"
+  cp "$(cd "$(dirname "$0")" && pwd)/lifegame-completion.bash" "$dir/lifegame"
+  echo "setup: bash completion for lifegame installed in $dir (new shells; or: source $dir/lifegame)"
 fi

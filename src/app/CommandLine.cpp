@@ -41,7 +41,7 @@ bool TakesValue(const CLI::App& command, const std::string& word) {
 }  // namespace
 
 void SetHelpFooter(CLI::App& command, const std::string& exitCodes, const std::string& example) {
-  command.footer("\nExit codes:\n" + exitCodes + "\nExample:\n  " + example);
+  command.footer("Exit codes:\n" + exitCodes + "\nExample:\n  " + example);
 }
 
 std::optional<std::string> UnknownWord(const CLI::App& cli, int argc, const char* const* argv) {
