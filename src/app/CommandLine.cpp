@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -52,7 +53,9 @@ std::optional<std::string> UnknownWord(const CLI::App& cli, int argc, const char
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--") break;  // what follows is positional
-    if (word.size() > 1 && word[0] == '-') {
+    // A negative number is a value ("prefs set level int -5"), not an option.
+    const bool number = word.size() > 1 && (std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
+    if (word.size() > 1 && word[0] == '-' && !number) {
       const std::string option = word.substr(0, word.find('='));
       const std::vector<std::string> known = OptionWords(*at);
       bool found = false;

@@ -198,7 +198,7 @@ void AssetDatabase::BuildScene(const std::string& path, SceneData* into) {
   ObjectBuilder builder(file, *this, json, doc.text());
   ValueReader check(file, *this, json, doc.text());
   if (!json.is_object()) check.Fail("", Str("expected a scene {\"objects\": [...]}, got ", Describe(json)));
-  check.CheckKeys(json, {"objects", "$schema"}, Where(), "a scene");
+  check.CheckKeys(json, {"objects"}, Where(), "a scene", "$schema");
   try {
     Engine::Current().BuildInto(into, [&] {
       if (json.contains("objects")) builder.BuildRoots(json["objects"], Where(Where(), "objects"));

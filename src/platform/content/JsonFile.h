@@ -50,6 +50,9 @@ std::string_view ValueTextOf(std::string_view text, std::string_view pointer);
 // Line and column (in characters, from 1) of a byte offset.
 TextPosition PositionOf(std::string_view text, std::size_t offset);
 
+// Appends code point `cp` to `out` as UTF-8 (for the readers' escapes).
+void AppendUtf8(std::string& out, unsigned cp);
+
 // JSON pointers (RFC 6901) of a member or an element below `base`.
 std::string PointerJoin(const std::string& base, std::string_view key);
 // Appends "/key" to a pointer, '~' and '/' escaped.

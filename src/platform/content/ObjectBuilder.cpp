@@ -90,17 +90,17 @@ void ObjectBuilder::FillOrWait(ValueReader::Item item, const ValueReader::Object
   found_ = {};
 }
 
+std::string_view ObjectBuilder::SchemaKey(const JsonNode& desc) const {
+  // A prefab file's root may name its schema for an editor.
+  return &desc == &values_.document() ? "$schema" : "";
+}
+
 GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const Where& ptr,
                                  const std::string& defaultName) {
   if (!desc.is_object()) values_.Fail(ptr, Str("expected an object {\"name\": ...}, got ", Describe(desc)));
   if (desc.contains("prefab")) return BuildInstance(desc, parent, ptr);
-  // A prefab file's root may name its schema for an editor.
-  if (&desc == &values_.document())
-    values_.CheckKeys(desc, {"id", "name", "active", "tag", "layer", "transform", "shape", "components", "children", "$schema"},
-                      ptr, "an object");
-  else
-    values_.CheckKeys(desc, {"id", "name", "active", "tag", "layer", "transform", "shape", "components", "children"},
-                      ptr, "an object");
+  values_.CheckKeys(desc, {"id", "name", "active", "tag", "layer", "transform", "shape", "components", "children"},
+                    ptr, "an object", SchemaKey(desc));
 
   std::string name = defaultName;
   if (desc.contains("name")) {
@@ -129,12 +129,8 @@ GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const 
 }
 
 GameObject& ObjectBuilder::BuildInstance(const JsonNode& desc, Transform* parent, const Where& ptr) {
-  if (&desc == &values_.document())
-    values_.CheckKeys(desc, {"id", "prefab", "name", "active", "tag", "layer", "transform", "components", "children", "$schema"},
-                      ptr, "a prefab instance");
-  else
-    values_.CheckKeys(desc, {"id", "prefab", "name", "active", "tag", "layer", "transform", "components", "children"},
-                      ptr, "a prefab instance");
+  values_.CheckKeys(desc, {"id", "prefab", "name", "active", "tag", "layer", "transform", "components", "children"},
+                    ptr, "a prefab instance", SchemaKey(desc));
   const JsonNode& path = desc["prefab"];
   const Where pathAt(ptr, "prefab");
   if (!path.is_string() || path.get<std::string>().empty())

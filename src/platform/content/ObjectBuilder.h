@@ -43,6 +43,8 @@ class ObjectBuilder {
 
  private:
   GameObject& BuildInstance(const JsonNode& desc, Transform* parent, const Where& pointer);
+  // The key `desc` may hold besides the object keys: "$schema" at the file's root, else none.
+  std::string_view SchemaKey(const JsonNode& desc) const;
   void ApplyCommon(GameObject& go, const JsonNode& desc, const Where& pointer);
   void ReadTransform(Transform& t, const JsonNode& desc, const Where& pointer);
   Component& AddComponent(GameObject& go, const JsonNode& desc, const Where& pointer, const std::string& type);

@@ -101,9 +101,9 @@ std::string ValueReader::Written(const JsonNode& v, const Where& where) const {
 }
 
 void ValueReader::CheckKeys(const JsonNode& members, std::initializer_list<std::string_view> allowed,
-                            const Where& pointer, const char* what) const {
+                            const Where& pointer, const char* what, std::string_view also) const {
   for (const JsonNode::Member& m : members) {
-    bool ok = false;
+    bool ok = !also.empty() && m.key == also;
     for (std::string_view a : allowed) ok = ok || a == m.key;
     if (ok) continue;
     std::vector<std::string> names(allowed.begin(), allowed.end());

@@ -55,9 +55,10 @@ class ValueReader {
   // Reads the members of `members` as fields of `info` into `instance`, skipping the reserved keys.
   void ReadFields(const JsonNode& members, const TypeInfo& info, void* instance, const Where& pointer,
                   std::initializer_list<std::string_view> reserved);
-  // Rejects members not in `allowed`; `what` names the thing for the message ("object", "transform").
+  // Rejects members not in `allowed` (nor `also`, when not empty); `what` names the thing for the
+  // message ("object", "transform").
   void CheckKeys(const JsonNode& members, std::initializer_list<std::string_view> allowed, const Where& pointer,
-                 const char* what) const;
+                 const char* what, std::string_view also = {}) const;
 
   // The second pass. Every reference and scene-event call read is recorded, in the order read. A
   // builder may fill the items it has recorded in steps, each as soon as the objects it names exist

@@ -91,6 +91,11 @@ TEST(CommandLine, AnUnknownCommandOrOptionNamesItselfTheNearestOneAndTheRealOnes
     EXPECT_THAT(run.out, HasSubstr(c.lists));
     EXPECT_EQ(run.out.find("A subcommand is required"), std::string::npos);
   }
+  // Values are not judged: a word that starts with '-' may be a negative number.
+  TempFolder save;
+  EXPECT_EQ(Program("prefs --save " + save.dir() + " set level int -5").code, 0);
+  EXPECT_EQ(Program("prefs --save " + save.File("-odd") + " list").code, 0);
+  EXPECT_EQ(Program("prefs --save -odd list").code, 0) << "an option's value is its own, whatever it starts with";
   const Ran version = Program("--version");
   EXPECT_EQ(version.code, 0);
   EXPECT_THAT(version.out, ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+ \\(.+\\)\n"));

@@ -115,56 +115,77 @@ def drop_line(rel, pattern):
     return apply
 
 
-CROWD = "scenes/crowd_friends.json"
-SETTINGS = "assets/flow/level_settings.json"
-# name, the file the mistake is in, how it is made, whether the schema sees it, what the check says.
+def scene(name):
+    return "scenes/%s.json" % name
+
+
+CROWD, SETTINGS, BUILD_LIST, DE = scene("crowd_friends"), "assets/flow/level_settings.json", "build_list.json", "localization/de.json"
 BOTH, CHECK_ONLY, NEITHER = "both", "check only", "neither"
+# name, the file the mistake is in, how it is made, who refuses it, what the check says. Mistakes in
+# other files share one check of one copy of the content (see Rounds), so they are spread over scenes.
 CASES = [
     ("negative count", CROWD, edit(CROWD, '"_startCrowdCount": 2', '"_startCrowdCount": -2'), BOTH,
      "_startCrowdCount must be 0 or more, got -2"),
     ("level settings out of range", SETTINGS, edit(SETTINGS, '"InitSliderValue": 0.13,', '"InitSliderValue": 1.3,'), BOTH,
      "InitSliderValue must be from 0 to 1, got 1.3"),
-    ("unknown component type", CROWD, edit(CROWD, '"type": "GateCrosser"', '"type": "GateCroser"'), BOTH,
+    ("unknown component type", scene("weighing"), edit(scene("weighing"), '"type": "GateCrosser"', '"type": "GateCroser"'), BOTH,
      "did you mean 'GateCrosser'?"),
-    ("unknown field", CROWD, edit(CROWD, '"_startCrowdCount": 2', '"_startCrowdCont": 2'), BOTH,
-     "did you mean '_startCrowdCount'?"),
-    ("wrong value type", CROWD, edit(CROWD, '"_sensitivity": 0.01', '"_sensitivity": "fast"'), BOTH,
+    ("unknown field", scene("school_corridor"), edit(scene("school_corridor"), '"_playerSpeed": 5', '"_playerSped": 5'), BOTH,
+     "did you mean '_playerSpeed'?"),
+    ("wrong value type", scene("choose_car"), edit(scene("choose_car"), '"_sensitivity": 0.01', '"_sensitivity": "fast"'), BOTH,
      'expected a number, got "fast"'),
     ("integer past 64 bits", CROWD, edit(CROWD, '"_startCrowdCount": 2', '"_startCrowdCount": 99999999999999999999'), BOTH,
      "integer 99999999999999999999 is out of range for int"),
-    ("unknown enum name", CROWD, edit(CROWD, '"_kind": "Capsule"', '"_kind": "Capsul"'), BOTH, "did you mean 'Capsule'?"),
+    ("unknown enum name", scene("cyber_runner"), edit(scene("cyber_runner"), '"_kind": "Capsule"', '"_kind": "Capsul"'), BOTH,
+     "did you mean 'Capsule'?"),
     ("unknown object key", CROWD, edit(CROWD, '"name": "PersonGreen"', '"name": "PersonGreen", "colour": "red"'), BOTH,
      "unknown key 'colour' of an object"),
-    ("missing asset", CROWD, edit(CROWD, '"asset:runner/character_animator"', '"asset:runner/character_animatr"'), BOTH,
+    ("missing asset", scene("job_sleep"),
+     edit(scene("job_sleep"), '"asset:runner/character_animator"', '"asset:runner/character_animatr"'), BOTH,
      "asset 'runner/character_animatr' not found"),
-    ("missing prefab", CROWD, edit(CROWD, '"prefabs/level_frame"', '"prefabs/level_frme"'), BOTH,
+    ("missing prefab", scene("daemons"), edit(scene("daemons"), '"prefabs/level_frame"', '"prefabs/level_frme"'), BOTH,
      "prefab 'prefabs/level_frme' not found"),
-    ("build list entry without a scene", "build_list.json",
-     edit("build_list.json", '{ "index": 21, "name": "umbrella", "scene": "scenes/umbrella" }', '{ "index": 21, "name": "umbrella" }'),
+    ("build list entry without a scene", BUILD_LIST,
+     edit(BUILD_LIST, '{ "index": 21, "name": "umbrella", "scene": "scenes/umbrella" }', '{ "index": 21, "name": "umbrella" }'),
      BOTH, 'a scene needs a "scene" file'),
-    ("term that is not text", "localization/de.json", edit("localization/de.json", '"level_preview_5": "Sammle deine Freunde"',
-                                                           '"level_preview_5": 5'), BOTH, "/terms/level_preview_5: expected a string"),
-    ("trailing comma", CROWD, edit(CROWD, '"_startCrowdCount": 2,', '"_startCrowdCount": 2, ,'), BOTH, "two ',' in a row"),
-    ("missing comma", CROWD, edit(CROWD, '"_startCrowdCount": 2,', '"_startCrowdCount": 2'), BOTH, "a ',' is missing before this member"),
-    ("empty file", "scenes/umbrella.json", write("scenes/umbrella.json", b""), BOTH,
-     'the file is empty: a scene is {"objects": [...]}'),
-    ("text after a NUL byte", "scenes/umbrella.json", edit("scenes/umbrella.json", "\n", "\n\0 {", 1), BOTH, "a NUL byte"),
+    ("term that is not text", DE, edit(DE, '"level_preview_5": "Sammle deine Freunde"', '"level_preview_5": 5'), BOTH,
+     "/terms/level_preview_5: expected a string"),
+    ("trailing comma", scene("school_football"), edit(scene("school_football"), '"_playerSpeed": 5,', '"_playerSpeed": 5, ,'),
+     BOTH, "two ',' in a row"),
+    ("missing comma", scene("choose_house"), edit(scene("choose_house"), '"_finishLine": "@finishLine",', '"_finishLine": "@finishLine"'),
+     BOTH, "a ',' is missing before this member"),
+    ("empty file", scene("umbrella"), write(scene("umbrella"), b""), BOTH, 'the file is empty: a scene is {"objects": [...]}'),
+    ("text after a NUL byte", scene("umbrella"), edit(scene("umbrella"), "\n", "\n\0 {", 1), BOTH, "a NUL byte"),
     # Only the whole folder shows these.
-    ("missing localization term", "localization/de.json", drop_line("localization/de.json", r'"level_preview_5"'), CHECK_ONLY,
-     "level_preview_5 (in "),
-    ("level scene emptied", "scenes/umbrella.json", write("scenes/umbrella.json", b'{ "objects": [] }\n'), CHECK_ONLY,
+    ("missing localization term", DE, drop_line(DE, r'"level_preview_5"'), CHECK_ONLY, "level_preview_5 (in "),
+    ("level scene emptied", scene("umbrella"), write(scene("umbrella"), b'{ "objects": [] }\n'), CHECK_ONLY,
      "starts with an instance of prefabs/level_frame"),
-    ("scene dropped from the build list", "build_list.json",
-     drop_line("build_list.json", r'"name": "choose_car"'), CHECK_ONLY,
+    ("scene dropped from the build list", BUILD_LIST, drop_line(BUILD_LIST, r'"name": "choose_car"'), CHECK_ONLY,
      "names the scene 'choose_car', which the build list does not hold"),
-    ("reference to no object", CROWD, edit(CROWD, '"_finishLine": "@finishLine"', '"_finishLine": "@finishLin"'), CHECK_ONLY,
-     "no object with id 'finishLin' in this file"),
+    ("reference to no object", scene("choose_pet"), edit(scene("choose_pet"), '"_finishLine": "@finishLine"', '"_finishLine": "@finishLin"'),
+     CHECK_ONLY, "no object with id 'finishLin' in this file"),
     ("key written twice", CROWD, edit(CROWD, '"_startCrowdCount": 2,', '"_startCrowdCount": 2, "_startCrowdCount": 3,'), CHECK_ONLY,
      'the key "_startCrowdCount" is written twice'),
     # Taken by both.
-    ("schema key and a comment", CROWD, edit(CROWD, "{\n", '{ "$schema": "../../build/lifegame.schema.json", // for the editor\n'),
-     NEITHER, ""),
+    ("schema key and a comment", scene("birth_1"),
+     edit(scene("birth_1"), "\n{", '\n{ "$schema": "../../build/lifegame.schema.json", // for the editor\n'), NEITHER, ""),
 ]
+# Checked on their own: a bad level settings asset stops every level scene before its own faults are
+# read, and a broken build list turns off the rules across files.
+ALONE = {"level settings out of range", "build list entry without a scene"}
+
+
+def rounds(cases):
+    """The cases in rounds that one copy of the content and one check can hold: one case a file."""
+    out = []
+    for case in cases:
+        for r in out:
+            if case[0] not in ALONE and r[0][0] not in ALONE and all(c[1] != case[1] for c in r):
+                r.append(case)
+                break
+        else:
+            out.append([case])
+    return out
 
 
 def main():
@@ -186,23 +207,25 @@ def main():
             failures.append("lifegame check refuses the shipped content:\n" + out)
         print("%d shipped files valid by the schema" % len(files))
 
-        for name, rel, make, kind, said in CASES:
+        for round_cases in rounds(CASES):
             copy = os.path.join(tmp, "content")
             shutil.rmtree(copy, ignore_errors=True)
             shutil.copytree(CONTENT, copy)
-            make(copy)
-            refused_by_schema = bool(schema_errors(validator, os.path.join(copy, rel)))
+            for case in round_cases:
+                case[2](copy)
             code, out = check(copy)
-            refused_by_check = code != 0
-            want_schema, want_check = {BOTH: (True, True), CHECK_ONLY: (False, True), NEITHER: (False, False)}[kind]
-            if refused_by_schema != want_schema:
-                failures.append("%s: the schema %s %s" % (name, "refuses" if refused_by_schema else "takes", rel))
-            if refused_by_check != want_check:
-                failures.append("%s: lifegame check %s it:\n%s" % (name, "refuses" if refused_by_check else "takes", out))
-            elif said and said not in out:
-                failures.append("%s: lifegame check does not say %r:\n%s" % (name, said, out))
-            print("%-36s schema: %-7s check: %s" % (name, "refused" if refused_by_schema else "taken",
-                                                    "refused" if refused_by_check else "taken"))
+            for name, rel, make, kind, said in round_cases:
+                refused_by_schema = bool(schema_errors(validator, os.path.join(copy, rel)))
+                # Each mistake has a message of its own; a file that is fine keeps its "ok" line.
+                refused_by_check = code != 0 and said in out if said else (os.path.join(copy, rel) + ": ok") not in out
+                want_schema, want_check = {BOTH: (True, True), CHECK_ONLY: (False, True), NEITHER: (False, False)}[kind]
+                if refused_by_schema != want_schema:
+                    failures.append("%s: the schema %s %s" % (name, "refuses" if refused_by_schema else "takes", rel))
+                if refused_by_check != want_check:
+                    failures.append("%s: lifegame check %s:\n%s" % (
+                        name, "does not say %r" % said if want_check else "refuses it", out))
+                print("%-36s schema: %-7s check: %s" % (name, "refused" if refused_by_schema else "taken",
+                                                        "refused" if refused_by_check else "taken"))
     for f in failures:
         print("FAIL " + f)
     return 1 if failures else 0
