@@ -162,16 +162,21 @@ class SchemaWriter {
       Json d = Default(*f.type, f.address(const_cast<void*>(instance)));
       if (!d.is_discarded()) s["default"] = d;
     }
-    s["description"] = about;
+    // What the value's own schema says (the forms of a reference) goes after what the field is.
+    s["description"] = s.contains("description") ? about + ": " + s["description"].get<std::string>() : about;
     return s;
   }
 
  private:
   Json Reference(const TypeDesc& t) {
     const Json none = {{"type", "null"}};
-    Json objectRef = {{"type", "string"}, {"pattern", "^(@[^@:/][^@]*|prefab:[^:]+(:.+)?)$"}};
+    // An object of the file ("@id", "@id/Child:Type"), a prefab of the folder, or its component.
     Json prefabRefs = Json::array();
     for (const std::string& p : paths_.prefabs) prefabRefs.push_back("prefab:" + p);
+    const Json objectRef = {{"anyOf",
+                             {{{"type", "string"}, {"pattern", "^@[^@:/][^@]*$"}},
+                              {{"enum", prefabRefs}},
+                              {{"type", "string"}, {"pattern", "^prefab:[^:]+:.+$"}}}}};
     if (t.refTarget == RefTarget::Asset || t.refTarget == RefTarget::Any) {
       // The assets of the field's type (or a type derived from it) that the folder holds.
       Json assets = Json::array();
@@ -183,11 +188,10 @@ class SchemaWriter {
       }
       Json asset = {{"enum", assets}};
       if (t.refTarget == RefTarget::Asset)
-        return {{"anyOf", {none, asset}}, {"description", "an asset of type " + t.refTypeName + ": \"asset:path\" or null"}};
-      return {{"anyOf", {none, asset, objectRef}}, {"description", std::string("a reference: ") + kRefForms + " or \"asset:path\""}};
+        return {{"anyOf", {none, asset}}, {"description", "an asset of its type, \"asset:path\", or null"}};
+      return {{"anyOf", {none, asset, objectRef}}, {"description", std::string(kRefForms) + " or \"asset:path\""}};
     }
-    return {{"anyOf", {none, objectRef}}, {"description", "a reference to a " + t.refTypeName + ": " + kRefForms},
-            {"examples", prefabRefs}};
+    return {{"anyOf", {none, objectRef}}, {"description", kRefForms}};
   }
 
   // The value at `p` as a file would write it; discarded for what has no useful default.

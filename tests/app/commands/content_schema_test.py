@@ -145,6 +145,8 @@ CASES = [
      "asset 'runner/character_animatr' not found"),
     ("missing prefab", scene("daemons"), edit(scene("daemons"), '"prefabs/level_frame"', '"prefabs/level_frme"'), BOTH,
      "prefab 'prefabs/level_frme' not found"),
+    ("reference to a missing prefab", CROWD, edit(CROWD, '"prefab:prefabs/follower"', '"prefab:prefabs/folower"'), BOTH,
+     "prefab 'prefabs/folower' not found"),
     ("build list entry without a scene", BUILD_LIST,
      edit(BUILD_LIST, '{ "index": 21, "name": "umbrella", "scene": "scenes/umbrella" }', '{ "index": 21, "name": "umbrella" }'),
      BOTH, 'a scene needs a "scene" file'),
