@@ -10,6 +10,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/content/ValueReader.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 
@@ -22,6 +23,9 @@ constexpr const char* kRefForms = "\"@id\", \"@id/Child\", \"@id:Type\", \"prefa
 
 Json Ref(const std::string& def) { return Json{{"$ref", "#/$defs/" + def}}; }
 
+// A whole number as an integer (0, not 0.0).
+Json NumberJson(double d) { return d == std::floor(d) && std::abs(d) < 1e15 ? Json(static_cast<std::int64_t>(d)) : Json(d); }
+
 // A float as its shortest text reads (0.1, not 0.10000000149011612).
 Json FloatJson(float f) {
   if (!std::isfinite(f)) return Json();
@@ -29,10 +33,8 @@ Json FloatJson(float f) {
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
   double d = 0;
   std::from_chars(buf, end, d);
-  return d == std::floor(d) && std::abs(d) < 1e15 ? Json(static_cast<std::int64_t>(d)) : Json(d);
+  return NumberJson(d);
 }
-
-std::string Number(double d) { return (d == std::floor(d) && std::abs(d) < 1e15 ? Json(static_cast<std::int64_t>(d)) : Json(d)).dump(); }
 
 // The paths of a content folder: prefab paths, and asset paths by the asset's registered type.
 struct Paths {
@@ -85,8 +87,8 @@ class SchemaWriter {
   Json Value(const TypeDesc& type, const FieldDesc* field) {
     const auto bounds = [&](Json s, double lo, double hi) {
       if (field) lo = std::max(lo, field->min), hi = std::min(hi, field->max);
-      if (lo > -std::numeric_limits<double>::infinity()) s["minimum"] = Json::parse(Number(lo));
-      if (hi < std::numeric_limits<double>::infinity()) s["maximum"] = Json::parse(Number(hi));
+      if (lo > -std::numeric_limits<double>::infinity()) s["minimum"] = NumberJson(lo);
+      if (hi < std::numeric_limits<double>::infinity()) s["maximum"] = NumberJson(hi);
       return s;
     };
     const auto numbers = [](std::size_t lo, std::size_t hi) {
@@ -149,15 +151,7 @@ class SchemaWriter {
     Json s = Value(*f.type, &f);
     if (s.contains("$ref")) s = Json{{"allOf", {s}}};  // keeps the description beside the reference
     std::string about = f.type->name;
-    if (f.bounded()) {
-      if (f.min == -std::numeric_limits<double>::infinity()) {
-        about += ", " + Number(f.max) + " or less";
-      } else if (f.max == std::numeric_limits<double>::infinity()) {
-        about += ", " + Number(f.min) + " or more";
-      } else {
-        about += ", " + Number(f.min) + " to " + Number(f.max);
-      }
-    }
+    if (f.bounded()) about += ", " + RangeText(f);
     if (instance) {
       Json d = Default(*f.type, f.address(const_cast<void*>(instance)));
       if (!d.is_discarded()) s["default"] = d;

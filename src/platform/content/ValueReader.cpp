@@ -63,8 +63,6 @@ std::vector<std::string> TypeNames(TypeKind kind) {
   return names;
 }
 
-namespace {
-// The range of a field in words: "0 or more", "from 0 to 1".
 std::string RangeText(const FieldDesc& f) {
   const auto number = [](double d) {
     Json j = d == std::floor(d) && std::abs(d) < 1e15 ? Json(static_cast<std::int64_t>(d)) : Json(d);
@@ -74,21 +72,23 @@ std::string RangeText(const FieldDesc& f) {
   if (f.max == std::numeric_limits<double>::infinity()) return number(f.min) + " or more";
   return "from " + number(f.min) + " to " + number(f.max);
 }
-}  // namespace
 
 ValueReader::ValueReader(std::string file, AssetDatabase& db, const JsonNode& document, std::string_view text)
     : file_(std::move(file)), db_(db), text_(text), document_(document) {}
 
-void ValueReader::Fail(std::string_view pointer, const std::string& reason) const {
-  // Found only now: the walk over the text costs nothing while the file is sound.
+TextPosition ValueReader::PositionOfPointer(std::string_view pointer) const {
+  // Found only for a message: the walk over the text costs nothing while the file is sound.
   const std::size_t offset = OffsetOf(text_, pointer);
-  throw ContentError(file_, std::string(pointer), reason, offset == kNowhere ? TextPosition{} : PositionOf(text_, offset));
+  return offset == kNowhere ? TextPosition{} : PositionOf(text_, offset);
+}
+
+void ValueReader::Fail(std::string_view pointer, const std::string& reason) const {
+  throw ContentError(file_, std::string(pointer), reason, PositionOfPointer(pointer));
 }
 
 void ValueReader::Fail(const Where& where, const std::string& reason, const ContentError& cause) const {
   const std::string pointer = where.str();
-  const std::size_t offset = OffsetOf(text_, pointer);
-  throw ContentError(file_, pointer, reason, offset == kNowhere ? TextPosition{} : PositionOf(text_, offset), cause);
+  throw ContentError(file_, pointer, reason, PositionOfPointer(pointer), cause);
 }
 
 std::string ValueReader::Written(const JsonNode& v, const Where& where) const {

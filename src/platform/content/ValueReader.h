@@ -104,6 +104,7 @@ class ValueReader {
     bool done = false;
   };
 
+  TextPosition PositionOfPointer(std::string_view pointer) const;
   void ReadSceneEvent(const JsonNode& value, SceneEvent& event, const Where& pointer);
   Object& Target(const RefText& ref, const ObjectLookup& lookup, const Where& pointer) const;
   void ResolveRef(const Pending& p, const ObjectLookup& lookup) const;
@@ -126,5 +127,7 @@ std::string TypeNameOf(const Object& obj);
 std::string DidYouMean(std::string_view word, const std::vector<std::string>& names);
 // The registered names of the types of one kind that can be made (for "did you mean").
 std::vector<std::string> TypeNames(TypeKind kind);
+// A bounded field's range in words: "0 or more", "from 0 to 1".
+std::string RangeText(const FieldDesc& field);
 
 }  // namespace engine::content
