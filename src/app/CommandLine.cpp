@@ -50,6 +50,7 @@ std::optional<std::string> UnknownWord(const CLI::App& cli, int argc, const char
   std::string name = cli.get_name().empty() ? "lifegame" : cli.get_name();
   std::vector<std::string> commands;
   for (const CLI::App* sub : cli.get_subcommands({})) commands.push_back(sub->get_name());
+  if (argc <= 1) return name + ": name a command: " + Join(commands) + " (" + name + " --help says what each does)";
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--") break;  // what follows is positional

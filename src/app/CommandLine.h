@@ -17,7 +17,8 @@ void SetHelpFooter(CLI::App& command, const std::string& exitCodes, const std::s
 // The message for the first word of the command line that names no command or option of `cli` (or
 // of the command it picks), such as
 //   lifegame: unknown command 'chek' (did you mean 'check'?); the commands: autoplay, check, prefs
-// or nullopt when every word is known. Values of options and positional arguments are not judged.
+// or nullopt when every word is known (no word at all asks for a command). Values of options and
+// positional arguments are not judged.
 std::optional<std::string> UnknownWord(const CLI::App& cli, int argc, const char* const* argv);
 
 }  // namespace app

@@ -77,6 +77,7 @@ TEST(CommandLine, AnUnknownCommandOrOptionNamesItselfTheNearestOneAndTheRealOnes
     const char* lists;   // a real word the list holds
   };
   for (const Case& c : {Case{"bogus", "lifegame: unknown command 'bogus'; the commands: ", "autoplay, check, prefs"},
+                        Case{"", "lifegame: name a command: ", "autoplay, check, prefs"},
                         Case{"chek content", "lifegame: unknown command 'chek' (did you mean 'check'?); the commands: ", "schema"},
                         Case{"autoplay --levle 3", "lifegame autoplay: unknown option '--levle' (did you mean '--levels'?); ",
                              "--stop-at-missing"},
