@@ -55,7 +55,7 @@ const FaultCase kCases[] = {
     {"Utf16WithoutAMark", {{"scenes/s.json", std::string("{\0}\0", 4)}}, "scene:scenes/s",
      "{dir}/scenes/s.json: the file looks like UTF-16 text (every other byte is 0): save it as UTF-8"},
     // The JSON library stops at a NUL as at the end of the text: what follows would go unread.
-    {"TextAfterANul", {{"scenes/s.json", std::string("{\"objects\": []}\n\0{\"objects\": 1}", 33)}}, "scene:scenes/s",
+    {"TextAfterANul", {{"scenes/s.json", std::string("{\"objects\": []}\n\0{\"objects\": 1}", 31)}}, "scene:scenes/s",
      "{dir}/scenes/s.json: 2:1: a NUL byte: a content file is UTF-8 text, and nothing after it would be read"},
     {"KeyWrittenTwice", {{"scenes/s.json", OneSample(R"("_count": 1, "_count": 2)")}}, "scene:scenes/s",
      "{dir}/scenes/s.json: 1:93: /objects/0/components/0/_count: the key \"_count\" is written twice in one object "
