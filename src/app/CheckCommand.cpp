@@ -1,19 +1,62 @@
 #include "CheckCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <set>
 #include <system_error>
 #include <vector>
 
 #include "platform/content/ContentCheck.h"
+#include "platform/content/JsonFile.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/services/RevenueTable.h"
 #include "sdk/attribution/ConfRevenues.h"
 
 namespace app {
+namespace {
 
-int RunCheck(const std::string& dir) {
+// Every table must have every term some table has: a term one language lacks shows as its raw name.
+std::vector<engine::content::ContentError> MissingTerms(const std::string& folder) {
+  namespace fs = std::filesystem;
+  using engine::content::Json;
+  std::vector<std::pair<std::string, std::set<std::string>>> tables;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") tables.push_back({it->path().string(), {}});
+  std::sort(tables.begin(), tables.end());
+  std::map<std::string, std::string> firstHolder;  // each term and a table that has it
+  for (auto& [file, terms] : tables) {
+    // The tables loaded already: a fault here is a file that changed since, reported as it is.
+    const Json doc = engine::content::ReadJsonFile(file);
+    if (!doc.is_object() || !doc.contains("terms") || !doc["terms"].is_object()) continue;
+    for (const auto& [term, text] : doc["terms"].items()) {
+      terms.insert(term);
+      firstHolder.emplace(term, fs::path(file).filename().string());
+    }
+  }
+  std::vector<engine::content::ContentError> faults;
+  for (const auto& [file, terms] : tables) {
+    std::vector<std::string> missing;
+    for (const auto& [term, holder] : firstHolder)
+      if (!terms.count(term)) missing.push_back(term + " (in " + holder + ")");
+    if (missing.empty()) continue;
+    constexpr std::size_t kListed = 5;
+    std::string list;
+    for (std::size_t i = 0; i < std::min(kListed, missing.size()); ++i) list += (i ? ", " : "") + missing[i];
+    if (missing.size() > kListed) list += ", and " + std::to_string(missing.size() - kListed) + " more";
+    faults.emplace_back(file, "/terms",
+                        std::to_string(missing.size()) + (missing.size() == 1 ? " term" : " terms") +
+                            " of the other tables missing, which the game would show by its name: " + list);
+  }
+  return faults;
+}
+
+}  // namespace
+
+int RunCheck(const std::string& dir, bool json) {
   namespace fs = std::filesystem;
   const fs::path root(dir);
   // Whatever lies at these paths is checked, a broken link too; only an absent one is skipped.
@@ -26,17 +69,19 @@ int RunCheck(const std::string& dir) {
   std::vector<engine::content::ExtraCheck> extra;
   const std::string localization = (root / "localization").string();
   if (present(localization)) {
-    extra.push_back({localization, [localization] {
+    extra.push_back({localization,
+                     [localization] {
                        engine::LocalizationManager::LoadFolder(localization);
                        return " (" + std::to_string(engine::LocalizationManager::languages().size()) + " languages)";
-                     }});
+                     },
+                     [localization] { return MissingTerms(localization); }});
   }
   const std::string settings = (root / "settings" / "build.json").string();
   if (present(settings)) {
     extra.push_back({settings, [settings] {
                        engine::BuildSettings::Load(settings);
                        return std::string();
-                     }});
+                     }, {}});
   }
   const std::string revenues = (root / Korvel::Internal::Attribution::ConfRevenues::kFile).string();
   if (present(revenues)) {
@@ -44,16 +89,18 @@ int RunCheck(const std::string& dir) {
                        const auto tables = Korvel::Internal::Attribution::ConfRevenues::Load(revenues);
                        return " (" + std::to_string(tables.hc.size()) + " hypercasual and " +
                               std::to_string(tables.idle.size()) + " idle rows)";
-                     }});
+                     }, {}});
   }
   const std::string payouts = (root / "settings" / "ad_revenue.json").string();
   if (present(payouts)) {
     extra.push_back({payouts, [payouts] {
                        engine::RevenueTable::Load(payouts);
                        return std::string();
-                     }});
+                     }, {}});
   }
-  return engine::content::RunCheck(dir, std::cout, extra);
+  engine::content::CheckOptions options;
+  options.json = json;
+  return engine::content::RunCheck(dir, std::cout, extra, options);
 }
 
 }  // namespace app

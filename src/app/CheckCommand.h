@@ -4,7 +4,8 @@
 
 namespace app {
 
-// Returns the exit code: 0 when everything loaded, 1 on any fault.
-int RunCheck(const std::string& dir);
+// Returns the exit code: 0 when everything loaded, 1 on any fault. `json`: the faults as JSON
+// lines (engine::content::CheckOptions) instead of a line per file.
+int RunCheck(const std::string& dir, bool json = false);
 
 }  // namespace app

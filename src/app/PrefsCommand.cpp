@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/prefs/PrefsStore.h"
+#include "platform/text/NearestName.h"
 #include "platform/text/PrintableText.h"
 
 namespace app {
@@ -36,6 +39,21 @@ std::string ValueText(const engine::PrefsStore::Entry& e) {
   return {};
 }
 
+// One entry as a JSON line: the value as a number or a string, as its type says.
+std::string JsonLine(const engine::PrefsStore::Entry& e) {
+  nlohmann::ordered_json line = {{"key", e.key}, {"type", TypeName(e.type)}};
+  switch (e.type) {
+    case engine::PrefType::Int: line["value"] = e.intValue; break;
+    case engine::PrefType::Float:
+      // As the plain list writes it (0.1, not the double nearest the float).
+      line["value"] = std::isfinite(e.floatValue) ? nlohmann::ordered_json::parse(ValueText(e)) : nlohmann::ordered_json();
+      break;
+    case engine::PrefType::String: line["value"] = e.stringValue; break;
+  }
+  // A save may hold bytes that are not UTF-8: they are replaced, never passed on raw.
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 int Usage(const std::string& message) {
   std::cerr << "lifegame prefs: " << engine::PrintableText(message) << "\n"
             << "usage: lifegame prefs [--save DIR] list | get KEY | set KEY int|float|string VALUE | delete KEY | reset\n";
@@ -48,7 +66,13 @@ int RunPrefs(const PrefsRequest& r) {
   const std::string path = StorePath(r.saveDir);
   const bool writes = r.action == "set" || r.action == "delete" || r.action == "reset";
   const std::size_t wanted = r.action == "set" ? 3 : (r.action == "get" || r.action == "delete") ? 1 : 0;
-  if (r.action != "list" && r.action != "get" && !writes) return Usage("unknown action '" + r.action + "'");
+  if (r.action != "list" && r.action != "get" && !writes)
+    return Usage("unknown action '" + r.action + "'" +
+                 [&] {
+                   const std::string near = engine::NearestName(r.action, {"list", "get", "set", "delete", "reset"});
+                   return near.empty() ? std::string() : " (did you mean '" + near + "'?)";
+                 }());
+  if (r.json && r.action != "list") return Usage("--json goes with list");
   if (r.args.size() != wanted) return Usage("'" + r.action + "' takes " + std::to_string(wanted) + " argument(s)");
 
   // Keys and values come from a file that may hold anything: what is printed stays printable.
@@ -58,6 +82,10 @@ int RunPrefs(const PrefsRequest& r) {
       // Reading never changes a byte on disk nor creates a file, not even a store for a missing one.
       const std::vector<engine::PrefsStore::Entry> entries = engine::PrefsStore::ReadFile(path);
       if (r.action == "list") {
+        if (r.json) {
+          for (const auto& e : entries) std::cout << JsonLine(e) << "\n";
+          return 0;
+        }
         for (const auto& e : entries)
           std::cout << PrintableText(e.key) << "\t" << TypeName(e.type) << "\t" << PrintableText(ValueText(e)) << "\n";
         return 0;

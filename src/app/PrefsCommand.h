@@ -12,6 +12,7 @@ struct PrefsRequest {
   std::string action;  // list | get | set | delete | reset
   std::vector<std::string> args;
   engine::PrefsOptions store;  // how long a write waits for a lock another program holds
+  bool json = false;           // list: one JSON object a line ({"key", "type", "value"})
 };
 
 // Prints to stdout/stderr; returns the process exit code (0 ok, 1 store fault, 2 bad arguments).

@@ -3,11 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <optional>
 
 #include "AutoplayCommand.h"
 #include "CheckCommand.h"
+#include "CommandLine.h"
 #include "CommitTrace.h"
 #include "PrefsCommand.h"
+#include "SchemaCommand.h"
 #include "buildinfo/BuildInfo.h"
 #include "simulate/Simulate.h"
 #include "web/ServeCommand.h"
@@ -17,6 +20,10 @@ int main(int argc, char** argv) {
   CLI::App cli{"lifegame: the game logic of a 3D life game, with its tools"};
   cli.require_subcommand(1);
   cli.set_version_flag("--version", app::ProgramIdentity(), "print the version and the commit it was built from");
+  // Bad arguments exit 2 for every command.
+  const std::string kBadArguments = "  2  bad arguments (an unknown command or option, a value out of range)\n";
+  app::SetHelpFooter(cli, "  0  the command succeeded\n  1  a game, content or save fault (one line says what and where)\n" + kBadArguments,
+                     "lifegame check content");
 
   app::AutoplayRequest autoplay;
   app::AutoplayOptions& ao = autoplay.options;
@@ -51,16 +58,29 @@ int main(int argc, char** argv) {
   autoplayCmd->add_flag("--stop-at-missing", ao.stopAtMissingScene,
                         "end cleanly when the game asks for a scene the build list lacks");
   autoplayCmd->add_flag("--quiet", autoplay.quiet, "no progress bar and no table, only the summary");
+  app::SetHelpFooter(*autoplayCmd,
+                     "  0  every level ended as the bot aimed\n"
+                     "  1  a game or content fault (one line: the scene, the frame, what went wrong)\n" + kBadArguments,
+                     "lifegame autoplay --levels 25 --seed 7 --save save/ --out run/");
 
   std::string checkDir = "content";
+  bool checkJson = false;
   CLI::App* check = cli.add_subcommand("check", "validate every scene, prefab and asset of a content folder");
   check->add_option("DIR", checkDir, "content folder")->capture_default_str();
+  check->add_flag("--json", checkJson,
+                  "one JSON object a line for each fault: file, line, column, pointer, message (nothing else)");
+  app::SetHelpFooter(*check, "  0  every file is sound\n  1  a fault in a file (one line each: file, line:column, pointer, reason)\n" + kBadArguments,
+                     "lifegame check content --json");
 
   app::PrefsRequest prefs;
   CLI::App* prefsCmd = cli.add_subcommand("prefs", "inspect or change a save's preference store");
   prefsCmd->add_option("--save", prefs.saveDir, "save folder")->capture_default_str();
   prefsCmd->add_option("action", prefs.action, "list | get | set | delete | reset")->required();
   prefsCmd->add_option("args", prefs.args, "KEY, or KEY TYPE VALUE for set");
+  prefsCmd->add_flag("--json", prefs.json, "list: one JSON object a line ({\"key\", \"type\", \"value\"})");
+  app::SetHelpFooter(*prefsCmd,
+                     "  0  done\n  1  no such save or key, or the store can't be read or saved\n" + kBadArguments,
+                     "lifegame prefs --save save/ list --json");
 
   app::ServeRequest serve;
   CLI::App* serveCmd = cli.add_subcommand("serve", "the browser player on 127.0.0.1: the game runs here, a page shows and plays it");
@@ -75,6 +95,18 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 1.0))
       ->capture_default_str();
   serveCmd->add_option("--country", serve.country, "country of the ad revenue table")->capture_default_str();
+  app::SetHelpFooter(*serveCmd,
+                     "  0  stopped by Ctrl-C, the save written\n"
+                     "  1  could not start or serve (the port or the save in use, the page or content missing)\n" + kBadArguments,
+                     "lifegame serve --port 0 --save save/");
+
+  app::SchemaRequest schema;
+  CLI::App* schemaCmd = cli.add_subcommand("schema", "write the JSON Schema of the content format, for editors");
+  schemaCmd->add_option("--out", schema.out, "file to write (default: standard output)");
+  schemaCmd->add_option("--content", schema.contentRoot, "content folder whose prefab and asset paths it lists")
+      ->capture_default_str();
+  app::SetHelpFooter(*schemaCmd, "  0  written\n  1  the file can't be written\n" + kBadArguments,
+                     "lifegame schema --out build/lifegame.schema.json");
 
   app::SimulateRequest simulate;
   simulate.program = argv[0];
@@ -98,6 +130,20 @@ int main(int argc, char** argv) {
   CLI::App* mergeCmd = simulateCmd->add_subcommand("merge", "merge shard folders into the report of one run");
   mergeCmd->add_option("DIR", mergeDirs, "shard output folders")->required();
   mergeCmd->add_option("--out", mergeOut, "output folder of the merged report")->capture_default_str();
+  app::SetHelpFooter(*simulateCmd,
+                     "  0  every player played and the report written\n"
+                     "  1  a player's life faulted (named with its seed), or the population or a variant is refused\n" +
+                         kBadArguments,
+                     "lifegame simulate --population examples/population.json --players 200 --levels 24 --out sim/");
+  app::SetHelpFooter(*mergeCmd, "  0  merged\n  1  a shard folder is missing or does not match the others\n" + kBadArguments,
+                     "lifegame simulate merge shard-1/ shard-2/ --out sim/");
+
+  // A word that names no command or option: named, with the nearest real one.
+  if (const std::optional<std::string> unknown = app::UnknownWord(cli, argc, argv)) {
+    std::cerr << *unknown << "\n";
+    return 2;
+  }
+
 
   try {
     cli.parse(argc, argv);
@@ -116,9 +162,10 @@ int main(int argc, char** argv) {
     if (!only.empty()) ao.only = only;
     return app::RunAutoplay(autoplay);
   }
-  if (*check) return app::RunCheck(checkDir);
+  if (*check) return app::RunCheck(checkDir, checkJson);
   if (*prefsCmd) return app::RunPrefs(prefs);
   if (*serveCmd) return app::RunServe(serve);
+  if (*schemaCmd) return app::RunSchema(schema);
   if (*mergeCmd) return app::RunSimulateMerge(mergeDirs, mergeOut);
   if (*simulateCmd) {
     simulate.player = simulatePlayer;

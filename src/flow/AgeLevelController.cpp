@@ -288,7 +288,7 @@ ENGINE_COMPONENT(AgeLevelController) {
   Field("_premiumLevelsSkipped", &AgeLevelController::_premiumLevelsSkipped);
   Field("AgeLevelSettings", &AgeLevelController::AgeLevelSettings);
   Field("_monthOrYearTxt", &AgeLevelController::_monthOrYearTxt);
-  Field("_ageCount", &AgeLevelController::_ageCount);
+  Field("_ageCount", &AgeLevelController::_ageCount).Min(0);
   Field("_name", &AgeLevelController::_name);
   Field("_nextLevelTxt", &AgeLevelController::_nextLevelTxt);
   Field("_iconsRoot", &AgeLevelController::_iconsRoot);

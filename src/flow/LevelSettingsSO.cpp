@@ -15,9 +15,9 @@ ENGINE_RECORD(UISettings) {
 
 ENGINE_RECORD(LevelInitSettings) {
   Field("LevelName", &LevelInitSettings::LevelName);
-  Field("CoinsCount", &LevelInitSettings::CoinsCount);
+  Field("CoinsCount", &LevelInitSettings::CoinsCount).Min(0);
   Field("LevelTypeText", &LevelInitSettings::LevelTypeText);
-  Field("InitSliderValue", &LevelInitSettings::InitSliderValue);
+  Field("InitSliderValue", &LevelInitSettings::InitSliderValue).Range(0, 1);  // the announcer's fill
   Field("HasUI", &LevelInitSettings::HasUI);
   Field("OneSideUI", &LevelInitSettings::OneSideUI);
   Field("UISettings", &LevelInitSettings::UISettings);

@@ -30,6 +30,6 @@ void LevelWithTimer::TimeUp() {
 }
 
 ENGINE_COMPONENT(LevelWithTimer) {
-  Field("_levelMaxTime", &LevelWithTimer::_levelMaxTime);
+  Field("_levelMaxTime", &LevelWithTimer::_levelMaxTime).Min(0);
   Field("_sliderImage", &LevelWithTimer::_sliderImage);
 }

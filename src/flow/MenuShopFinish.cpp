@@ -83,7 +83,7 @@ void MenuShopFinish::OpenGift() {
 
 ENGINE_COMPONENT(MenuShopFinish) {
   Field("_giftFilledMenu", &MenuShopFinish::_giftFilledMenu);
-  Field("_coinsCount", &MenuShopFinish::_coinsCount);
+  Field("_coinsCount", &MenuShopFinish::_coinsCount).Min(0);
   Field("_coinsCountMultiplyed", &MenuShopFinish::_coinsCountMultiplyed);
   Field("_giftFillImage", &MenuShopFinish::_giftFillImage);
   Field("_giftOpenButtons", &MenuShopFinish::_giftOpenButtons);

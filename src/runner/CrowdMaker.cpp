@@ -197,7 +197,7 @@ ENGINE_ENUM(CrowdPositionsType) {
 
 ENGINE_COMPONENT(CrowdMaker) {
   Field("radius", &CrowdMaker::radius);
-  Field("_startCrowdCount", &CrowdMaker::_startCrowdCount);
+  Field("_startCrowdCount", &CrowdMaker::_startCrowdCount).Min(0);
   Field("_crowdTemplate", &CrowdMaker::_crowdTemplate);
   Field("positionsType", &CrowdMaker::positionsType);
   Field("_crowdHasAnimator", &CrowdMaker::_crowdHasAnimator);

@@ -48,7 +48,7 @@ void CrowdManager::RemoveFromCrowd(engine::GameObject* spermatoz) {
 
 ENGINE_COMPONENT(CrowdManager) {
   Field("radius", &CrowdManager::radius);
-  Field("_startCrowdCount", &CrowdManager::_startCrowdCount);
+  Field("_startCrowdCount", &CrowdManager::_startCrowdCount).Min(0);
   Field("_spermaTemplate", &CrowdManager::_spermaTemplate);
   Field("_collisionEffect", &CrowdManager::_collisionEffect);
 }

@@ -55,5 +55,5 @@ void StackUpCollector::UpdateMoneyPositions() {
 
 ENGINE_COMPONENT(StackUpCollector) {
   Field("_stackRoot", &StackUpCollector::_stackRoot);
-  Field("_totalStackCount", &StackUpCollector::_totalStackCount);
+  Field("_totalStackCount", &StackUpCollector::_totalStackCount).Min(0);
 }

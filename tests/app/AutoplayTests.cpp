@@ -10,6 +10,7 @@
 #include "BotFixture.h"
 #include "TempFolder.h"
 #include "app/autoplay/Autoplay.h"
+#include "app/buildinfo/BuildInfo.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -124,6 +125,7 @@ TEST_F(AutoplayRun, ReportJsonHoldsEveryRowInOrderWhetherOrNotTheRunKeepsThem) {
     EXPECT_EQ(report.rows.size(), keep ? 3u : 0u);
     const auto json = nlohmann::json::parse(testsupport::ReadFile(fs::path(o.outputFolder) / "report.json"));
     EXPECT_EQ(json["levels_counted"], 2);
+    EXPECT_EQ(json["version"], app::ProgramIdentity()) << "the report names the build that wrote it";
     const auto& levels = json["levels"];
     ASSERT_EQ(levels.size(), heard.size());
     for (std::size_t i = 0; i < heard.size(); ++i) {

@@ -284,8 +284,14 @@ TEST_F(Simulate, AFaultingLifeIsReportedWithItsSeedAndReplayAndTheOthersPlayOn) 
   const std::string from = "\"name\": \"02_Baby's_Answers\"";
   ASSERT_NE(list.find(from), std::string::npos);
   list.replace(list.find(from), from.size(), "\"name\": \"unknown_level\"");
-  fs::create_directories(folder_.File("faulty"));
+  fs::create_directories(folder_.File("faulty/assets/flow"));
   testsupport::WriteFile(folder_.File("faulty/build_list.json"), list);
+  // The level settings follow the rename, so the content still checks and the fault is the bot's.
+  std::string settings = testsupport::ReadFile(fs::path(content) / "assets/flow/level_settings.json");
+  const std::string level = "\"02_Baby's_Answers\"";
+  ASSERT_NE(settings.find(level), std::string::npos);
+  for (std::size_t at; (at = settings.find(level)) != std::string::npos;) settings.replace(at, level.size(), "\"unknown_level\"");
+  testsupport::WriteFile(folder_.File("faulty/assets/flow/level_settings.json"), settings);
   const Ran r = RunInPipe(Args("f", "--variant faulty=" + folder_.File("faulty")));
   EXPECT_EQ(r.exitCode, 1) << r.output;
   const json report = json::parse(Report("f"));

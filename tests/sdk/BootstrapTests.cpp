@@ -130,7 +130,7 @@ TEST_F(SdkBootstrap, EachFailureStopsStartUpWithItsMessage) {
   };
   for (Case c : {Case{"under a parent", "[Korvel SDK] Korvel prefab must be at the Root level."},
                  Case{"no settings asset", "[Korvel SDK] Cannot find Korvel settings file."},
-                 Case{"broken settings asset", "Korvel/Settings.json: /gameGenre"},
+                 Case{"broken settings asset", "Korvel/Settings.json: 1:28: /gameGenre"},
                  Case{"missing token", "/attribution/event_tokens/ecpm_45_usd: missing"}}) {
     SCOPED_TRACE(c.name);
     Relaunch();

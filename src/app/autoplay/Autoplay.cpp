@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/autoplay/BotSession.h"
+#include "app/buildinfo/BuildInfo.h"
 #include "flow/ActivityManager.h"
 #include "flow/SceneNames.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -58,6 +59,7 @@ nlohmann::ordered_json OfflineText(const std::vector<HostOptions::FrameSpan>& sp
 // run holds its whole report in memory.
 bool WriteReport(const fs::path& file, const AutoplayReport& r, const AutoplayOptions& o, std::istream& rows) {
   nlohmann::ordered_json j;
+  j["version"] = ProgramIdentity();  // the build that wrote the report
   j["ok"] = r.ok();
   j["options"] = {{"levels", o.levels},
                   {"seed", o.seed},

@@ -14,6 +14,13 @@ namespace engine::content {
 
 namespace fs = std::filesystem;
 
+namespace {
+// What each kind of file holds, for the message about an empty one.
+constexpr std::string_view kSceneShape = "a scene is {\"objects\": [...]}";
+constexpr std::string_view kPrefabShape = "a prefab is one object {\"name\": ..., \"components\": [...]}";
+constexpr std::string_view kAssetShape = "a data asset is {\"type\": ..., fields...}";
+}  // namespace
+
 class AssetDatabase::LoadGuard {
  public:
   LoadGuard(AssetDatabase& db, std::string key, const std::string& file) : db_(db) {
@@ -92,6 +99,12 @@ GameObject* AssetDatabase::LoadedPrefab(const std::string& path) const {
   return it != prefabs_.end() ? it->second.get() : nullptr;
 }
 
+std::vector<Asset*> AssetDatabase::LoadedAssets() const {
+  std::vector<Asset*> out;
+  for (const auto& [path, asset] : assets_) out.push_back(asset.get());
+  return out;
+}
+
 std::string AssetDatabase::AssetFile(const std::string& path) const {
   return (fs::path(root_) / "assets" / Normalize(path, "asset")).string() + ".json";
 }
@@ -110,17 +123,17 @@ Asset* AssetDatabase::LoadAsset(const std::string& path) {
   if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
   const std::string file = AssetFile(key);
   LoadGuard guard(*this, "asset:" + key, file);
-  const JsonDoc doc(file);
+  const JsonDoc doc(ReadContentFile(file), file, kAssetShape);
   const JsonNode& json = doc.root();
 
-  ValueReader reader(file, *this, json);
+  ValueReader reader(file, *this, json, doc.text());
   if (!json.is_object()) reader.Fail("", Str("expected a data asset {\"type\": ...}, got ", Describe(json)));
   if (!json.contains("type")) reader.Fail("", "a data asset needs a \"type\"");
   const JsonNode& t = json["type"];
   if (!t.is_string()) reader.Fail("/type", Str("expected an asset type name, got ", Describe(t)));
   const std::string type = t.get<std::string>();
   const TypeInfo* info = TypeRegistry::Find(type);
-  if (!info) reader.Fail("/type", Str("unknown asset type '", type, "'"));
+  if (!info) reader.Fail("/type", Str("unknown asset type '", type, "'", DidYouMean(type, TypeNames(TypeKind::Asset))));
   if (info->kind != TypeKind::Asset) reader.Fail("/type", Str(type, " is a component type, not an asset type"));
   if (!info->create) reader.Fail("/type", Str(type, " is abstract and can't be loaded"));
 
@@ -130,7 +143,7 @@ Asset* AssetDatabase::LoadAsset(const std::string& path) {
   made.release();
   asset->SetName(fs::path(key).filename().string());
   asset->SetPath(key);
-  reader.ReadFields(json, *info, asset.get(), Where(), {"type"});
+  reader.ReadFields(json, *info, asset.get(), Where(), {"type", "$schema"});
   reader.Resolve(nullptr);
 
   Asset* raw = asset.get();
@@ -146,7 +159,7 @@ GameObject* AssetDatabase::LoadPrefab(const std::string& path) {
   }
   const std::string file = ContentFile(key);
   LoadGuard guard(*this, "prefab:" + key, file);
-  const JsonDoc doc(file);
+  const JsonDoc doc(ReadContentFile(file), file, kPrefabShape);
   const JsonNode& json = doc.root();
 
   Engine& engine = Engine::Current();
@@ -155,7 +168,7 @@ GameObject* AssetDatabase::LoadPrefab(const std::string& path) {
     scene = engine.CreateDetachedScene("Prefabs");
     prefabScene_ = scene->handle;
   }
-  ObjectBuilder builder(file, *this, json);
+  ObjectBuilder builder(file, *this, json, doc.text());
   GameObject* root = nullptr;
   try {
     engine.BuildInto(scene, [&] {
@@ -179,13 +192,13 @@ void AssetDatabase::BuildScene(const std::string& path, SceneData* into) {
   const std::string key = Normalize(path, "scene");
   const std::string file = ContentFile(key);
   LoadGuard guard(*this, "scene:" + key, file);
-  const JsonDoc doc(file);
+  const JsonDoc doc(ReadContentFile(file), file, kSceneShape);
   const JsonNode& json = doc.root();
 
-  ObjectBuilder builder(file, *this, json);
-  ValueReader check(file, *this, json);
+  ObjectBuilder builder(file, *this, json, doc.text());
+  ValueReader check(file, *this, json, doc.text());
   if (!json.is_object()) check.Fail("", Str("expected a scene {\"objects\": [...]}, got ", Describe(json)));
-  check.CheckKeys(json, {"objects"}, Where(), "a scene");
+  check.CheckKeys(json, {"objects"}, Where(), "a scene", "$schema");
   try {
     Engine::Current().BuildInto(into, [&] {
       if (json.contains("objects")) builder.BuildRoots(json["objects"], Where(Where(), "objects"));

@@ -8,7 +8,7 @@
 //  - Scenes: "scenes/sample" is <root>/scenes/sample.json; BuildScene builds its objects asleep into a
 //    scene that is being built (the build list's build functions do this; the engine wakes the scene).
 //
-// Every fault throws ContentError (file, JSON pointer, reason) and leaves nothing of the failed file
+// Every fault throws ContentError (file, line:column, JSON pointer, reason) and leaves nothing of the failed file
 // behind: no asset is cached and no template is kept.
 //
 // The running engine has one, Current(), rooted at "content" until SetRoot; `lifegame check` makes
@@ -64,6 +64,8 @@ class AssetDatabase final : public Subsystem {
   // is not loaded yet.
   Asset* LoadedAsset(const std::string& path) const;
   GameObject* LoadedPrefab(const std::string& path) const;
+  // Every data asset loaded so far, in path order.
+  std::vector<Asset*> LoadedAssets() const;
 
   // Builds the objects of a scene file into `into`, which must not be awake (its objects would wake
   // before their fields are set). Without `into`: the scene the engine is building.

@@ -12,18 +12,26 @@ namespace engine::content {
 
 std::vector<BuildListEntry> BuildList::Read(const std::string& root) {
   const std::string file = (std::filesystem::path(root) / "build_list.json").string();
-  auto fail = [&](const std::string& ptr, const std::string& reason) { throw ContentError(file, ptr, reason); };
-  const Json json = ReadJsonFile(file);
+  const std::string text = ReadContentFile(file);
+  const auto fail = [&](const std::string& ptr, const std::string& reason) {
+    throw ContentError(file, ptr, reason).LocatedIn(text);
+  };
+  const Json json = ParseJson(text, file, JsonEcho::Quote, "the build list is {\"scenes\": [{\"name\": ..., \"scene\": ...}]}");
   if (!json.is_object() || !json.contains("scenes"))
     fail("", Str("expected {\"scenes\": [{\"name\": ..., \"scene\": ...}]}, got ", Describe(json)));
   for (auto it = json.begin(); it != json.end(); ++it)
-    if (it.key() != "scenes") fail(PointerJoin("", it.key()), Str("unknown key '", it.key(), "' (keys: scenes)"));
+    if (it.key() != "scenes" && it.key() != "$schema")
+      fail(PointerJoin("", it.key()), Str("unknown key '", it.key(), "' (keys: scenes)"));
   const Json& list = json["scenes"];
   if (!list.is_array()) fail("/scenes", Str("expected a list of scenes, got ", Describe(list)));
 
   AssetDatabase paths(root);  // only for file names
   std::vector<BuildListEntry> out;
   std::set<std::string> names;
+  // The index the entry before would have had and the one written for it.
+  struct Skip {
+    std::int64_t natural = 0, written = 0;
+  } skip;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Json& e = list[i];
     const std::string at = PointerJoin("/scenes", i);
@@ -32,13 +40,26 @@ std::vector<BuildListEntry> BuildList::Read(const std::string& root) {
       if (it.key() != "index" && it.key() != "name" && it.key() != "scene")
         fail(PointerJoin(at, it.key()), Str("unknown key '", it.key(), "' (keys: index, name, scene)"));
     // An index may skip ahead: the indices in between are holes, scenes not in this build.
+    const Skip before = skip;
+    skip = {};
     if (e.contains("index")) {
       const Json& index = e["index"];
       const auto next = static_cast<std::int64_t>(out.size());
-      if (!index.is_number_integer() || index.get<std::int64_t>() < next || index.get<std::int64_t>() > kMaxBuildIndex)
+      const bool integer = index.is_number_integer();
+      const std::int64_t written = integer ? index.get<std::int64_t>() : 0;
+      // The entry before skipped ahead and this one goes back into what it skipped: most likely the
+      // entry before is the one written one too high (22 written for 21), so it is the one named.
+      if (integer && written < next && before.written > before.natural && written >= before.natural)
+        fail(PointerJoin(PointerJoin("/scenes", i - 1), "index"),
+             Str("entry ", i - 1, " is written as build index ", before.written, " (skipping ", before.natural,
+                 before.written - before.natural > 1 ? Str(" to ", before.written - 1) : std::string(), ") and entry ", i,
+                 " after it as ", written, ": indices only go up, so one of them is wrong; entry ", i - 1,
+                 " would be build index ", before.natural, " without its \"index\""));
+      if (!integer || written < next || written > kMaxBuildIndex)
         fail(PointerJoin(at, "index"),
              Str("entry ", i, " of the list needs a build index from ", next, " to ", kMaxBuildIndex, ", got ", Describe(index)));
-      out.resize(static_cast<std::size_t>(index.get<std::int64_t>()));
+      skip = {next, written};
+      out.resize(static_cast<std::size_t>(written));
     }
     if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
       fail(PointerJoin(at, "name"), "a scene needs a \"name\"");

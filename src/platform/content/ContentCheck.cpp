@@ -1,6 +1,7 @@
 #include "platform/content/ContentCheck.h"
 
 #include <algorithm>
+#include <set>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,8 @@
 #include "platform/content/ContentRules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+#include "platform/content/JsonFile.h"
 #include "platform/text/PrintableText.h"
 
 namespace engine::content {
@@ -80,19 +83,102 @@ void ThrowRuleFaults(const std::string& file, const std::vector<GameObject*>& ro
   ThrowFaults(file, CheckContentRules(roots));
 }
 
+// Prints the verdicts, as lines for people or as JSON lines, and counts faults and root causes.
+class Report {
+ public:
+  Report(std::ostream& out, const CheckOptions& options) : out_(out), options_(options) {}
+
+  void Ok(const std::string& file, const std::string& note) {
+    if (!options_.json) Line(file + ": ok" + note);
+  }
+  // A fault that is not a ContentError: the file and the reason only.
+  void Fault(const std::string& file, const std::string& reason) { Fault(ContentError(file, "", reason)); }
+  void Fault(const ContentError& fault) {
+    ++faults_;
+    const ContentError located = Located(fault);
+    const ContentError& root = located.root();
+    const bool caused = &root != &located;
+    // A root cause printed once: what it caused names it rather than printing it again.
+    const bool known = !roots_.insert(root.what()).second;
+    std::string reason = located.reason();
+    if (caused && known) {
+      const ContentError rootAt = Located(root);
+      std::string where = rootAt.file();
+      if (rootAt.position().known()) where += ": " + rootAt.position().str();
+      if (!rootAt.pointer().empty()) where += ": " + rootAt.pointer();
+      reason = located.summary() + " (root cause: " + where + ", reported above)";
+    }
+    if (options_.json) {
+      Json line = Json::object();
+      line["file"] = located.file();
+      line["line"] = located.position().known() ? Json(located.position().line) : Json();
+      line["column"] = located.position().known() ? Json(located.position().column) : Json();
+      line["pointer"] = located.pointer();
+      line["message"] = reason;
+      out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+      return;
+    }
+    Line(ContentError(located.file(), located.pointer(), reason, located.position()).what());
+  }
+  void Summary(int files) {
+    if (options_.json) return;
+    std::string verdict = faults_ == 0 ? std::string("all ok") : std::to_string(faults_) + (faults_ == 1 ? " fault" : " faults");
+    const std::size_t roots = roots_.size();
+    if (roots < static_cast<std::size_t>(faults_))
+      verdict += " from " + std::to_string(roots) + (roots == 1 ? " root cause" : " root causes");
+    Line("checked " + std::to_string(files) + (files == 1 ? " file" : " files") + ": " + verdict);
+  }
+  // A line about the folder itself, before anything was checked.
+  void Folder(const std::string& dir, const std::string& reason) {
+    if (options_.json) {
+      Fault(dir, reason);
+    } else {
+      Line(dir + ": " + reason);
+    }
+  }
+  int faults() const { return faults_; }
+
+ private:
+  void Line(const std::string& text) { out_ << PrintableText(text) << "\n"; }
+
+  std::ostream& out_;
+  CheckOptions options_;
+  int faults_ = 0;
+  std::set<std::string> roots_;
+};
+
+// The registered types of every component below the roots.
+std::set<std::string> PlacedTypes(const std::vector<GameObject*>& roots) {
+  std::set<std::string> types;
+  for (GameObject* root : roots)
+    for (Component* c : root->GetComponentsInChildren<Component>(true))
+      if (const TypeInfo* info = TypeRegistry::FindFor(*c)) types.insert(info->name);
+  return types;
+}
+
 }  // namespace
 
-int RunCheck(const std::string& dir, std::ostream& out, const std::vector<ExtraCheck>& extra) {
-  const auto line = [&](const std::string& text) { out << PrintableText(text) << "\n"; };
+ContentError Located(const ContentError& fault) {
+  if (fault.position().known() || fault.pointer().empty()) return fault;
+  try {
+    return fault.LocatedIn(ReadContentFile(fault.file()));
+  } catch (const std::exception&) {
+    return fault;  // the file can't be read now: the fault goes without its position
+  }
+}
+
+int RunCheck(const std::string& dir, std::ostream& out, const std::vector<ExtraCheck>& extra,
+             const CheckOptions& options) {
+  Report report(out, options);
   std::error_code ec;
   const fs::file_status root = fs::status(dir, ec);
   if (!fs::is_directory(root)) {
     if (root.type() == fs::file_type::not_found) {
-      line(dir + ": no such folder");
+      report.Folder(dir, "no such folder");
     } else if (ec) {
-      line(dir + ": can't read the folder: " + ec.message());
+      report.Folder(dir, "can't read the folder: " + ec.message());
     } else {
-      line(dir + ": not a folder");
+      report.Folder(dir, "not a folder");
     }
     return 1;
   }
@@ -100,34 +186,40 @@ int RunCheck(const std::string& dir, std::ostream& out, const std::vector<ExtraC
   if (!Engine::TryCurrent()) own = std::make_unique<Engine>();
   Engine& engine = Engine::Current();
 
-  int files = 0, faults = 0;
-  const auto fault = [&](const std::string& text) {
-    ++faults;
-    line(text);
-  };
+  int files = 0;
+  // Runs one file's check; false when it failed.
   const auto check = [&](const std::string& file, const std::function<std::string()>& load) {
     ++files;
     try {
       const std::string note = load();
-      line(file + ": ok" + note);
+      report.Ok(file, note);
+      return true;
     } catch (const ContentError& e) {
-      fault(e.what());
+      report.Fault(e);
     } catch (const std::exception& e) {
-      fault(file + ": " + e.what());
+      report.Fault(file, e.what());
     }
+    return false;
   };
 
   {
     AssetDatabase db(dir);
+    CheckedFolder seen;
+    seen.db = &db;
+    std::vector<BuildListEntry> buildList;
     const fs::path base(dir);
-    const std::string buildList = (base / "build_list.json").string();
-    if (fs::symlink_status(buildList, ec).type() != fs::file_type::not_found) {
-      check(buildList, [&] { BuildList::Read(dir); return std::string(); });
+    const std::string buildListFile = (base / "build_list.json").string();
+    if (fs::symlink_status(buildListFile, ec).type() != fs::file_type::not_found) {
+      if (check(buildListFile, [&] {
+            buildList = BuildList::Read(dir);
+            return std::string();
+          }))
+        seen.buildList = &buildList;
     }
     const auto each = [&](const Listing& listing, const std::function<void(const std::string&)>& run) {
       for (const auto& [folder, reason] : listing.faults) {
         ++files;
-        fault(folder + ": " + reason);
+        report.Fault(folder, reason);
       }
       for (const std::string& p : listing.paths) run(p);
     };
@@ -144,23 +236,42 @@ int RunCheck(const std::string& dir, std::ostream& out, const std::vector<ExtraC
     SceneData* scene = nullptr;
     each(List(base, "scenes", "scenes/"), [&](const std::string& p) {
       if (!scene) scene = engine.CreateDetachedScene("content check");
-      check(db.ContentFile(p), [&] {
+      CheckedScene& checked = seen.scenes.emplace_back();
+      checked.path = p;
+      checked.file = db.ContentFile(p);
+      check(checked.file, [&] {
         db.BuildScene(p, scene);
         std::vector<GameObject*> roots;
         for (const auto& r : scene->roots) roots.push_back(r.get());
         // Clear the scene before reporting, so that the next file starts from an empty one.
         std::vector<std::string> ruleFaults = CheckContentRules(roots);
+        checked.types = PlacedTypes(roots);
+        checked.built = true;
         while (!scene->roots.empty()) Object::DestroyImmediate(scene->roots.back().get());
-        ThrowFaults(db.ContentFile(p), ruleFaults);
+        ThrowFaults(checked.file, ruleFaults);
         return std::string();
       });
     });
+    for (const ExtraCheck& e : extra) {
+      std::vector<ContentError> found;
+      check(e.file, [&] {
+        std::string note = e.load();
+        if (e.faults) found = e.faults();
+        if (!found.empty()) {
+          // Each fault is a line of its own; the first stands for the file's verdict.
+          const ContentError first = found.front();
+          found.erase(found.begin());
+          throw first;
+        }
+        return note;
+      });
+      for (const ContentError& f : found) report.Fault(f);
+    }
+    for (const ContentFault& f : CheckContentFolderRules(seen)) report.Fault(ContentError(f.file, f.pointer, f.reason));
   }
-  for (const ExtraCheck& e : extra) check(e.file, e.load);
 
-  line("checked " + std::to_string(files) + (files == 1 ? " file" : " files") + ": " +
-       (faults == 0 ? std::string("all ok") : std::to_string(faults) + (faults == 1 ? " fault" : " faults")));
-  return faults == 0 ? 0 : 1;
+  report.Summary(files);
+  return report.faults() == 0 ? 0 : 1;
 }
 
 }  // namespace engine::content

@@ -23,9 +23,9 @@ ENGINE_RECORD(ContentSampleRecord) {
 
 ENGINE_COMPONENT(ContentSample) {
   Field("_flag", &ContentSample::_flag);
-  Field("_count", &ContentSample::_count);
+  Field("_count", &ContentSample::_count).Min(0);  // a count: never below 0
   Field("_bigCount", &ContentSample::_bigCount);
-  Field("_speed", &ContentSample::_speed);
+  Field("_speed", &ContentSample::_speed).Min(0);
   Field("_precise", &ContentSample::_precise);
   Field("_label", &ContentSample::_label);
   Field("_kind", &ContentSample::_kind);
@@ -36,7 +36,7 @@ ENGINE_COMPONENT(ContentSample) {
   Field("_exactTurn", &ContentSample::_exactTurn);
   Field("_tint", &ContentSample::_tint);
   Field("_hexTint", &ContentSample::_hexTint);
-  Field("_steps", &ContentSample::_steps);
+  Field("_steps", &ContentSample::_steps).Range(1, 100);
   Field("_limits", &ContentSample::_limits);
   Field("_words", &ContentSample::_words);
   Field("_kinds", &ContentSample::_kinds);

@@ -214,7 +214,7 @@ class JsonReader {
             if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
           }
-          AppendUtf8(cp);
+          AppendUtf8(scratch_, cp);
           break;
         }
         default: return false;
@@ -229,24 +229,6 @@ class JsonReader {
     }
     ++p_;  // the closing quote
     return true;
-  }
-
-  void AppendUtf8(unsigned cp) {
-    if (cp < 0x80) {
-      scratch_ += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      scratch_ += static_cast<char>(0xC0 | (cp >> 6));
-      scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      scratch_ += static_cast<char>(0xE0 | (cp >> 12));
-      scratch_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      scratch_ += static_cast<char>(0xF0 | (cp >> 18));
-      scratch_ += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      scratch_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      scratch_ += static_cast<char>(0x80 | (cp & 0x3F));
-    }
   }
 
   // Containers collect their values on a stack shared by every level, then move them into the
@@ -285,7 +267,7 @@ class JsonReader {
       for (;;) {
         JsonNode::Member m;
         if (p_ == end_ || *p_ != '"' || !String(m.key)) return false;
-        // A key written twice: the library keeps its first place and last value; left to it.
+        // A key written twice is a fault, which ParseJson names.
         if (members_.size() - base >= kMaxMembers) return false;
         for (std::size_t i = base; i < members_.size(); ++i)
           if (members_[i].key == m.key) return false;
@@ -335,7 +317,9 @@ class JsonReader {
   std::string scratch_;
 };
 
-JsonDoc::JsonDoc(std::string text, const std::string& file) : text_(std::move(text)) { Parse(file); }
+JsonDoc::JsonDoc(std::string text, const std::string& file, std::string_view expected) : text_(std::move(text)) {
+  Parse(file, expected);
+}
 
 JsonDoc::JsonDoc(const std::string& file) : JsonDoc(ReadContentFile(file), file) {}
 
@@ -357,7 +341,7 @@ void* JsonDoc::Allocate(std::size_t bytes) {
   return at;
 }
 
-void JsonDoc::Parse(const std::string& file) {
+void JsonDoc::Parse(const std::string& file, std::string_view expected) {
   // Counts and lengths are 32 bits: far beyond the largest content file.
   if (text_.size() > std::numeric_limits<std::uint32_t>::max())
     throw ContentError(file, "", "the text is too large to read");
@@ -369,7 +353,7 @@ void JsonDoc::Parse(const std::string& file) {
   if (quick_) return;
   blocks_.clear();
   left_ = 0;
-  root_ = Copy(ParseJson(text_, file));  // throws the fault with its line and column
+  root_ = Copy(ParseJson(text_, file, JsonEcho::Quote, expected));  // throws the fault with its line and column
 }
 
 JsonNode JsonDoc::Copy(const Json& v) {

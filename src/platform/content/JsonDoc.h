@@ -7,10 +7,10 @@
 // on the way in, no walk to free it on the way out.
 //
 // The language is exactly ParseJson's (comments allowed, the same limits and faults). A quick reader
-// takes what it is sure of; anything else (a fault, a duplicate key, a number it would have to round
-// differently, a byte-order mark...) goes to ParseJson, which either throws the fault with its line
-// and column or gives the tree that is copied over. So the tree is always the one ParseJson would
-// give, and a fault is always ParseJson's message.
+// takes what it is sure of; anything else (a fault, a key written twice, a number it would have to
+// round differently, a byte-order mark, a NUL byte...) goes to ParseJson, which either throws the
+// fault with its line and column or gives the tree that is copied over. So the tree is always the one
+// ParseJson would give, and a fault is always ParseJson's message.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -104,8 +104,9 @@ inline const JsonNode::Member* JsonNode::end() const { return is_object() ? memb
 // One parsed file: its text and its tree. Neither copied nor moved (the tree points into the text).
 class JsonDoc {
  public:
-  // Parses `text`; faults as ParseJson (ContentError naming `file`, line and column).
-  JsonDoc(std::string text, const std::string& file);
+  // Parses `text`; faults as ParseJson (ContentError naming `file`, line and column); `expected`
+  // says what the file should hold, for the message about an empty one.
+  JsonDoc(std::string text, const std::string& file, std::string_view expected = {});
   // Reads and parses a content file (ReadContentFile's faults, then ParseJson's).
   explicit JsonDoc(const std::string& file);
   ~JsonDoc();
@@ -113,6 +114,8 @@ class JsonDoc {
   JsonDoc& operator=(const JsonDoc&) = delete;
 
   const JsonNode& root() const { return root_; }
+  // The file's text, in which a fault finds its line and column.
+  std::string_view text() const { return text_; }
   // Whether the quick reader took the whole file (false: the tree was copied from ParseJson's).
   bool quick() const { return quick_; }
 
@@ -120,7 +123,7 @@ class JsonDoc {
   void* Allocate(std::size_t bytes);
 
  private:
-  void Parse(const std::string& file);
+  void Parse(const std::string& file, std::string_view expected);
   JsonNode Copy(const Json& value);
 
   std::string text_;

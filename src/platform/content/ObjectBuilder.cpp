@@ -12,8 +12,8 @@
 #include "platform/core/Transform.h"
 
 namespace engine::content {
-ObjectBuilder::ObjectBuilder(std::string file, AssetDatabase& db, const JsonNode& document)
-    : values_(std::move(file), db, document) {}
+ObjectBuilder::ObjectBuilder(std::string file, AssetDatabase& db, const JsonNode& document, std::string_view text)
+    : values_(std::move(file), db, document, text) {}
 
 namespace {
 std::size_t CountObjects(const Transform& t) {
@@ -90,12 +90,17 @@ void ObjectBuilder::FillOrWait(ValueReader::Item item, const ValueReader::Object
   found_ = {};
 }
 
+std::string_view ObjectBuilder::SchemaKey(const JsonNode& desc) const {
+  // A prefab file's root may name its schema for an editor.
+  return &desc == &values_.document() ? "$schema" : "";
+}
+
 GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const Where& ptr,
                                  const std::string& defaultName) {
   if (!desc.is_object()) values_.Fail(ptr, Str("expected an object {\"name\": ...}, got ", Describe(desc)));
   if (desc.contains("prefab")) return BuildInstance(desc, parent, ptr);
   values_.CheckKeys(desc, {"id", "name", "active", "tag", "layer", "transform", "shape", "components", "children"},
-                    ptr, "an object");
+                    ptr, "an object", SchemaKey(desc));
 
   std::string name = defaultName;
   if (desc.contains("name")) {
@@ -125,7 +130,7 @@ GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const 
 
 GameObject& ObjectBuilder::BuildInstance(const JsonNode& desc, Transform* parent, const Where& ptr) {
   values_.CheckKeys(desc, {"id", "prefab", "name", "active", "tag", "layer", "transform", "components", "children"},
-                    ptr, "a prefab instance");
+                    ptr, "a prefab instance", SchemaKey(desc));
   const JsonNode& path = desc["prefab"];
   const Where pathAt(ptr, "prefab");
   if (!path.is_string() || path.get<std::string>().empty())
@@ -214,7 +219,7 @@ Component& ObjectBuilder::AddComponent(GameObject& go, const JsonNode& desc, con
   if (type == "Transform") values_.Fail(typeAt, "every object has a Transform already; set it with \"transform\"");
   const TypeInfo* info = TypeRegistry::Find(type);
   if (!info)
-    values_.Fail(typeAt, fixedType.empty() ? Str("unknown component type '", type, "'")
+    values_.Fail(typeAt, fixedType.empty() ? Str("unknown component type '", type, "'", DidYouMean(type, TypeNames(TypeKind::Component)))
                                            : Str("\"shape\" needs the component type '", type,
                                                  "', which is not registered (is the render library linked?)"));
   if (info->kind != TypeKind::Component) values_.Fail(typeAt, Str(type, " is an asset type, not a component type"));

@@ -27,8 +27,8 @@ class ObjectBuilder {
   // references are filled.
   static constexpr std::size_t kFillBatch = 256;
 
-  // `document`: the file's tree, which outlives the builder.
-  ObjectBuilder(std::string file, AssetDatabase& db, const JsonNode& document);
+  // `document`: the file's tree and `text` its text, which outlive the builder.
+  ObjectBuilder(std::string file, AssetDatabase& db, const JsonNode& document, std::string_view text);
 
   // Builds one object description (a plain object or a prefab instance) under `parent`, or as a root
   // of the scene being built when null. `defaultName` names an object that gives no "name".
@@ -43,6 +43,8 @@ class ObjectBuilder {
 
  private:
   GameObject& BuildInstance(const JsonNode& desc, Transform* parent, const Where& pointer);
+  // The key `desc` may hold besides the object keys: "$schema" at the file's root, else none.
+  std::string_view SchemaKey(const JsonNode& desc) const;
   void ApplyCommon(GameObject& go, const JsonNode& desc, const Where& pointer);
   void ReadTransform(Transform& t, const JsonNode& desc, const Where& pointer);
   Component& AddComponent(GameObject& go, const JsonNode& desc, const Where& pointer, const std::string& type);

@@ -9,6 +9,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Transform.h"
+#include "platform/text/NearestName.h"
 
 namespace engine::content {
 namespace {
@@ -50,21 +51,63 @@ std::string TypeNameOf(const Object& obj) {
   return detail::Demangle(typeid(obj).name());
 }
 
-ValueReader::ValueReader(std::string file, AssetDatabase& db, const JsonNode& document)
-    : file_(std::move(file)), db_(db), document_(document) {}
+std::string DidYouMean(std::string_view word, const std::vector<std::string>& names) {
+  const std::string near = NearestName(word, names);
+  return near.empty() ? std::string() : Str(" (did you mean '", near, "'?)");
+}
+
+std::vector<std::string> TypeNames(TypeKind kind) {
+  std::vector<std::string> names;
+  for (const TypeInfo* info : TypeRegistry::All())
+    if (info->kind == kind && info->create) names.push_back(info->name);
+  return names;
+}
+
+std::string RangeText(const FieldDesc& f) {
+  const auto number = [](double d) {
+    Json j = d == std::floor(d) && std::abs(d) < 1e15 ? Json(static_cast<std::int64_t>(d)) : Json(d);
+    return j.dump();
+  };
+  if (f.min == -std::numeric_limits<double>::infinity()) return number(f.max) + " or less";
+  if (f.max == std::numeric_limits<double>::infinity()) return number(f.min) + " or more";
+  return "from " + number(f.min) + " to " + number(f.max);
+}
+
+ValueReader::ValueReader(std::string file, AssetDatabase& db, const JsonNode& document, std::string_view text)
+    : file_(std::move(file)), db_(db), text_(text), document_(document) {}
+
+TextPosition ValueReader::PositionOfPointer(std::string_view pointer) const {
+  // Found only for a message: the walk over the text costs nothing while the file is sound.
+  const std::size_t offset = OffsetOf(text_, pointer);
+  return offset == kNowhere ? TextPosition{} : PositionOf(text_, offset);
+}
 
 void ValueReader::Fail(std::string_view pointer, const std::string& reason) const {
-  throw ContentError(file_, std::string(pointer), reason);
+  throw ContentError(file_, std::string(pointer), reason, PositionOfPointer(pointer));
+}
+
+void ValueReader::Fail(const Where& where, const std::string& reason, const ContentError& cause) const {
+  const std::string pointer = where.str();
+  throw ContentError(file_, pointer, reason, PositionOfPointer(pointer), cause);
+}
+
+std::string ValueReader::Written(const JsonNode& v, const Where& where) const {
+  if (v.is_number()) {
+    const std::string_view literal = ValueTextOf(text_, where.str());
+    constexpr std::size_t kMax = 60;
+    if (!literal.empty()) return literal.size() > kMax ? std::string(literal.substr(0, kMax)) + "..." : std::string(literal);
+  }
+  return Describe(v);
 }
 
 void ValueReader::CheckKeys(const JsonNode& members, std::initializer_list<std::string_view> allowed,
-                            const Where& pointer, const char* what) const {
+                            const Where& pointer, const char* what, std::string_view also) const {
   for (const JsonNode::Member& m : members) {
-    bool ok = false;
+    bool ok = !also.empty() && m.key == also;
     for (std::string_view a : allowed) ok = ok || a == m.key;
     if (ok) continue;
     std::vector<std::string> names(allowed.begin(), allowed.end());
-    Fail(Where(pointer, m.key), Str("unknown key '", m.key, "' of ", what, " (keys: ", Join(names), ")"));
+    Fail(Where(pointer, m.key), Str("unknown key '", m.key, "' of ", what, DidYouMean(m.key, names), " (keys: ", Join(names), ")"));
   }
 }
 
@@ -79,24 +122,36 @@ void ValueReader::ReadFields(const JsonNode& members, const TypeInfo& info, void
     if (!f) {
       std::vector<std::string> names;
       for (const FieldDesc* known : info.AllFields()) names.push_back(known->name);
-      Fail(at, Str("unknown field '", m.key, "' of ", info.name,
+      Fail(at, Str("unknown field '", m.key, "' of ", info.name, DidYouMean(m.key, names),
                    names.empty() ? std::string(" (it has no fields)") : " (fields: " + Join(names) + ")"));
     }
-    Read(m.value, *f->type, f->address(instance), at);
+    Read(m.value, *f->type, f->address(instance), at, f);
   }
 }
 
-void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const Where& ptr) {
+void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const Where& ptr, const FieldDesc* field) {
+  // The field's own range, after the type's.
+  auto bounded = [&](double n) {
+    if (field && field->bounded() && !(n >= field->min && n <= field->max))
+      Fail(ptr, Str(field->name, " must be ", RangeText(*field), ", got ", Written(v, ptr)));
+  };
   auto number = [&](const JsonNode& n, const Where& at) -> double {
     if (!n.is_number()) Fail(at, Str("expected a number, got ", Describe(n)));
     return n.get<double>();
   };
   auto integer = [&](std::int64_t lo, std::int64_t hi) -> std::int64_t {
-    if (!v.is_number_integer()) Fail(ptr, Str("expected an integer, got ", Describe(v)));
+    if (!v.is_number_integer()) {
+      // An integer past 64 bits is read as a floating-point number: say what was written.
+      const std::string written = Written(v, ptr);
+      if (v.is_number() && written.find_first_not_of("-0123456789") == std::string::npos)
+        Fail(ptr, Str("integer ", written, " is out of range for ", type.name));
+      Fail(ptr, Str("expected an integer, got ", written));
+    }
     if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi))
       Fail(ptr, Str("integer ", v.ToJson().dump(), " is out of range for ", type.name));
     const std::int64_t n = v.get<std::int64_t>();
     if (n < lo || n > hi) Fail(ptr, Str("integer ", v.ToJson().dump(), " is out of range for ", type.name));
+    bounded(static_cast<double>(n));
     return n;
   };
   // A fixed-size list of numbers (vectors, colours, quaternions).
@@ -122,12 +177,18 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
       *static_cast<std::int64_t*>(dst) =
           integer(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
       return;
-    case FieldKind::Float:
-      *static_cast<float*>(dst) = static_cast<float>(number(v, ptr));
+    case FieldKind::Float: {
+      const double n = number(v, ptr);
+      bounded(n);
+      *static_cast<float*>(dst) = static_cast<float>(n);
       return;
-    case FieldKind::Double:
-      *static_cast<double*>(dst) = number(v, ptr);
+    }
+    case FieldKind::Double: {
+      const double n = number(v, ptr);
+      bounded(n);
+      *static_cast<double*>(dst) = n;
       return;
+    }
     case FieldKind::String:
       if (!v.is_string()) Fail(ptr, Str("expected a string, got ", Describe(v)));
       *static_cast<std::string*>(dst) = v.get<std::string>();
@@ -143,7 +204,7 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
           type.enumSet(dst, value);
           return;
         }
-      Fail(ptr, Str(type.name, " has no value ", Quote(name), " (values: ", Join(names), ")"));
+      Fail(ptr, Str(type.name, " has no value ", Quote(name), DidYouMean(name, names), " (values: ", Join(names), ")"));
     }
     case FieldKind::Vector2: {
       float f[2];
@@ -202,7 +263,7 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
         Fail(ptr, Str("expected exactly ", type.fixedCount, " items, got ", v.size()));
       if (type.listResize) type.listResize(dst, v.size());
       // Sized once before any element is read: recorded references keep the elements' addresses.
-      for (std::size_t i = 0; i < v.size(); ++i) Read(v[i], *type.element, type.listAt(dst, i), Where(ptr, i));
+      for (std::size_t i = 0; i < v.size(); ++i) Read(v[i], *type.element, type.listAt(dst, i), Where(ptr, i), field);
       return;
     }
     case FieldKind::Ref: {
@@ -229,9 +290,9 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
         if (!f) {
           std::vector<std::string> names;
           for (const FieldDesc& known : type.fields) names.push_back(known.name);
-          Fail(at, Str("unknown field '", m.key, "' of ", type.name, " (fields: ", Join(names), ")"));
+          Fail(at, Str("unknown field '", m.key, "' of ", type.name, DidYouMean(m.key, names), " (fields: ", Join(names), ")"));
         }
-        Read(m.value, *f->type, f->address(dst), at);
+        Read(m.value, *f->type, f->address(dst), at, f);
       }
       return;
     }
@@ -300,7 +361,8 @@ RefText ValueReader::ParseRef(const JsonNode& v, const Where& ptr) const {
 Component& ValueReader::ComponentOf(GameObject& go, const RefText& ref, const Where& ptr) const {
   if (ref.type == "Transform") return go.transform();
   const TypeInfo* want = TypeRegistry::Find(std::string(ref.type));
-  if (!want) Fail(ptr, Str("unknown component type '", ref.type, "' in ", Quote(ref.text)));
+  if (!want)
+    Fail(ptr, Str("unknown component type '", ref.type, "' in ", Quote(ref.text), DidYouMean(ref.type, TypeNames(TypeKind::Component))));
   if (want->kind != TypeKind::Component) Fail(ptr, Str(ref.type, " in ", Quote(ref.text), " is not a component type"));
   for (auto& c : go.components())
     for (const TypeInfo* info = TypeRegistry::FindFor(*c); info; info = BaseOf(*info))
@@ -325,7 +387,7 @@ Asset& ValueReader::LoadAsset(const std::string& path, const Where& ptr) const {
   try {
     return *db_.LoadAsset(path);
   } catch (const ContentError& e) {
-    Fail(ptr, Str("asset '", path, "' failed to load: ", e.what()));
+    Fail(ptr, Str("asset '", path, "' failed to load"), e);
   }
 }
 
@@ -345,7 +407,7 @@ GameObject& ValueReader::LoadPrefab(const std::string& path, const Where& ptr) c
   try {
     return *db_.LoadPrefab(path);
   } catch (const ContentError& e) {
-    Fail(ptr, Str("prefab '", path, "' failed to load: ", e.what()));
+    Fail(ptr, Str("prefab '", path, "' failed to load"), e);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/content/ContentError.h"
 #include "platform/content/JsonDoc.h"
 #include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
@@ -34,23 +35,30 @@ class ValueReader {
   // objects (a data asset), so object references are faults.
   using ObjectLookup = std::function<GameObject&(std::string_view idPath, const Where& pointer)>;
 
-  // `document`: the tree of the file, in which a fault of the second pass finds its pointer.
-  ValueReader(std::string file, AssetDatabase& db, const JsonNode& document);
+  // `document`: the tree of the file, in which a fault of the second pass finds its pointer;
+  // `text`: the file's text, in which a fault finds its line and column.
+  ValueReader(std::string file, AssetDatabase& db, const JsonNode& document, std::string_view text);
 
   const std::string& file() const { return file_; }
   AssetDatabase& database() const { return db_; }
   const JsonNode& document() const { return document_; }
   [[noreturn]] void Fail(std::string_view pointer, const std::string& reason) const;
   [[noreturn]] void Fail(const Where& pointer, const std::string& reason) const { Fail(pointer.str(), reason); }
+  // A fault because a file this one needs failed with `cause`.
+  [[noreturn]] void Fail(const Where& pointer, const std::string& reason, const ContentError& cause) const;
+  // A value as a message shows it: a number as the file writes it (99999999999999999999, not 1e+20).
+  std::string Written(const JsonNode& value, const Where& pointer) const;
 
-  // Reads `value` as a `type` into `dst`.
-  void Read(const JsonNode& value, const TypeDesc& type, void* dst, const Where& pointer);
+  // Reads `value` as a `type` into `dst`; `field`, when given, bounds the numbers read.
+  void Read(const JsonNode& value, const TypeDesc& type, void* dst, const Where& pointer,
+            const FieldDesc* field = nullptr);
   // Reads the members of `members` as fields of `info` into `instance`, skipping the reserved keys.
   void ReadFields(const JsonNode& members, const TypeInfo& info, void* instance, const Where& pointer,
                   std::initializer_list<std::string_view> reserved);
-  // Rejects members not in `allowed`; `what` names the thing for the message ("object", "transform").
+  // Rejects members not in `allowed` (nor `also`, when not empty); `what` names the thing for the
+  // message ("object", "transform").
   void CheckKeys(const JsonNode& members, std::initializer_list<std::string_view> allowed, const Where& pointer,
-                 const char* what) const;
+                 const char* what, std::string_view also = {}) const;
 
   // The second pass. Every reference and scene-event call read is recorded, in the order read. A
   // builder may fill the items it has recorded in steps, each as soon as the objects it names exist
@@ -96,6 +104,7 @@ class ValueReader {
     bool done = false;
   };
 
+  TextPosition PositionOfPointer(std::string_view pointer) const;
   void ReadSceneEvent(const JsonNode& value, SceneEvent& event, const Where& pointer);
   Object& Target(const RefText& ref, const ObjectLookup& lookup, const Where& pointer) const;
   void ResolveRef(const Pending& p, const ObjectLookup& lookup) const;
@@ -103,6 +112,7 @@ class ValueReader {
 
   std::string file_;
   AssetDatabase& db_;
+  std::string_view text_;
   Pending& At(Item item) { return item & kAside ? aside_[item & ~kAside] : recorded_[item]; }
   const Pending& At(Item item) const { return item & kAside ? aside_[item & ~kAside] : recorded_[item]; }
 
@@ -113,5 +123,11 @@ class ValueReader {
 
 // The registered name of an object's type ("GameObject" for game objects).
 std::string TypeNameOf(const Object& obj);
+// " (did you mean 'x'?)" when a name of `names` is close to `word`, else "".
+std::string DidYouMean(std::string_view word, const std::vector<std::string>& names);
+// The registered names of the types of one kind that can be made (for "did you mean").
+std::vector<std::string> TypeNames(TypeKind kind);
+// A bounded field's range in words: "0 or more", "from 0 to 1".
+std::string RangeText(const FieldDesc& field);
 
 }  // namespace engine::content

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,29 @@ struct FieldDesc {
   std::string name;
   const TypeDesc* type = nullptr;
   std::function<void*(void*)> address;  // the field inside an instance of its owner
+  // The values that make sense for a number (each number of a list of them), both ends included:
+  // the content loader refuses others. Unbounded unless the registration gives a range.
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool bounded() const { return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity(); }
+};
+
+// What a registration may add to a field it just declared: Field("_count", &T::_count).Min(0).
+class FieldOptions {
+ public:
+  explicit FieldOptions(FieldDesc& field) : field_(field) {}
+  FieldOptions& Min(double lo) {
+    field_.min = lo;
+    return *this;
+  }
+  FieldOptions& Max(double hi) {
+    field_.max = hi;
+    return *this;
+  }
+  FieldOptions& Range(double lo, double hi) { return Min(lo).Max(hi); }
+
+ private:
+  FieldDesc& field_;
 };
 
 // What a reference may point at.
@@ -319,12 +343,13 @@ template <class C>
 class FieldListBuilder {
  public:
   template <class M>
-  void Field(const char* name, M C::*member) {
+  FieldOptions Field(const char* name, M C::*member) {
     FieldDesc f;
     f.name = name;
     f.type = TypeOf<M>();
     f.address = [member](void* owner) -> void* { return &(static_cast<C*>(owner)->*member); };
     fields_.push_back(std::move(f));
+    return FieldOptions(fields_.back());
   }
 
  protected:

@@ -100,7 +100,7 @@ Table ParseTable(const std::string& text, const std::string& source) {
   try {
     doc = content::ParseJson(text, source);
   } catch (const content::ContentError& e) {
-    Fail(e.file(), e.pointer(), e.reason());
+    throw LocalizationError(e.file(), e.pointer(), e.reason(), e.position());
   }
   if (!doc.is_object()) Fail(source, "", "expected an object with \"code\", \"name\" and \"terms\"");
   for (const auto& [key, value] : doc.items())
@@ -134,7 +134,7 @@ std::string ReadFile(const std::filesystem::path& path) {
   try {
     return content::ReadContentFile(path.string());
   } catch (const content::ContentError& e) {
-    Fail(e.file(), e.pointer(), e.reason());
+    throw LocalizationError(e.file(), e.pointer(), e.reason(), e.position());
   }
 }
 

@@ -111,7 +111,7 @@ BuildSettings BuildSettings::Parse(const std::string& text, const std::string& s
     // fault are shown.
     doc = content::ParseJson(text, source, content::JsonEcho::Never);
   } catch (const content::ContentError& e) {
-    throw BuildSettingsError(e.file(), e.pointer(), e.reason());
+    throw BuildSettingsError(e.file(), e.pointer(), e.reason(), e.position());
   }
   Reader read(source);
   if (!doc.is_object()) read.Fail("", "must be an object");
@@ -155,7 +155,7 @@ const BuildSettings& BuildSettings::Load(const std::string& path) {
   try {
     text = content::ReadContentFile(path);
   } catch (const content::ContentError& e) {
-    throw BuildSettingsError(e.file(), e.pointer(), e.reason());
+    throw BuildSettingsError(e.file(), e.pointer(), e.reason(), e.position());
   }
   auto settings = std::make_unique<BuildSettings>(Parse(text, path));
   Current() = std::move(settings);

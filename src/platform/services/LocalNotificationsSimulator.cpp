@@ -91,6 +91,7 @@ void LocalNotificationsSimulator::Open(const std::string& path) {
       doc = content::ParseJson(content::ReadContentFile(path), path);
     } catch (const content::ContentError& e) {
       throw ServiceError(path + ": not a valid notification store: " +
+                         (e.position().known() ? e.position().str() + ": " : "") +
                          (e.pointer().empty() ? "" : e.pointer() + ": ") + e.reason());
     }
     StoreReader read(path);

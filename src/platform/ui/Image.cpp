@@ -15,7 +15,7 @@ ENGINE_COMPONENT(Image) {
   Field("_sprite", &Image::_sprite);
   Field("_color", &Image::_color);
   Field("_type", &Image::_type);
-  Field("_fillAmount", &Image::_fillAmount);
+  Field("_fillAmount", &Image::_fillAmount).Range(0, 1);
   Field("_raycastTarget", &Image::_raycastTarget);
 }
 

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "CheckCommand.h"
 #include "PrefsCommand.h"
@@ -47,6 +51,108 @@ Ran Prefs(const std::string& saveDir, std::vector<std::string> words, engine::Pr
   return Capture([&] { return app::RunPrefs(r); });
 }
 
+// Runs the program itself with `args` (standard error joined to the output).
+Ran Program(const std::string& args) {
+  Ran r{-1, {}, {}};
+  FILE* pipe = popen((std::string(LIFEGAME_PROGRAM) + " " + args + " 2>&1").c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buf{};
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.out.append(buf.data(), n);
+  const int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(CommandLine, AnUnknownCommandOrOptionNamesItselfTheNearestOneAndTheRealOnes) {
+  struct Case {
+    const char* args;
+    const char* starts;  // the message, up to the list of real words
+    const char* lists;   // a real word the list holds
+  };
+  for (const Case& c : {Case{"bogus", "lifegame: unknown command 'bogus'; the commands: ", "autoplay, check, prefs"},
+                        Case{"", "lifegame: name a command: ", "autoplay, check, prefs"},
+                        Case{"chek content", "lifegame: unknown command 'chek' (did you mean 'check'?); the commands: ", "schema"},
+                        Case{"autoplay --levle 3", "lifegame autoplay: unknown option '--levle' (did you mean '--levels'?); ",
+                             "--stop-at-missing"},
+                        Case{"check --jsn=1 content", "lifegame check: unknown option '--jsn' (did you mean '--json'?); ", "--json"},
+                        Case{"--verison", "lifegame: unknown option '--verison' (did you mean '--version'?); ", "--help"},
+                        // An option's value is not judged as a command.
+                        Case{"prefs --save bogus lst", "lifegame prefs: unknown action 'lst' (did you mean 'list'?)", "usage: "}}) {
+    SCOPED_TRACE(c.args);
+    const Ran run = Program(c.args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_THAT(run.out, ::testing::StartsWith(c.starts));
+    EXPECT_THAT(run.out, HasSubstr(c.lists));
+    EXPECT_EQ(run.out.find("A subcommand is required"), std::string::npos);
+  }
+  // Values are not judged: a word that starts with '-' may be a negative number.
+  TempFolder save;
+  EXPECT_EQ(Program("prefs --save " + save.dir() + " set level int -5").code, 0);
+  EXPECT_EQ(Program("prefs --save " + save.File("-odd") + " list").code, 0);
+  EXPECT_EQ(Program("prefs --save -odd list").code, 0) << "an option's value is its own, whatever it starts with";
+  const Ran version = Program("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_THAT(version.out, ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+ \\(.+\\)\n"));
+}
+
+TEST(CommandLine, EveryHelpEndsWithItsExitCodesAndAnExample) {
+  const Ran top = Program("--help");
+  ASSERT_EQ(top.code, 0) << top.out;
+  // The commands as the program lists them, so a new one is held to this too.
+  std::vector<std::string> commands;
+  bool listing = false;
+  for (const std::string& line : Lines(top.out)) {
+    if (line == "Subcommands:") listing = true;
+    else if (line.empty()) listing = false;
+    else if (listing) commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  ASSERT_GE(commands.size(), 5u) << top.out;
+  commands.insert(commands.begin(), "");
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    const Ran help = Program(command + " --help");
+    EXPECT_EQ(help.code, 0);
+    std::vector<std::string> lines = Lines(help.out);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    const auto codes = std::find(lines.begin(), lines.end(), "Exit codes:");
+    ASSERT_NE(codes, lines.end()) << help.out;
+    // Each code a line of its own, 0 first and 2 (bad arguments) last, then the example, and nothing after.
+    ASSERT_GE(lines.end() - codes, 6) << help.out;
+    EXPECT_THAT(codes[1], ::testing::StartsWith("  0  "));
+    EXPECT_THAT(lines.end()[-4], ::testing::StartsWith("  2  bad arguments"));
+    EXPECT_EQ(lines.end()[-3], "");
+    EXPECT_EQ(lines.end()[-2], "Example:");
+    EXPECT_THAT(lines.end()[-1], ::testing::StartsWith("  lifegame " + (command.empty() ? std::string() : command + " ")));
+  }
+}
+
+TEST(CheckCommand, JsonGivesOneObjectALineForEachFaultAndNothingElse) {
+  TempFolder folder;
+  folder.Write("scenes/a.json", R"({"objects": []})");
+  folder.Write("scenes/b.json", "{\"objects\": [\n  {\"name\": \"\xD0\x96\", \"layer\": 40}]}");
+  folder.Write("scenes/c.json", "{\"objects\": [\"\xFF\"]}");
+  const Ran run = Capture([&] { return app::RunCheck(folder.dir(), true); });
+  EXPECT_EQ(run.code, 1);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  const nlohmann::json b = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(b, (nlohmann::json{{"file", folder.File("scenes/b.json")}, {"line", 2}, {"column", 17},
+                               {"pointer", "/objects/0/layer"}, {"message", "expected a layer number 0 to 31, got 40"}}));
+  // Whatever the file holds, each line is JSON (a byte that is not UTF-8 is replaced).
+  const nlohmann::json c = nlohmann::json::parse(lines[1]);
+  EXPECT_EQ(c["file"], folder.File("scenes/c.json"));
+  EXPECT_EQ(c["line"], 1);
+  EXPECT_EQ(c["pointer"], "/objects");
+  EXPECT_THAT(c["message"].get<std::string>(), ::testing::StartsWith("bad JSON: "));
+}
+
 TEST(CheckCommand, LinkLoopsAtTheTablesAndTheSettingsAreFaultsOfTheirOwnLines) {
   TempFolder folder;
   folder.Write("scenes/a.json", R"({"objects": []})");
@@ -70,7 +176,7 @@ TEST(CheckCommand, SettingsFaultsGiveTheLineAndColumnAndNeverTheValue) {
   TempFolder folder;
   folder.Write("settings/build.json", "{\n  \"mediation\": {\"sdk_key\": 1e400}\n}");
   const Ran run = Capture([&] { return app::RunCheck(folder.dir()); });
-  EXPECT_EQ(run.out, folder.File("settings/build.json") + ": bad JSON at line 2, column 28: a number out of range\n" +
+  EXPECT_EQ(run.out, folder.File("settings/build.json") + ": 2:28: /mediation/sdk_key: a number out of range\n" +
                          "checked 1 file: 1 fault\n");
   EXPECT_EQ(run.code, 1);
 }
@@ -105,6 +211,28 @@ TEST(PrefsCommand, ListAndGetChangeNothingOnDiskAndPrintOnlyPrintableText) {
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.err, "no key 'level' in " + empty.File("prefs.db") + "\n");
   EXPECT_EQ(Snapshot(empty.path()), (std::map<std::string, std::string>{{"prefs.db", ""}}));
+}
+
+TEST(PrefsCommand, ListAsJsonGivesOneObjectAnEntryWithItsTypedValue) {
+  TempFolder folder;
+  ASSERT_EQ(Prefs(folder.dir(), {"set", "level", "int", "-7"}).code, 0);
+  ASSERT_EQ(Prefs(folder.dir(), {"set", "fill", "float", "0.1"}).code, 0);
+  ASSERT_EQ(Prefs(folder.dir(), {"set", "name\n", "string", "Ann\xFF"}).code, 0);
+  app::PrefsRequest r;
+  r.saveDir = folder.dir();
+  r.action = "list";
+  r.json = true;
+  const Ran list = Capture([&] { return app::RunPrefs(r); });
+  EXPECT_EQ(list.code, 0);
+  // As the store lists them, each value of its own JSON kind; bytes that are not UTF-8 replaced.
+  EXPECT_EQ(list.out, "{\"key\":\"fill\",\"type\":\"float\",\"value\":0.1}\n"
+                      "{\"key\":\"level\",\"type\":\"int\",\"value\":-7}\n"
+                      "{\"key\":\"name\\n\",\"type\":\"string\",\"value\":\"Ann\xEF\xBF\xBD\"}\n");
+  EXPECT_EQ(Prefs(folder.dir(), {"list"}).out, "fill\tfloat\t0.1\nlevel\tint\t-7\nname\\n\tstring\tAnn\\xFF\n")
+      << "the plain list stays as it was";
+  r.action = "get";
+  r.args = {"level"};
+  EXPECT_EQ(Capture([&] { return app::RunPrefs(r); }).code, 2) << "--json goes with list";
 }
 
 TEST(PrefsCommand, AFailedSetIsOneAttemptAndOneMessage) {

@@ -114,7 +114,7 @@ TEST_F(ContentLimits, ANumberOutOfRangeIsAFaultWithLineAndColumn) {
   ContentFolder folder;
   folder.Write("scenes/s.json", "{\"objects\": [\n  {\"layer\": 1e400}\n]}");
   EXPECT_EQ(LoadFault(folder.dir(), "scenes/s"),
-            folder.File("scenes/s.json") + ": bad JSON at line 2, column 13: number out of range: 1e400");
+            folder.File("scenes/s.json") + ": 2:13: /objects/0/layer: number out of range: 1e400");
 }
 
 TEST_F(ContentLimits, TextThatWouldSteerATerminalIsEscapedInTheMessage) {
@@ -173,7 +173,7 @@ TEST_F(ContentLimits, PrefabCopiesCountTowardsTheObjectLimitOfAFile) {
     db.LoadPrefab("prefabs/p0");
     ADD_FAILURE() << "built every copy";
   } catch (const ContentError& e) {
-    EXPECT_THAT(e.what(), HasSubstr(folder.File("prefabs/p2.json") + ": /children/1: the file builds more than the "
+    EXPECT_THAT(e.what(), HasSubstr(folder.File("prefabs/p2.json") + ": 1:41: /children/1: the file builds more than the "
                                     "limit of 200000 objects (prefab copies included)"));
   }
   EXPECT_NO_THROW(db.LoadPrefab("prefabs/p3"));  // 2^17 - 1 objects: within the limit

@@ -61,7 +61,6 @@ TEST(JsonDoc, GivesParseJsonsTreeAndReadsOrdinaryContentItself) {
       {nested128, true},
       {Members(64), true},
       // Handed on, the same tree all the same.
-      {R"({"a": 1, "b": 2, "a": 3})", false},
       {"\xEF\xBB\xBF{\"a\": 1}", false},
       {"1e-400", false},
       {"18446744073709551616", false},
@@ -84,6 +83,9 @@ TEST(JsonDoc, FaultsAreParseJsonsWithLineAndColumn) {
       R"("\ud800")", R"("\ud800\u0041")", R"("\udc00")", R"("\x")", "\"\xC0\x80\"", "\"\xED\xA0\x80\"",
       "\"\xF4\x90\x80\x80\"", "\"\xE0\x80\x80\"", "\"\x80\"", "\"a\x01\"", "\"open", "/* open", "/x 1",
       "1 /", "// c\n{\n  \"a\": [1, 2,,]\n}", "1e400", "-1e400", "[\"\xFF\"]", nested129,
+      // Refused by both, though the JSON library alone would take them: a key written twice, a NUL
+      // (the library stops there), UTF-16 text.
+      R"({"a": 1, "b": 2, "a": 3})", std::string("{}\0{", 4), std::string("[1, 2]\n// \0 x", 13), "\xFF\xFE[\0]\0",
   };
   for (const std::string& text : faults) {
     SCOPED_TRACE(text.substr(0, 80));

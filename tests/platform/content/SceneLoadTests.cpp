@@ -250,7 +250,7 @@ TEST_F(SceneLoad, AFailedSceneLoadKeepsTheRunningSceneAndWakesNothingOfTheNewOne
   EXPECT_TRUE(keeper->isActiveAndEnabled());
   EXPECT_EQ(GameObject::Find("Early"), nullptr);
   EXPECT_EQ(WakeCounter::awakes, 1) << "nothing of the failed scene woke";
-  const std::string expected = folder.dir() + "/scenes/bad.json: /objects/1/components/0/_value: "
+  const std::string expected = folder.dir() + "/scenes/bad.json: 3:65: /objects/1/components/0/_value: "
                                                "expected an integer, got \"one\"";
   EXPECT_THAT(engine().lastLoadError(), ::testing::HasSubstr(expected));
   EXPECT_TRUE(log().Contains(expected));

@@ -122,8 +122,8 @@ TEST_F(Localization, ABadTableIsRefusedNamingTheFileAndTheFaultAndNothingChanges
     const char* message;
   };
   const Case cases[] = {
-      {R"({"code": "fr", "name": "French", "terms": {"yes_btn": "Oui",}})", "bad JSON at line 1, column 61: syntax error while parsing object key"},
-      {R"({"code": "fr", "name": "French", "terms": {"yes_btn": 1e400}})", "bad JSON at line 1, column 55: number out of range"},
+      {R"({"code": "fr", "name": "French", "terms": {"yes_btn": "Oui",}})", "1:60: /terms: a ',' before '}' ends nothing: remove it"},
+      {R"({"code": "fr", "name": "French", "terms": {"yes_btn": 1e400}})", "1:55: /terms/yes_btn: number out of range"},
       {R"(["fr"])", "expected an object"},
       {R"({"name": "French", "terms": {}})", "missing \"code\""},
       {R"({"code": "", "name": "French", "terms": {}})", "/code: expected a non-empty string"},

@@ -111,7 +111,7 @@ TEST(BuildSettings, AnUnreadableOrMalformedFileNamesTheFileButQuotesNothing) {
     BuildSettings::Load(folder.File("broken.json"));
     ADD_FAILURE() << "loaded broken JSON";
   } catch (const BuildSettingsError& e) {
-    EXPECT_THAT(e.what(), ::testing::StartsWith(folder.File("broken.json") + ": bad JSON at line 1, column 46: syntax error"));
+    EXPECT_THAT(e.what(), ::testing::StartsWith(folder.File("broken.json") + ": 1:46: /mediation/sdk_key: bad JSON: syntax error"));
     EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos) << "the parser's quote of the text is dropped";
     EXPECT_EQ(std::string(e.what()).find("oops"), std::string::npos);
   }

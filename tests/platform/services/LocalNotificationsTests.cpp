@@ -92,8 +92,8 @@ TEST_F(LocalNotifications, ACorruptStoreIsAClearErrorAndIsLeftAsItWas) {
     const char* where;
   };
   const Case cases[] = {
-      {"{\"next_id\": 3, \"channels\": [", "not a valid notification store: bad JSON at line 1, column 28"},
-      {"{\"next_id\": 1e400}", "not a valid notification store: bad JSON at line 1, column 13: number out of range"},
+      {"{\"next_id\": 3, \"channels\": [", "not a valid notification store: 1:29: /channels: the file ends before this list is closed: a ']' is missing"},
+      {"{\"next_id\": 1e400}", "not a valid notification store: 1:13: /next_id: number out of range"},
       {"[]", "not an object"},
       {R"({"channels": [], "notifications": []})", "/next_id: missing"},
       {R"({"next_id": 2, "channels": {}, "notifications": []})", "/channels: not an array"},

@@ -309,8 +309,8 @@ TEST(RevenueTable, BadTablesNameTheFileAndTheEntry) {
     const char* text;
     const char* where;
   };
-  for (Case c : {Case{"{", "bad JSON at line 1, column 1"},
-                 Case{R"({"revenues": {"US": {"full": 1e400}}})", "bad JSON at line 1, column 30: number out of range"},
+  for (Case c : {Case{"{", "1:2: the file ends before this object is closed: a '}' is missing"},
+                 Case{R"({"revenues": {"US": {"full": 1e400}}})", "1:30: /revenues/US/full: number out of range"},
                  Case{"{}", "/revenues"}, Case{R"({"revenues": {"US": 3}})", "/revenues/US"},
                  Case{R"({"revenues": {"US": {"fullscreen": 0.1}}})", "/revenues/US/fullscreen"},
                  Case{R"({"revenues": {"US": {"full": -1}}})", "/revenues/US/full"},
