@@ -31,10 +31,11 @@ class WebGameTest : public ::testing::Test {
     body["tab"] = tab;
     return game_->Command(body);
   }
-  // The stream of a tab until `until` appears in it (or two seconds pass).
+  // The stream of a tab until `until` appears in it. The bound only ends a test that would fail: a
+  // loaded machine may run the game thread late, never skip what it sends.
   std::string ReadUntil(const std::string& tab, const std::string& until) {
     std::string all;
-    const auto end = std::chrono::steady_clock::now() + 2s;
+    const auto end = std::chrono::steady_clock::now() + kPatience;
     while (all.find(until) == std::string::npos && std::chrono::steady_clock::now() < end) {
       const auto m = game_->NextMessage(tab, 100ms);
       if (!m) break;
@@ -42,11 +43,21 @@ class WebGameTest : public ::testing::Test {
     }
     return all;
   }
+  template <class Condition>
+  static bool WaitUntil(Condition done) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
   void WaitFrames(std::int64_t n) {
     const std::int64_t target = game_->frame() + n;
-    for (int i = 0; i < 2000 && game_->frame() < target; ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(WaitUntil([&] { return game_->frame() >= target; })) << "the game stopped at frame " << game_->frame();
   }
 
+  static constexpr auto kPatience = 60s;
   testsupport::TempFolder save_;
   std::unique_ptr<web::WebGame> game_;
 };
@@ -72,6 +83,25 @@ TEST_F(WebGameTest, TheNewestTabTakesControlAndTheOtherWatches) {
   game_->Disconnect(second);
   EXPECT_EQ(game_->controller(), std::nullopt);
   game_->Disconnect(second);  // twice: nothing happens
+}
+
+// Whatever the game thread publishes before a tab reads, the tab learns whether it plays: a new
+// tab's queued frames give way to its full view, a tab that fell behind has its queue dropped, and
+// neither may take the control message with them (the page would show "live" and drop every command).
+TEST_F(WebGameTest, ATabAlwaysLearnsWhetherItPlays) {
+  const std::string first = *game_->Connect();
+  WaitFrames(2);  // a frame published after Connect: the full view is queued for the new tab
+  const std::string start = ReadUntil(first, "event: full");
+  ASSERT_NE(start.find("event: full"), std::string::npos);
+  EXPECT_NE(start.find("\"controller\":true"), std::string::npos) << start.substr(0, 120);
+  EXPECT_LT(start.find("event: control"), start.find("event: full")) << "the page knows its tab before it draws";
+
+  const std::string second = *game_->Connect();
+  WaitFrames(web::WebGame::kMaxQueuedMessages + 20);  // the first tab reads nothing: its queue overflows
+  const std::string late = ReadUntil(first, "event: full");
+  ASSERT_NE(late.find("event: full"), std::string::npos);
+  EXPECT_NE(late.find("\"controller\":false"), std::string::npos) << late.substr(0, 120);
+  EXPECT_NE(ReadUntil(second, "\"controller\":true").find("\"controller\":true"), std::string::npos);
 }
 
 TEST_F(WebGameTest, TabsBeyondTheLimitAreRefused) {
@@ -159,7 +189,7 @@ class WebServerTest : public WebGameTest {
   }
   httplib::Client Client() {
     httplib::Client c("127.0.0.1", port_);
-    c.set_read_timeout(3, 0);
+    c.set_read_timeout(kPatience);
     return c;
   }
 
@@ -222,7 +252,7 @@ TEST_F(WebServerTest, AStreamClosedMidwayLeavesTheGameRunning) {
   }
   EXPECT_GE(chunks.load(), 5);
   // The server notices at its next write at the latest.
-  for (int i = 0; i < 300 && game_->controller(); ++i) std::this_thread::sleep_for(10ms);
+  WaitUntil([&] { return !game_->controller(); });
   EXPECT_EQ(game_->controller(), std::nullopt) << "the closed tab is gone";
   const std::int64_t before = game_->frame();
   WaitFrames(5);
