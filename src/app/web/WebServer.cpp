@@ -22,7 +22,6 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
-#include <set>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -238,6 +237,11 @@ class HttpServer final : public httplib::Server {
 
   bool Serve(httplib::Stream& stream, bool last, bool& closed) { return process_request(stream, last, closed, nullptr); }
 
+  // cpp-httplib listens with a backlog of 5: a burst of tabs would wait for the kernel to retry them.
+  void Backlog(int n) {
+    if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, n);
+  }
+
   // Ends the accepting loop, whether or not it has started.
   void CloseListener() {
     const socket_t s = svr_sock_.exchange(INVALID_SOCKET);
@@ -353,8 +357,6 @@ class WebServer::Impl {
 
   std::mutex inboxMutex_;
   std::vector<Connection> inbox_;  // accepted, or back from a worker for their next request
-  std::mutex busyMutex_;
-  std::set<int> busy_;  // connections a worker is answering: Stop shuts them down
 
   Workers page_;
   Workers commands_;
@@ -447,6 +449,7 @@ int WebServer::Impl::Bind(int port) {
   } else {
     port_ = http_.bind_to_port("127.0.0.1", port) ? port : -1;
   }
+  if (port_ > 0) http_.Backlog(SOMAXCONN);
   return port_;
 }
 
@@ -467,10 +470,9 @@ void WebServer::Impl::Listen() {
 void WebServer::Impl::Stop() {
   stopping_ = true;
   http_.CloseListener();
+  // Workers notice it within a step of their wait (a write to a tab that reads nothing, a stream
+  // waiting for the game).
   Wake();
-  // Workers blocked on a client (a write to a tab that reads nothing) return at once.
-  std::lock_guard<std::mutex> lock(busyMutex_);
-  for (int fd : busy_) ::shutdown(fd, SHUT_RDWR);
 }
 
 void WebServer::Impl::Wake() {
@@ -482,6 +484,13 @@ void WebServer::Impl::Wake() {
 
 void WebServer::Impl::Accepted(int fd) {
   if (stopping_ || open_ >= kMaxConnections) {
+    // Answered at once, not left waiting; what the client sent so far is read first, or closing
+    // would reset the connection before the answer is read.
+    const std::string answer = RefusalAnswer(503, stopping_ ? "the server is stopping" : "too many connections are open");
+    char buf[16 * 1024];
+    for (int i = 0; i < 4 && ::recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0; ++i) {
+    }
+    if (::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT) > 0) ::shutdown(fd, SHUT_WR);
     ::close(fd);
     return;
   }
@@ -663,21 +672,13 @@ void WebServer::Impl::Dispatch(Connection& c, Clock::time_point now) {
 }
 
 void WebServer::Impl::Serve(Connection& c) {
-  {
-    std::lock_guard<std::mutex> lock(busyMutex_);
-    if (stopping_) return Close(c);
-    busy_.insert(c.fd);
-  }
+  if (stopping_) return Close(c);
   const bool last = ++c.served >= kRequestsPerConnection || c.route == Route::Events;
   bool closed = false;
   bool ok = false;
   {
     ConnectionStream stream(c, limits_.write, stopping_);
     ok = http_.Serve(stream, last, closed);
-  }
-  {
-    std::lock_guard<std::mutex> lock(busyMutex_);
-    busy_.erase(c.fd);
   }
   if (!ok || closed || last || stopping_) return Close(c);
   c.in.erase(0, c.requestLength);

@@ -40,8 +40,8 @@ class WebServer {
   // A request's head (its request line and headers): more is refused unread (431).
   static constexpr std::size_t kMaxHeaders = 100;
   static constexpr std::size_t kMaxHead = 32 * 1024;
-  // Open connections (a browser keeps about six per server); more are closed at once.
-  static constexpr int kMaxConnections = 128;
+  // Open connections (a browser keeps about six per server); more are answered 503 at once.
+  static constexpr int kMaxConnections = 256;
 
   WebServer(WebGame& game, std::string webRoot, WebServerLimits limits = {});
   ~WebServer();

@@ -4,12 +4,22 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "TempFolder.h"
 #include "app/web/WebServer.h"
 
 namespace {
+namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace std::chrono_literals;
 
@@ -171,15 +181,78 @@ TEST_F(WebGameTest, HostControlsAndSceneJumpsReachTheGame) {
   EXPECT_NE(ReadUntil(tab, "\"scene\":\"exam\"").find("\"scene\":\"exam\""), std::string::npos);
 }
 
-// The HTTP side on a free loopback port.
+// A client socket that sends exactly what a test says, as slowly as it says, and reads what comes.
+class RawClient {
+ public:
+  explicit RawClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~RawClient() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  bool connected() const { return fd_ >= 0; }
+  bool Send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  // What arrived, read until `until` is in it, the server closes the connection, or `by` passes.
+  std::string ReadUntil(std::string_view until, std::chrono::steady_clock::time_point by) {
+    while (!closed_ && received_.find(until) == std::string::npos && std::chrono::steady_clock::now() < by) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buf[16 * 1024];
+      const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) closed_ = true;
+      if (n > 0) received_.append(buf, static_cast<std::size_t>(n));
+    }
+    return received_;
+  }
+  std::string ReadUntil(std::string_view until) { return ReadUntil(until, std::chrono::steady_clock::now() + 60s); }
+  // True when the server closed the connection (within the bound).
+  bool ReadToClose(std::chrono::steady_clock::time_point by) {
+    ReadUntil("\x01never\x02", by);
+    return closed_;
+  }
+  // The status of the answer, once its first line is in (0: none came).
+  int Status(std::chrono::steady_clock::time_point by) {
+    const std::string r = ReadUntil("\r\n", by);
+    return r.rfind("HTTP/1.1 ", 0) == 0 && r.size() >= 12 ? std::atoi(r.c_str() + 9) : 0;
+  }
+  int Status() { return Status(std::chrono::steady_clock::now() + 60s); }
+
+ private:
+  int fd_ = -1;
+  bool closed_ = false;
+  std::string received_;
+};
+
+// The HTTP side on a free loopback port, serving `webRoot_` within `limits_`.
 class WebServerTest : public WebGameTest {
  protected:
   void SetUp() override {
     WebGameTest::SetUp();
-    server_ = std::make_unique<web::WebServer>(*game_, LIFEGAME_WEB_DIR);
+    server_ = std::make_unique<web::WebServer>(*game_, webRoot_, limits_);
     port_ = server_->Bind(0);
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_->Listen(); });
+    thread_ = std::thread([this] {
+      server_->Listen();
+      listened_ = true;
+    });
   }
   void TearDown() override {
     game_->Stop();
@@ -192,10 +265,24 @@ class WebServerTest : public WebGameTest {
     c.set_read_timeout(kPatience);
     return c;
   }
+  std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+  // A whole request as a client would send it, under this server's name unless `headers` has a Host.
+  std::string Request(const std::string& method, const std::string& path, const std::string& headers = "",
+                      const std::string& body = "") const {
+    std::string r = method + " " + path + " HTTP/1.1\r\n";
+    if (headers.find("Host:") == std::string::npos) r += "Host: " + Host() + "\r\n";
+    r += headers;
+    if (!body.empty()) r += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    return r + "\r\n" + body;
+  }
+  static auto Soon() { return std::chrono::steady_clock::now() + kPatience; }
 
+  std::string webRoot_ = LIFEGAME_WEB_DIR;
+  web::WebServerLimits limits_;
   std::unique_ptr<web::WebServer> server_;
   int port_ = 0;
   std::thread thread_;
+  std::atomic<bool> listened_{false};
 };
 
 TEST_F(WebServerTest, ServesThePageAndNothingElse) {
@@ -257,6 +344,255 @@ TEST_F(WebServerTest, AStreamClosedMidwayLeavesTheGameRunning) {
   const std::int64_t before = game_->frame();
   WaitFrames(5);
   EXPECT_GT(game_->frame(), before);
+}
+
+// Whatever its path, a request another page made through the player's browser is refused: a page
+// of another site that names this port (its Origin, else its Referer, says so; for the API also
+// Sec-Fetch-Site), or that reached it under a name of its own (DNS rebinding). The page's own
+// requests, and a plain navigation that carries neither header, are answered.
+TEST_F(WebServerTest, OnlyThePageItServedMayUseIt) {
+  const std::string tab = *game_->Connect();
+  const std::string command = json({{"tab", tab}, {"type", "control"}}).dump();
+  const std::string own = "http://" + Host();
+  const std::string evil = "http://evil.example";
+  struct Case {
+    std::string method, path, headers;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"GET", "/", "", 200},  // typed or bookmarked
+      {"GET", "/", "Sec-Fetch-Site: none\r\n", 200},
+      {"GET", "/", "Host: localhost:" + std::to_string(port_) + "\r\n", 200},
+      {"GET", "/player.js", "Referer: " + own + "/\r\nSec-Fetch-Site: same-origin\r\n", 200},
+      {"GET", "/vendor/three/three.module.js", "Origin: " + own + "\r\n", 200},
+      {"POST", "/api/command", "Origin: " + own + "\r\nReferer: " + own + "/\r\nSec-Fetch-Site: same-origin\r\n", 200},
+      {"POST", "/api/command", "Referer: " + own + "/index.html\r\n", 200},
+      {"POST", "/api/command", "", 200},  // a plain client
+      {"GET", "/api/events", "Referer: " + own + "/\r\nSec-Fetch-Site: same-origin\r\n", 200},
+      {"GET", "/api/events", "", 200},
+      // DNS rebinding: the other site's name resolves to 127.0.0.1.
+      {"GET", "/", "Host: evil.example:" + std::to_string(port_) + "\r\n", 403},
+      {"POST", "/api/command", "Host: evil.example:" + std::to_string(port_) + "\r\nOrigin: http://evil.example:" + std::to_string(port_) + "\r\n", 403},
+      {"GET", "/api/events", "Host: 127.0.0.1\r\n", 403},
+      {"GET", "/", "Host: " + Host() + "\r\nHost: evil.example\r\n", 403},
+      // Another page in the player's browser, under our name.
+      {"GET", "/", "Origin: " + evil + "\r\n", 403},
+      {"GET", "/player.js", "Referer: " + evil + "/game.html\r\n", 403},
+      {"GET", "/index.html", "Referer: " + own + ".evil.example/\r\n", 403},
+      {"GET", "/vendor/three/three.module.js", "Origin: null\r\n", 403},
+      {"GET", "/no/such/file", "Origin: " + evil + "\r\n", 403},
+      {"POST", "/api/command", "Origin: " + evil + "\r\n", 403},
+      {"POST", "/api/command", "Origin: http://127.0.0.1:" + std::to_string(port_ + 1) + "\r\n", 403},
+      {"POST", "/api/command", "Referer: " + evil + "/\r\n", 403},
+      {"POST", "/api/command", "Origin: " + evil + "\r\nReferer: " + own + "/\r\n", 403},  // the Origin decides
+      {"POST", "/api/command", "Sec-Fetch-Site: cross-site\r\n", 403},  // a page that sends no referrer
+      {"GET", "/api/events", "Origin: " + evil + "\r\n", 403},
+      {"GET", "/api/events", "Referer: " + evil + "/\r\n", 403},
+      {"GET", "/api/events", "Sec-Fetch-Site: same-site\r\n", 403},  // another port of this machine
+  };
+  for (const Case& c : cases) {
+    RawClient client(port_);
+    ASSERT_TRUE(client.Send(Request(c.method, c.path, c.headers, c.method == "POST" ? command : "")));
+    EXPECT_EQ(client.Status(), c.status) << c.method << " " << c.path << " with " << c.headers;
+  }
+  // The streams let through have closed: the control comes back to the one tab left.
+  EXPECT_TRUE(WaitUntil([&] { return game_->controller() == tab; }));
+}
+
+// A request's head is capped in count and size before it is kept: beyond, the answer is 431 and
+// nothing of it is held.
+TEST_F(WebServerTest, RequestHeadsAreCapped) {
+  auto headers = [](std::size_t n) {
+    std::string h;
+    for (std::size_t i = 0; i < n; ++i) h += "X-Header-" + std::to_string(i) + ": " + std::to_string(i) + "\r\n";
+    return h;
+  };
+  struct Case {
+    const char* what;
+    std::string headers;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"as many headers as allowed, the Host among them", headers(web::WebServer::kMaxHeaders - 1), 200},
+      {"one header more", headers(web::WebServer::kMaxHeaders), 431},
+      {"one header over the size", "X-Big: " + std::string(web::WebServer::kMaxHead, 'a') + "\r\n", 431},
+      {"a flood of headers", headers(20000), 431},
+  };
+  for (const Case& c : cases) {
+    RawClient client(port_);
+    client.Send(Request("GET", "/", c.headers));  // a flood may be cut off midway
+    EXPECT_EQ(client.Status(), c.status) << c.what;
+  }
+  EXPECT_EQ(Client().Get("/")->status, 200) << "the server goes on";
+}
+
+// Slow clients, with requests cut short here, in a short time.
+class SlowClientTest : public WebServerTest {
+ protected:
+  SlowClientTest() {
+    limits_.request = 1s;
+    limits_.idle = 1s;
+    limits_.write = 1s;
+  }
+  // Clients that send their request a byte now and then, from one thread, until they are cut off
+  // or the test ends.
+  struct Tricklers {
+    std::vector<std::unique_ptr<RawClient>> clients;
+    std::vector<std::string> rest;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    void Start() {
+      thread = std::thread([this] {
+        std::vector<std::size_t> at(clients.size(), 0);
+        while (!stop) {
+          for (std::size_t i = 0; i < clients.size(); ++i)
+            if (at[i] < rest[i].size() && clients[i]->Send(std::string_view(rest[i]).substr(at[i], 1))) ++at[i];
+          std::this_thread::sleep_for(20ms);
+        }
+      });
+    }
+    ~Tricklers() {
+      stop = true;
+      if (thread.joinable()) thread.join();
+    }
+  };
+  // `n` clients: half trickle their head, half their command's body.
+  void Trickle(Tricklers& t, int n) {
+    const std::string padding(4000, 'a');
+    for (int i = 0; i < n; ++i) {
+      t.clients.push_back(std::make_unique<RawClient>(port_));
+      ASSERT_TRUE(t.clients.back()->connected());
+      const std::string request = i % 2 ? Request("GET", "/", "X-Slow: " + padding + "\r\n")
+                                        : Request("POST", "/api/command", "", "{\"pad\":\"" + padding + "\"}");
+      const std::size_t sent = request.find(i % 2 ? "X-Slow" : "{\"pad");
+      t.clients.back()->Send(request.substr(0, sent));
+      t.rest.push_back(request.substr(sent));
+    }
+    t.Start();
+  }
+};
+
+// Twenty clients that send a byte now and then hold no worker: the page and the commands are
+// served while they trickle, and each of them is cut off once its request has taken too long in
+// all, however often its bytes come.
+TEST_F(SlowClientTest, SlowClientsHoldNoWorkerAndAreCutOffInTime) {
+  Tricklers slow;
+  Trickle(slow, 20);
+  const std::string tab = *game_->Connect();
+  httplib::Client c = Client();
+  for (const char* path : {"/", "/player.js", "/vendor/three/three.module.js"}) {
+    const auto r = c.Get(path);
+    ASSERT_TRUE(r) << path << " is not served while slow clients trickle";
+    EXPECT_EQ(r->status, 200) << path;
+  }
+  const auto r = c.Post("/api/command", json({{"tab", tab}, {"type", "fill_rate"}, {"value", 0.5}}).dump(), "application/json");
+  ASSERT_TRUE(r) << "no command is answered while slow clients trickle";
+  EXPECT_EQ(r->status, 200);
+  for (auto& client : slow.clients) {
+    ASSERT_TRUE(client->ReadToClose(Soon())) << "a client that trickles is never cut off";
+    EXPECT_EQ(client->Status(), 408);
+  }
+}
+
+// Stop ends every connection at once, whatever its client does: trickling a request, holding a
+// stream it never reads, idling between requests, or owing the body of a command.
+TEST_F(WebServerTest, StopEndsEveryConnectionWhateverItsClientDoes) {
+  std::vector<std::unique_ptr<RawClient>> clients;
+  auto open = [&](const std::string& bytes) -> RawClient& {
+    clients.push_back(std::make_unique<RawClient>(port_));
+    EXPECT_TRUE(clients.back()->Send(bytes));
+    return *clients.back();
+  };
+  std::atomic<bool> trickling{true};
+  for (int i = 0; i < 20; ++i) open(Request("GET", "/", "X-Slow: a"));
+  std::thread trickler([&] {
+    while (trickling) {
+      for (std::size_t i = 0; i < 20; ++i) clients[i]->Send("a");
+      std::this_thread::sleep_for(20ms);
+    }
+  });
+  // A tab that reads nothing after its first messages.
+  open(Request("GET", "/api/events")).ReadUntil("event: control");
+  RawClient& idle = open(Request("GET", "/player.css"));
+  EXPECT_NE(idle.ReadUntil("}").find("200 OK"), std::string::npos);  // kept alive after its answer
+  open(Request("POST", "/api/command", "Content-Type: application/json\r\nContent-Length: 100\r\n").append("{\"tab\""));
+
+  server_->Stop();
+  const bool stopped = WaitUntil([&] { return listened_.load(); });
+  trickling = false;
+  trickler.join();
+  ASSERT_TRUE(stopped) << "the server did not stop while its clients held on";
+  for (std::size_t i = 0; i < clients.size(); ++i) EXPECT_TRUE(clients[i]->ReadToClose(Soon())) << "client " << i;
+}
+
+// Event streams beyond the tab limit are answered at once, however many come together and however
+// long their clients keep the connection; the tabs stream on.
+TEST_F(WebServerTest, StreamsOverTheLimitAreAnsweredAtOnce) {
+  std::vector<std::unique_ptr<RawClient>> tabs;
+  for (int i = 0; i < web::WebGame::kMaxTabs; ++i) {
+    tabs.push_back(std::make_unique<RawClient>(port_));
+    ASSERT_TRUE(tabs.back()->Send(Request("GET", "/api/events")));
+    ASSERT_NE(tabs.back()->ReadUntil("event: control").find("event: control"), std::string::npos);
+  }
+  const auto controller = game_->controller();
+  // The tabs read on, as a page does.
+  std::atomic<bool> reading{true};
+  std::thread reader([&] {
+    while (reading)
+      for (auto& tab : tabs) tab->ReadUntil("\x01never\x02", std::chrono::steady_clock::now() + 5ms);
+  });
+  std::vector<std::unique_ptr<RawClient>> extra;
+  for (int i = 0; i < 120; ++i) {
+    extra.push_back(std::make_unique<RawClient>(port_));
+    ASSERT_TRUE(extra.back()->Send(Request("GET", "/api/events")));
+  }
+  // One deadline for all: none waits for the others' connections to end.
+  const auto by = Soon();
+  for (std::size_t i = 0; i < extra.size(); ++i) EXPECT_EQ(extra[i]->Status(by), 503) << "stream " << i;
+  reading = false;
+  reader.join();
+  EXPECT_EQ(game_->controller(), controller);
+  for (auto& tab : tabs) EXPECT_NE(tab->ReadUntil("event: frame").find("event: frame"), std::string::npos);
+}
+
+// Only files whose real path is inside their folder are served: a link inside the web folder or
+// web/node_modules that leads out of it serves nothing, and a 404 does not name the folder.
+TEST_F(WebServerTest, FilesAreServedOnlyFromInsideTheirFolders) {
+  testsupport::TempFolder root, outside;
+  outside.Write("hidden.txt", "hidden content");
+  root.Write("index.html", "<html>page</html>");
+  root.Write("node_modules/three/build/three.module.js", "export {};");
+  const fs::path build = root.path() / "node_modules/three/build";
+  fs::create_symlink(outside.File("hidden.txt"), root.path() / "player.js");
+  fs::create_symlink(outside.File("hidden.txt"), build / "away.js");
+  fs::create_symlink("../../../index.html", build / "page.js");  // in the web folder, out of node_modules
+  fs::create_symlink("three.module.js", build / "same.js");
+  fs::create_directory_symlink(outside.path(), root.path() / "node_modules/elsewhere");
+  fs::create_symlink("../../elsewhere/hidden.txt", build / "deep.js");
+  web::WebServer server(*game_, root.dir());
+  const int port = server.Bind(0);
+  ASSERT_GT(port, 0);
+  std::thread listen([&] { server.Listen(); });
+  struct Case {
+    const char* path;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"/", 200}, {"/vendor/three/three.module.js", 200}, {"/vendor/three/same.js", 200},
+      {"/player.js", 404}, {"/vendor/three/away.js", 404}, {"/vendor/three/page.js", 404},
+      {"/vendor/three/deep.js", 404}, {"/player.css", 404},
+  };
+  httplib::Client c("127.0.0.1", port);
+  c.set_read_timeout(kPatience);
+  for (const Case& k : cases) {
+    const auto r = c.Get(k.path);
+    ASSERT_TRUE(r) << k.path;
+    EXPECT_EQ(r->status, k.status) << k.path;
+    EXPECT_EQ(r->body.find("hidden content"), std::string::npos) << k.path;
+    EXPECT_EQ(r->body.find(root.dir()), std::string::npos) << k.path << ": " << r->body;
+  }
+  server.Stop();
+  listen.join();
 }
 
 }  // namespace
