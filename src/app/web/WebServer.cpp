@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -38,7 +39,7 @@ namespace {
 constexpr int kRequestsPerConnection = 100;
 // A refused request's connection is read (and what comes is dropped) this long after the answer,
 // so that closing it with unread bytes does not reset the answer away.
-constexpr std::chrono::milliseconds kLinger{1000};
+constexpr std::chrono::milliseconds kLinger{2000};
 // How long an event stream waits for the game before it writes a keep-alive comment; also how soon
 // a stream notices that the server stops.
 constexpr std::chrono::milliseconds kStreamWait{250};
@@ -120,8 +121,8 @@ std::string ForeignRequest(const httplib::Request& req, int port) {
     const std::string referer = req.get_header_value("Referer");
     if (referer != own && referer.rfind(own + "/", 0) != 0) return "this server answers only the page it served";
   }
-  if (req.path.rfind("/api/", 0) == 0 && req.has_header("Sec-Fetch-Site") &&
-      req.get_header_value("Sec-Fetch-Site") != "same-origin")
+  const std::string site = req.get_header_value("Sec-Fetch-Site");
+  if (req.path.rfind("/api/", 0) == 0 && req.has_header("Sec-Fetch-Site") && site != "same-origin" && site != "none")
     return "this server answers only the page it served";
   return {};
 }
@@ -138,6 +139,28 @@ void Address(int fd, bool peer, std::string& ip, int& port) {
 }
 
 enum class Route { Page, Command, Events };
+
+// The path as cpp-httplib routes it: the target up to its query, percent escapes decoded.
+std::string RoutedPath(std::string_view target) {
+  target = target.substr(0, target.find_first_of("?#"));
+  std::string path;
+  for (std::size_t i = 0; i < target.size(); ++i) {
+    if (target[i] == '%' && i + 2 < target.size() && std::isxdigit(static_cast<unsigned char>(target[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(target[i + 2]))) {
+      path += static_cast<char>(std::stoi(std::string(target.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      path += target[i];
+    }
+  }
+  return path;
+}
+
+Route RouteOf(std::string_view method, std::string_view target) {
+  const std::string path = RoutedPath(target);
+  if (path == "/api/events" && (method == "GET" || method == "HEAD")) return Route::Events;
+  return path.rfind("/api/", 0) == 0 ? Route::Command : Route::Page;
+}
 
 // A connection while its next request arrives, and the request's parts found so far.
 struct Connection {
@@ -465,6 +488,10 @@ void WebServer::Impl::Listen() {
   reception_.join();
   for (Workers* w : {&page_, &commands_, &streams_})
     for (Connection& c : w->Shutdown()) Close(c);
+  // Handed over while the reception ended.
+  std::lock_guard<std::mutex> lock(inboxMutex_);
+  for (Connection& c : inbox_) Close(c);
+  inbox_.clear();
 }
 
 void WebServer::Impl::Stop() {
@@ -567,9 +594,6 @@ void WebServer::Impl::Receive() {
     forget();
   }
   for (Connection& c : conns) Close(c);
-  std::lock_guard<std::mutex> lock(inboxMutex_);
-  for (Connection& c : inbox_) Close(c);
-  inbox_.clear();
 }
 
 void WebServer::Impl::Read(Connection& c, Clock::time_point now) {
@@ -617,11 +641,8 @@ int WebServer::Impl::Examine(Connection& c, std::string& why) const {
     const std::string_view requestLine = head.substr(0, lineEnd);
     const std::size_t sp = requestLine.find(' ');
     const std::string_view method = requestLine.substr(0, sp);
-    std::string_view target = sp == std::string_view::npos ? std::string_view() : requestLine.substr(sp + 1);
-    target = target.substr(0, target.find_first_of(" ?#"));
-    c.route = target == "/api/events" && method == "GET" ? Route::Events
-              : target.rfind("/api/", 0) == 0            ? Route::Command
-                                                         : Route::Page;
+    const std::string_view target = sp == std::string_view::npos ? std::string_view() : requestLine.substr(sp + 1);
+    c.route = RouteOf(method, target.substr(0, target.find(' ')));
     std::size_t bodyLength = 0;
     bool hasLength = false;
     for (std::size_t at = lineEnd; at != std::string_view::npos && at + 2 < head.size();) {

@@ -8,7 +8,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <cstdlib>
@@ -277,6 +280,30 @@ class WebServerTest : public WebGameTest {
   }
   static auto Soon() { return std::chrono::steady_clock::now() + kPatience; }
 
+  // Event streams whose tabs read on, as a page does, once Read() is called and until Stop().
+  struct Tabs {
+    std::vector<std::unique_ptr<RawClient>> clients;
+    std::atomic<bool> reading{false};
+    std::thread thread;
+    // A tab, once it has learnt whether it plays.
+    bool Open(int port, const std::string& request) {
+      clients.push_back(std::make_unique<RawClient>(port));
+      return clients.back()->Send(request) && clients.back()->ReadUntil("event: control").find("event: control") != std::string::npos;
+    }
+    void Read() {
+      reading = true;
+      thread = std::thread([this] {
+        while (reading)
+          for (auto& c : clients) c->ReadUntil("\x01never\x02", std::chrono::steady_clock::now() + 5ms);
+      });
+    }
+    void Stop() {
+      reading = false;
+      if (thread.joinable()) thread.join();
+    }
+    ~Tabs() { Stop(); }
+  };
+
   std::string webRoot_ = LIFEGAME_WEB_DIR;
   web::WebServerLimits limits_;
   std::unique_ptr<web::WebServer> server_;
@@ -291,6 +318,9 @@ TEST_F(WebServerTest, ServesThePageAndNothingElse) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_NE(page->body.find("/player.js"), std::string::npos);
+  // Framed by another site, the page's requests would be its own.
+  EXPECT_EQ(page->get_header_value("X-Frame-Options"), "DENY");
+  EXPECT_EQ(page->get_header_value("Content-Security-Policy"), "frame-ancestors 'none'");
   const auto three = c.Get("/vendor/three/three.module.js");
   ASSERT_TRUE(three);
   EXPECT_EQ(three->status, 200);
@@ -314,6 +344,9 @@ TEST_F(WebServerTest, RefusesCommandsThatAreNotTheScenePagesOwn) {
   EXPECT_EQ(r->status, 400);
   r = c.Post("/api/command", std::string(web::WebServer::kMaxBody + 1, ' '), "application/json");
   EXPECT_EQ(r->status, 413) << "an oversized body is refused";
+  r = c.Post("/api/command", std::string(16 << 20, ' '), "application/json");
+  ASSERT_TRUE(r) << "a client still sending its body reads the refusal: " << httplib::to_string(r.error());
+  EXPECT_EQ(r->status, 413);
   r = c.Post("/api/command", ok, "text/plain");
   EXPECT_EQ(r->status, 415) << "a plain form post of another site does not reach the game";
   httplib::Headers foreign = {{"Host", "evil.example:" + std::to_string(port_)}};
@@ -472,12 +505,17 @@ class SlowClientTest : public WebServerTest {
   }
 };
 
-// Twenty clients that send a byte now and then hold no worker: the page and the commands are
-// served while they trickle, and each of them is cut off once its request has taken too long in
-// all, however often its bytes come.
+// Twenty clients that send a byte now and then hold no worker, nor do open tabs (whatever spelling
+// of the stream's path they use) hold the page's: the page and the commands are served meanwhile,
+// and each slow client is cut off once its request has taken too long in all, however often its
+// bytes come.
 TEST_F(SlowClientTest, SlowClientsHoldNoWorkerAndAreCutOffInTime) {
   Tricklers slow;
   Trickle(slow, 20);
+  Tabs tabs;
+  for (const char* path : {"/api/events", "/api/%65vents", "/%61pi/events?x=1", "/api%2Fevents"})
+    ASSERT_TRUE(tabs.Open(port_, Request("GET", path))) << path;
+  tabs.Read();
   const std::string tab = *game_->Connect();
   httplib::Client c = Client();
   for (const char* path : {"/", "/player.js", "/vendor/three/three.module.js"}) {
@@ -528,19 +566,10 @@ TEST_F(WebServerTest, StopEndsEveryConnectionWhateverItsClientDoes) {
 // Event streams beyond the tab limit are answered at once, however many come together and however
 // long their clients keep the connection; the tabs stream on.
 TEST_F(WebServerTest, StreamsOverTheLimitAreAnsweredAtOnce) {
-  std::vector<std::unique_ptr<RawClient>> tabs;
-  for (int i = 0; i < web::WebGame::kMaxTabs; ++i) {
-    tabs.push_back(std::make_unique<RawClient>(port_));
-    ASSERT_TRUE(tabs.back()->Send(Request("GET", "/api/events")));
-    ASSERT_NE(tabs.back()->ReadUntil("event: control").find("event: control"), std::string::npos);
-  }
+  Tabs tabs;
+  for (int i = 0; i < web::WebGame::kMaxTabs; ++i) ASSERT_TRUE(tabs.Open(port_, Request("GET", "/api/events")));
   const auto controller = game_->controller();
-  // The tabs read on, as a page does.
-  std::atomic<bool> reading{true};
-  std::thread reader([&] {
-    while (reading)
-      for (auto& tab : tabs) tab->ReadUntil("\x01never\x02", std::chrono::steady_clock::now() + 5ms);
-  });
+  tabs.Read();
   std::vector<std::unique_ptr<RawClient>> extra;
   for (int i = 0; i < 120; ++i) {
     extra.push_back(std::make_unique<RawClient>(port_));
@@ -549,10 +578,9 @@ TEST_F(WebServerTest, StreamsOverTheLimitAreAnsweredAtOnce) {
   // One deadline for all: none waits for the others' connections to end.
   const auto by = Soon();
   for (std::size_t i = 0; i < extra.size(); ++i) EXPECT_EQ(extra[i]->Status(by), 503) << "stream " << i;
-  reading = false;
-  reader.join();
+  tabs.Stop();
   EXPECT_EQ(game_->controller(), controller);
-  for (auto& tab : tabs) EXPECT_NE(tab->ReadUntil("event: frame").find("event: frame"), std::string::npos);
+  for (auto& tab : tabs.clients) EXPECT_NE(tab->ReadUntil("event: frame").find("event: frame"), std::string::npos);
 }
 
 // Only files whose real path is inside their folder are served: a link inside the web folder or
@@ -593,6 +621,94 @@ TEST_F(WebServerTest, FilesAreServedOnlyFromInsideTheirFolders) {
   }
   server.Stop();
   listen.join();
+}
+
+// Connections beyond the cap are answered at once rather than left waiting; the server goes on
+// once they close.
+TEST_F(WebServerTest, ConnectionsOverTheCapAreAnsweredAtOnce) {
+  std::vector<std::unique_ptr<RawClient>> held;
+  for (int i = 0; i < web::WebServer::kMaxConnections; ++i) {
+    held.push_back(std::make_unique<RawClient>(port_));
+    ASSERT_TRUE(held.back()->connected());
+  }
+  RawClient extra(port_);
+  ASSERT_TRUE(extra.Send(Request("GET", "/")));
+  EXPECT_EQ(extra.Status(), 503);
+  held.clear();
+  EXPECT_TRUE(WaitUntil([&] {
+    RawClient c(port_);
+    return c.Send(Request("GET", "/")) && c.Status() == 200;
+  }));
+}
+
+// `lifegame serve` ends soon after SIGTERM whatever its clients do (trickling requests, a tab that
+// reads nothing), and writes the save.
+TEST(ServeCommandTest, ASignalStopsTheServerWhateverItsClientsDo) {
+  testsupport::TempFolder save;
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::close(out[0]);
+    ::execl(LIFEGAME_PROGRAM, LIFEGAME_PROGRAM, "serve", "--port", "0", "--save", save.dir().c_str(), "--scene",
+            "mobile_watch", "--seed", "3", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  const auto by = std::chrono::steady_clock::now() + 60s;
+  std::string printed;
+  auto readSome = [&] {
+    pollfd p{out[0], POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) return false;
+    char buf[4096];
+    const ssize_t n = ::read(out[0], buf, sizeof buf);
+    if (n > 0) printed.append(buf, static_cast<std::size_t>(n));
+    return n > 0;
+  };
+  const std::string start = "lifegame serve: http://127.0.0.1:";
+  while (printed.find('\n') == std::string::npos && std::chrono::steady_clock::now() < by) readSome();
+  const std::size_t at = printed.find(start);
+  ASSERT_NE(at, std::string::npos) << printed;
+  const int port = std::atoi(printed.c_str() + at + start.size());
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+
+  std::vector<std::unique_ptr<RawClient>> clients;
+  for (int i = 0; i < 20; ++i) {
+    clients.push_back(std::make_unique<RawClient>(port));
+    clients.back()->Send("GET / HTTP/1.1\r\n" + host + "X-Slow: a");
+  }
+  std::atomic<bool> trickling{true};
+  std::thread trickler([&] {
+    while (trickling) {
+      for (auto& c : clients) c->Send("a");
+      std::this_thread::sleep_for(20ms);
+    }
+  });
+  RawClient tab(port);
+  tab.Send("GET /api/events HTTP/1.1\r\n" + host + "\r\n");
+  EXPECT_NE(tab.ReadUntil("event: full", by).find("event: full"), std::string::npos);
+
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < by)
+    std::this_thread::sleep_for(10ms);
+  trickling = false;
+  trickler.join();
+  if (ended == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "serve did not stop on SIGTERM while its clients held on";
+  }
+  while (readSome()) {
+  }
+  ::close(out[0]);
+  ASSERT_TRUE(WIFEXITED(status)) << printed;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << printed;
+  EXPECT_NE(printed.find("lifegame serve: stopped at frame"), std::string::npos) << printed;
+  EXPECT_TRUE(fs::exists(save.path() / "prefs.db")) << "the save is written";
 }
 
 }  // namespace
