@@ -295,11 +295,11 @@ class Workers {
   void Start() {
     for (int i = 0; i < count_; ++i) threads_.emplace_back([this] { Work(); });
   }
-  // False when stopping, or, with `idleOnly`, when no worker is free to take it now; the connection
-  // is then left as it was.
-  bool Post(Connection& c, bool idleOnly) {
+  // False when stopping, or, with `freeOnly`, when every worker has a connection already; the
+  // connection is then left as it was.
+  bool Post(Connection& c, bool freeOnly) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (stop_ || (idleOnly && jobs_.size() >= idle_)) return false;
+    if (stop_ || (freeOnly && jobs_.size() + busy_ >= static_cast<std::size_t>(count_))) return false;
     jobs_.push_back(std::move(c));
     c.fd = -1;
     wake_.notify_one();
@@ -321,15 +321,15 @@ class Workers {
   void Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      ++idle_;
       wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-      --idle_;
       if (stop_) return;
       Connection c = std::move(jobs_.front());
       jobs_.pop_front();
+      ++busy_;
       lock.unlock();
       run_(c);
       lock.lock();
+      --busy_;
     }
   }
 
@@ -338,7 +338,7 @@ class Workers {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Connection> jobs_;
-  std::size_t idle_ = 0;
+  std::size_t busy_ = 0;  // connections being answered
   bool stop_ = false;
   std::vector<std::thread> threads_;
 };
