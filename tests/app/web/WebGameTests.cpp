@@ -459,14 +459,10 @@ TEST_F(WebServerTest, RequestHeadsAreCapped) {
   EXPECT_EQ(Client().Get("/")->status, 200) << "the server goes on";
 }
 
-// Slow clients, with requests cut short here, in a short time.
+// Slow clients, whose requests are cut off here after a second.
 class SlowClientTest : public WebServerTest {
  protected:
-  SlowClientTest() {
-    limits_.request = 1s;
-    limits_.idle = 1s;
-    limits_.write = 1s;
-  }
+  SlowClientTest() { limits_.request = 1s; }
   // Clients that send their request a byte now and then, from one thread, until they are cut off
   // or the test ends.
   struct Tricklers {
