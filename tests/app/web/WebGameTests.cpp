@@ -433,7 +433,7 @@ TEST_F(WebServerTest, OnlyThePageItServedMayUseIt) {
 }
 
 // A request's head is capped in count and size before it is kept: beyond, the answer is 431 and
-// nothing of it is held.
+// nothing of it is held. A body's length must be plain.
 TEST_F(WebServerTest, RequestHeadsAreCapped) {
   auto headers = [](std::size_t n) {
     std::string h;
@@ -450,6 +450,10 @@ TEST_F(WebServerTest, RequestHeadsAreCapped) {
       {"one header more", headers(web::WebServer::kMaxHeaders), 431},
       {"one header over the size", "X-Big: " + std::string(web::WebServer::kMaxHead, 'a') + "\r\n", 431},
       {"a flood of headers", headers(20000), 431},
+      // The reception reads a body whole before a worker sees it: its length is known and plain.
+      {"a chunked body", "Transfer-Encoding: chunked\r\n", 411},
+      {"two lengths that differ", "Content-Length: 1\r\nContent-Length: 2\r\n", 400},
+      {"a length that is no number", "Content-Length: 1a\r\n", 400},
   };
   for (const Case& c : cases) {
     RawClient client(port_);
