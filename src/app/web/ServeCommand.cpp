@@ -4,8 +4,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -104,14 +106,23 @@ int RunServe(const ServeRequest& r) {
     std::cout << "lifegame serve: http://127.0.0.1:" << port << "/ (save " << PrintableText(r.saveDir)
               << "; Ctrl-C stops)" << std::endl;
     game.Start();
+    std::atomic<bool> listened{false};
     std::thread stopper([&] {
       int sig = 0;
       sigwait(&stopSignals, &sig);
+      if (listened) return;
       game.Stop();
       server.Stop();
+      // The server ends within moments; a second signal meanwhile is not ignored: it ends the
+      // process at once, with the save as the game last wrote it.
+      sigwait(&stopSignals, &sig);
+      if (listened) return;
+      std::cerr << "serve: stopped at once by a second signal; the save is as last written\n";
+      std::_Exit(128 + sig);
     });
     server.Listen();
     // Listen also returns when the socket fails: the stopper is woken as a signal would.
+    listened = true;
     game.Stop();
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();

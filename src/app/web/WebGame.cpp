@@ -284,10 +284,7 @@ std::string WebGame::ControlMessage(const std::string& tab) const {
 }
 
 void WebGame::HandOverControl() {
-  for (auto& [id, tab] : tabs_) {
-    auto msg = std::make_shared<const std::string>(ControlMessage(id));
-    tab.queue.push_back(std::move(msg));  // never dropped: a tab must know whether it plays
-  }
+  for (auto& [id, tab] : tabs_) tab.control = ControlMessage(id);
   changed_.notify_all();
 }
 
@@ -337,16 +334,19 @@ std::optional<std::string> WebGame::NextMessage(const std::string& id, std::chro
   std::unique_lock<std::mutex> lock(mutex_);
   auto has = [&] {
     auto it = tabs_.find(id);
-    return stopping_ || it == tabs_.end() || !it->second.queue.empty();
+    return stopping_ || it == tabs_.end() || it->second.control || !it->second.queue.empty();
   };
   changed_.wait_for(lock, wait, has);
   auto it = tabs_.find(id);
   if (stopping_ || it == tabs_.end()) return std::nullopt;
+  Tab& tab = it->second;
   std::string out;
+  if (tab.control) out = std::move(*tab.control);
+  tab.control.reset();
   // Everything queued goes in one write.
-  while (!it->second.queue.empty()) {
-    out += *it->second.queue.front();
-    it->second.queue.pop_front();
+  while (!tab.queue.empty()) {
+    out += *tab.queue.front();
+    tab.queue.pop_front();
   }
   return out;
 }

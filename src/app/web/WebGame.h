@@ -82,7 +82,11 @@ class WebGame {
  private:
   using Action = std::function<CommandResult(app::GameHost&)>;
   struct Tab {
+    // Frames and full views: dropped and replaced by a full view when the tab falls behind.
     std::deque<std::shared_ptr<const std::string>> queue;
+    // Whether the tab plays, apart from the queue so that no full view or overflow drops it; only
+    // the latest counts. Sent before the queue.
+    std::optional<std::string> control;
     bool needsFull = true;
     std::uint64_t order = 0;
   };
