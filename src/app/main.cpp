@@ -9,6 +9,7 @@
 #include "CommitTrace.h"
 #include "PrefsCommand.h"
 #include "buildinfo/BuildInfo.h"
+#include "replay/ReplayCommand.h"
 #include "web/ServeCommand.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,24 @@ int main(int argc, char** argv) {
   autoplayCmd->add_flag("--stop-at-missing", ao.stopAtMissingScene,
                         "end cleanly when the game asks for a scene the build list lacks");
   autoplayCmd->add_flag("--quiet", autoplay.quiet, "no progress bar and no table, only the summary");
+  autoplayCmd->add_option("--record", ao.recordFile, "write the run's session (every input) to this file");
+
+  app::ReplayOptions replay;
+  CLI::App* replayCmd = cli.add_subcommand("replay", "play a session headless and check it against its digests");
+  replayCmd->add_option("FILE", replay.sessionFile, "session file")->required();
+  replayCmd->add_option("--out", replay.outputFolder, "output folder: analytics.jsonl, log.txt, report.json, save/")->capture_default_str();
+  replayCmd->add_option("--save", replay.saveDir, "play on this save folder (empty, or the session's start save) instead of <out>/save");
+  replayCmd->add_option("--content", replay.contentRoot, "content folder")->capture_default_str();
+  replayCmd->add_flag("--update", replay.update, "play it whole and write the session again with this build's digests");
+  replayCmd->add_flag("--force", replay.force, "play a session of another program or content anyway");
+
+  app::DiffOptions diff;
+  CLI::App* diffCmd = cli.add_subcommand("diff", "compare the analytics of two run folders or session files");
+  diffCmd->add_option("A", diff.a, "run folder, analytics.jsonl or session file")->required();
+  diffCmd->add_option("B", diff.b, "run folder, analytics.jsonl or session file")->required();
+  diffCmd->add_option("--ignore", diff.ignore, "leave out SERVICE or SERVICE:CALL (repeatable)");
+  diffCmd->add_flag("--time", diff.time, "compare frame and time too");
+  diffCmd->add_option("--content", diff.contentRoot, "content folder (to play session files)")->capture_default_str();
 
   std::string checkDir = "content";
   CLI::App* check = cli.add_subcommand("check", "validate every scene, prefab and asset of a content folder");
@@ -60,6 +79,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 1.0))
       ->capture_default_str();
   serveCmd->add_option("--country", serve.country, "country of the ad revenue table")->capture_default_str();
+  serveCmd->add_option("--record", serve.recordDir, "record the session (every input) into this folder");
 
   try {
     cli.parse(argc, argv);
@@ -78,6 +98,8 @@ int main(int argc, char** argv) {
     if (!only.empty()) ao.only = only;
     return app::RunAutoplay(autoplay);
   }
+  if (*replayCmd) return app::RunReplayCommand(replay);
+  if (*diffCmd) return app::RunDiff(diff, std::cout, std::cerr);
   if (*check) return app::RunCheck(checkDir);
   if (*prefsCmd) return app::RunPrefs(prefs);
   if (*serveCmd) return app::RunServe(serve);

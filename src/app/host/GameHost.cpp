@@ -22,6 +22,9 @@
 #include "platform/services/BuildSettings.h"
 #include "platform/services/ServiceError.h"
 #include "platform/services/WallClock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Toggle.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -70,6 +73,64 @@ engine::WallTime ReadClock(const std::string& file) {
 }
 
 }  // namespace
+
+namespace {
+// The siblings of an object: its parent's children, or every loaded root.
+std::vector<engine::GameObject*> Siblings(const engine::GameObject& object) {
+  std::vector<engine::GameObject*> out;
+  if (engine::Transform* parent = object.transform().parent()) {
+    for (int i = 0; i < parent->childCount(); ++i) out.push_back(&parent->GetChild(i)->gameObject());
+  } else {
+    out = engine::detail::LoadedRoots();
+  }
+  return out;
+}
+
+// "Name" or "Name#k", k counting the earlier siblings of that name.
+std::string Step(const engine::GameObject& object) {
+  int before = 0;
+  for (engine::GameObject* s : Siblings(object)) {
+    if (s == &object) break;
+    if (s->name() == object.name()) ++before;
+  }
+  // A name with a '#' of its own always gets its place, so that the last '#' is ours.
+  const bool plain = before == 0 && object.name().find('#') == std::string::npos;
+  return plain ? object.name() : object.name() + "#" + std::to_string(before);
+}
+}  // namespace
+
+std::string ElementPath(const engine::GameObject& object) {
+  std::string path = Step(object);
+  for (engine::Transform* t = object.transform().parent(); t; t = t->parent()) path = Step(t->gameObject()) + "/" + path;
+  return path;
+}
+
+engine::GameObject* FindElement(const std::string& path) {
+  std::vector<engine::GameObject*> level = engine::detail::LoadedRoots();
+  engine::GameObject* found = nullptr;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    const std::size_t slash = path.find('/', at);
+    std::string step = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+    int wanted = 0;
+    if (const std::size_t hash = step.rfind('#'); hash != std::string::npos && hash + 1 < step.size() &&
+                                                   step.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+      wanted = std::atoi(step.c_str() + hash + 1);
+      step.resize(hash);
+    }
+    found = nullptr;
+    for (engine::GameObject* o : level)
+      if (o->name() == step && wanted-- == 0) {
+        found = o;
+        break;
+      }
+    if (!found || slash == std::string::npos) break;
+    level.clear();
+    for (int i = 0; i < found->transform().childCount(); ++i) level.push_back(&found->transform().GetChild(i)->gameObject());
+    at = slash + 1;
+  }
+  return found;
+}
 
 std::vector<HostFault> GameHost::faults() const {
   std::lock_guard<std::mutex> lock(Stamp().mutex);
@@ -184,7 +245,13 @@ GameHost::Sink::~Sink() {
 }
 
 bool GameHost::LoadScene(int buildIndex) {
-  if (!engine::SceneManager::GetBuildEntry(buildIndex)) return false;
+  const engine::BuildEntry* entry = engine::SceneManager::GetBuildEntry(buildIndex);
+  HostInput in{HostInput::Kind::LoadScene};
+  in.index = buildIndex;
+  in.text = entry ? entry->name : std::string();
+  in.ok = entry != nullptr;
+  Heard(std::move(in));
+  if (!entry) return false;
   engine::SceneManager::LoadScene(buildIndex);
   return true;
 }
@@ -194,15 +261,99 @@ bool GameHost::LoadScene(const std::string& name) {
   return index >= 0 && LoadScene(index);
 }
 
-void GameHost::Tick() {
+void GameHost::Tick() { Tick(options_.frameSeconds); }
+
+void GameHost::Tick(float dt) {
   {
     FrameStamp& s = Stamp();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.frame = engine_->frameCount() + 1;
     s.scene = activeSceneName();
   }
-  engine_->Tick(options_.frameSeconds);
+  if (log_.file) {
+    if (logFrameStarts_.size() > static_cast<std::size_t>(kLogFramesKept)) logFrameStarts_.erase(logFrameStarts_.begin());
+    logFrameStarts_.push_back(logBytes_);
+  }
+  engine_->Tick(dt);
   FlushLog();
+  if (recorder_) recorder_->OnFrameEnd(*this, dt);
+}
+
+void GameHost::Heard(HostInput input) {
+  if (!recorder_) return;
+  input.frame = frame();
+  recorder_->OnInput(input);
+}
+
+void GameHost::SetPointer(bool held, engine::Vector2 screen) {
+  HostInput in{HostInput::Kind::Pointer};
+  in.held = held;
+  in.at = screen;
+  Heard(std::move(in));
+  engine_->SetPointer(held, screen);
+}
+
+// The path is taken before the tap, which may change the hierarchy.
+bool GameHost::Click(engine::Button& button) {
+  HostInput in{HostInput::Kind::Click};
+  if (recorder_) in.path = ElementPath(button.gameObject());
+  const bool ok = button.Click();
+  in.ok = ok;
+  Heard(std::move(in));
+  return ok;
+}
+
+bool GameHost::Click(engine::Toggle& toggle) {
+  HostInput in{HostInput::Kind::Click};
+  if (recorder_) in.path = ElementPath(toggle.gameObject());
+  const bool ok = toggle.Click();
+  in.ok = ok;
+  Heard(std::move(in));
+  return ok;
+}
+
+bool GameHost::Type(engine::InputField& field, std::string text) {
+  HostInput in{HostInput::Kind::Type};
+  if (recorder_) in.path = ElementPath(field.gameObject());
+  in.text = text;
+  const bool ok = field.Submit(std::move(text));
+  in.ok = ok;
+  Heard(std::move(in));
+  return ok;
+}
+
+bool GameHost::FinishAd(bool watchedToEnd) {
+  const bool ok = services_->mediation().FinishShowingAd(watchedToEnd);
+  HostInput in{HostInput::Kind::AdFinish};
+  in.flag = watchedToEnd;
+  in.ok = ok;
+  Heard(std::move(in));
+  return ok;
+}
+
+void GameHost::SetAdPolicy(engine::AdViewPolicy policy, std::string name) {
+  HostInput in{HostInput::Kind::AdPolicy};
+  in.text = std::move(name);
+  Heard(std::move(in));
+  services_->mediation().SetViewPolicy([this, policy = std::move(policy)](const engine::AdView& view) {
+    const engine::AdViewDecision d = policy(view);
+    HostInput heard{HostInput::Kind::AdDecision};
+    heard.text = view.placement;
+    heard.format = static_cast<int>(view.format);
+    heard.outcome = static_cast<int>(d.outcome);
+    heard.flag = d.click;
+    Heard(std::move(heard));
+    return d;
+  });
+}
+
+std::string GameHost::LogTail(int frames) const {
+  if (!log_.file || logFrameStarts_.empty()) return {};
+  const std::size_t keep = std::min<std::size_t>(static_cast<std::size_t>(std::max(frames, 1)), logFrameStarts_.size());
+  const long from = logFrameStarts_[logFrameStarts_.size() - keep];
+  std::ifstream in(fs::path(options_.outputFolder) / kLogFile, std::ios::binary);
+  in.seekg(from);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void GameHost::FlushLog() {
@@ -211,6 +362,7 @@ void GameHost::FlushLog() {
   if (log_.pending.empty()) return;
   std::fwrite(log_.pending.data(), 1, log_.pending.size(), log_.file.get());
   std::fflush(log_.file.get());
+  logBytes_ += static_cast<long>(log_.pending.size());
   log_.pending.clear();
 }
 
@@ -223,25 +375,36 @@ std::string GameHost::activeSceneName() const {
   return scene && scene->buildIndex >= 0 ? scene->name : std::string();
 }
 
-void GameHost::SetOnline(bool online) { services_->SetOnline(online); }
+void GameHost::SetOnline(bool online) {
+  HostInput in{HostInput::Kind::Online};
+  in.flag = online;
+  Heard(std::move(in));
+  services_->SetOnline(online);
+}
 
 void GameHost::SetWatchAds(bool watch) {
   watchAds_ = watch;
-  services_->mediation().SetViewPolicy([this](const engine::AdView&) {
-    engine::AdViewDecision d;
-    d.outcome = watchAds_ ? engine::AdViewOutcome::WatchToEnd : engine::AdViewOutcome::CloseEarly;
-    return d;
-  });
+  SetAdPolicy(
+      [this](const engine::AdView&) {
+        engine::AdViewDecision d;
+        d.outcome = watchAds_ ? engine::AdViewOutcome::WatchToEnd : engine::AdViewOutcome::CloseEarly;
+        return d;
+      },
+      watch ? "watch" : "close");
 }
 
 void GameHost::SetFillRate(double fillRate) {
   fillRate_ = std::clamp(fillRate, 0.0, 1.0);
+  HostInput in{HostInput::Kind::FillRate};
+  in.value = fillRate_;
+  Heard(std::move(in));
   engine::ServiceSettings s = services_->settings();
   s.fillRate = fillRate_;
   services_->mediation().Configure(s, revenueTable_.empty() ? engine::RevenueTable{} : engine::RevenueTable::Load(revenueTable_));
 }
 
 void GameHost::Save() {
+  Heard(HostInput{HostInput::Kind::Save});
   FlushLog();
   engine::PlayerPrefs::Save();
   SaveClock();

@@ -85,6 +85,15 @@ WebServer::WebServer(WebGame& game, std::string webRoot)
         [this, id = *tab](bool) { game_.Disconnect(id); });
   });
 
+  // "Download this session": the session recorded so far, as a file.
+  s.Get("/api/session", [this, fromThisHost](const httplib::Request& req, httplib::Response& res) {
+    if (!fromThisHost(req)) return Answer(res, 403, "this server answers only pages it served");
+    const std::optional<std::string> session = game_.SessionSnapshot();
+    if (!session) return Answer(res, 404, "this game is not recorded (start lifegame serve with --record DIR)");
+    res.set_header("Content-Disposition", "attachment; filename=\"session.jsonl\"");
+    res.set_content(*session, "application/x-ndjson");
+  });
+
   s.Post("/api/command", [this, fromThisHost](const httplib::Request& req, httplib::Response& res) {
     if (!fromThisHost(req)) return Answer(res, 403, "this server answers only pages it served");
     if (req.get_header_value("Content-Type").rfind("application/json", 0) != 0)
