@@ -204,6 +204,10 @@ ReplayResult RunReplay(const ReplayOptions& o) {
     }
   };
 
+  // Digests differing is what --update is for; inputs that no longer apply are not.
+  const bool strict = o.check && !o.update;
+  if (const auto h = session.header["save"].find("hash"); h != session.header["save"].end() && *h != CurrentSaveHash())
+    return refuse("the save the session began with (" + h->get<std::string>() + ") is not the one rebuilt from it (" + CurrentSaveHash() + ")");
   float dt = ho.frameSeconds;
   std::size_t next = 0;
   std::size_t digest = 0;
@@ -215,7 +219,7 @@ ReplayResult RunReplay(const ReplayOptions& o) {
     const std::string d = now.DifferenceFrom(recorded);
     ++result.digestsChecked;
     if (d.empty()) return;
-    if (o.check)
+    if (strict)
       differ(d);
     else if (firstDigestChange.empty())
       firstDigestChange = engine::Str("frame ", host.frame(), ": ", d);
@@ -248,9 +252,9 @@ ReplayResult RunReplay(const ReplayOptions& o) {
       scene = nowScene;
       if (digest < session.digests.size())
         compare(session.digests[digest++]);
-      else if (o.check)
+      else if (strict)
         differ("the scene changed to '" + nowScene + "', which the recording does not have");
-    } else if (digest < session.digests.size() && session.digests[digest].frame < host.frame() && o.check) {
+    } else if (digest < session.digests.size() && session.digests[digest].frame < host.frame() && strict) {
       differ(engine::Str("the recording's scene ended at frame ", session.digests[digest].frame, " (to '", session.digests[digest].scene,
                          "'); the replay stays in '", nowScene, "'"));
     }

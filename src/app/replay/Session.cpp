@@ -145,6 +145,8 @@ const char* FormatName(int format) {
 
 }  // namespace
 
+std::string CurrentSaveHash() { return SaveHash(CurrentSave()); }
+
 std::string ContentHash(const std::string& folder) {
   std::vector<std::string> files;
   std::error_code ec;
@@ -268,9 +270,10 @@ void SessionWriter::Begin(GameHost* host) {
     for (const auto& [name, bytes] : saveFiles_) files[name] = ToBase64(bytes);
     save["files"] = files;
   }
+  // The first digest holds the whole save (a reader cannot look inside an embedded store); the later
+  // ones what changed since the one before.
   if (host) {
-    lastSave_ = CurrentSave();
-    save["hash"] = SaveHash(lastSave_);
+    save["hash"] = SaveHash(CurrentSave());
     scene_ = host->activeSceneName();
   }
   ordered_json h;

@@ -56,6 +56,9 @@ struct StateDigest {
   static StateDigest FromJson(const nlohmann::json& j, const SaveValues& before);
 };
 
+// The running game's save, hashed as the session's header keeps it.
+std::string CurrentSaveHash();
+
 // The files of a save folder, as they are: embedded in the session (base64) so that the play
 // starts from the same bytes. Empty for a fresh save.
 std::map<std::string, std::string> ReadSaveFiles(const std::string& saveDir);
