@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -324,6 +325,67 @@ TEST_F(SessionPlay, DiffOfTwoSessionFilesPlaysThemAndComparesTheirRecords) {
   o.b = b.recordFile;
   EXPECT_EQ(app::RunDiff(o, out, err), 1) << out.str() << err.str();
   EXPECT_THAT(out.str(), HasSubstr("first difference at call"));
+}
+
+}  // namespace
+
+namespace {
+
+struct Heard : app::HostRecorder {
+  std::vector<std::string> lines;
+  int frames = 0;
+  void OnInput(const app::HostInput& in) override {
+    lines.push_back(std::to_string(static_cast<int>(in.kind)) + "@" + std::to_string(in.frame) + ":" + in.path + in.text);
+  }
+  void OnFrameEnd(app::GameHost&, float) override { ++frames; }
+};
+
+TEST(HostInputs, EveryInputReachesTheRecorderInOrderWithTheFramesRunBeforeIt) {
+  app::HostOptions o;
+  o.contentRoot = bot_test::FixtureContent();
+  app::GameHost host(o);
+  Heard heard;
+  host.SetRecorder(&heard);
+  using K = app::HostInput::Kind;
+  auto line = [](K k, int frame, const std::string& s = "") { return std::to_string(static_cast<int>(k)) + "@" + std::to_string(frame) + ":" + s; };
+  host.LoadScene(0);
+  host.Tick();
+  host.SetPointer(true, {10, 20});
+  host.SetOnline(false);
+  host.Tick();
+  host.Tick();
+  host.SetFillRate(0.5);
+  host.SetWatchAds(true);
+  host.Save();
+  EXPECT_FALSE(host.LoadScene(99));
+  EXPECT_EQ(heard.frames, 3);
+  EXPECT_EQ(heard.lines, (std::vector<std::string>{line(K::LoadScene, 0, "boot"), line(K::Pointer, 1), line(K::Online, 1),
+                                                   line(K::FillRate, 3), line(K::AdPolicy, 3, "watch"), line(K::Save, 3),
+                                                   line(K::LoadScene, 3)}));
+  host.SetRecorder(nullptr);
+}
+
+TEST(HostInputs, AnElementPathFindsItsObjectAmongSiblingsOfTheSameNameAndNamesWithAHash) {
+  app::HostOptions o;
+  o.contentRoot = bot_test::FixtureContent();
+  app::GameHost host(o);
+  host.LoadScene(0);
+  host.Tick();
+  engine::GameObject* root = engine::GameObject::Create("Canvas");
+  std::vector<engine::GameObject*> all{root};
+  for (const char* name : {"Item", "Item", "Item#1", "Item", "#", "Item#1"}) all.push_back(engine::GameObject::Create(name, &root->transform()));
+  all.push_back(engine::GameObject::Create("Next", &all[2]->transform()));
+  all.push_back(engine::GameObject::Create("Canvas"));
+  std::set<std::string> paths;
+  for (engine::GameObject* go : all) {
+    const std::string path = app::ElementPath(*go);
+    EXPECT_EQ(app::FindElement(path), go) << path;
+    paths.insert(path);
+  }
+  EXPECT_EQ(paths.size(), all.size());
+  EXPECT_EQ(app::ElementPath(*all[7]), "Canvas/Item#1/Next");
+  EXPECT_EQ(app::FindElement("Canvas/Item#7"), nullptr);
+  EXPECT_EQ(app::FindElement("Canvas/Nothing/Next"), nullptr);
 }
 
 }  // namespace

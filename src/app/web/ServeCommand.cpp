@@ -98,7 +98,10 @@ int RunServe(const ServeRequest& r) {
     // The session is recorded from before the game opens the save.
     std::optional<SessionWriter> recording;
     if (!r.recordDir.empty()) {
-      const std::string file = (fs::path(r.recordDir) / ("session-" + std::to_string(o.host.seed) + ".jsonl")).string();
+      // One file per serve: an earlier session of the same seed is kept.
+      std::string file = (fs::path(r.recordDir) / ("session-" + std::to_string(o.host.seed) + ".jsonl")).string();
+      for (int n = 2; fs::exists(file); ++n)
+        file = (fs::path(r.recordDir) / ("session-" + std::to_string(o.host.seed) + "-" + std::to_string(n) + ".jsonl")).string();
       try {
         recording.emplace(file, o.host, "serve");
       } catch (const SessionError& e) {
