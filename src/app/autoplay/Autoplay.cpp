@@ -118,15 +118,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   std::optional<SessionWriter> recording;
   const std::string sessionFile = !options_.recordFile.empty() ? options_.recordFile
                                   : writes ? (fs::path(options_.outputFolder) / kDashcamSessionFile).string() : std::string();
-  if (!sessionFile.empty()) {
-    std::error_code ignored;
-    if (writes) fs::create_directories(options_.outputFolder, ignored);
-    try {
-      recording.emplace(sessionFile, ho, "autoplay");
-    } catch (const SessionError& e) {
-      throw HostError(e.what());
-    }
-  }
+  if (!sessionFile.empty()) recording.emplace(sessionFile, ho, "autoplay");
   BotSession session(ho, bo);
   GameHost& host = session.host();
   if (recording) host.SetRecorder(&*recording);

@@ -221,12 +221,13 @@ int RunDiff(const DiffOptions& o, std::ostream& out, std::ostream& err) {
   line("calls", std::to_string(A.keys.size()), std::to_string(B.keys.size()));
   std::map<std::string, int> services = A.perService;
   for (const auto& [s, n] : B.perService) services.emplace(s, 0);
-  for (const auto& [s, n] : services) {
-    auto count = [&](const Side& side) {
-      auto it = side.perService.find(s);
+  for (const auto& entry : services) {
+    const std::string& service = entry.first;
+    auto count = [&service](const Side& side) {
+      auto it = side.perService.find(service);
       return std::to_string(it == side.perService.end() ? 0 : it->second);
     };
-    line("  " + s, count(A), count(B));
+    line("  " + service, count(A), count(B));
   }
   line("levels completed", std::to_string(A.levelsCompleted), std::to_string(B.levelsCompleted));
   line("levels failed", std::to_string(A.levelsFailed), std::to_string(B.levelsFailed));

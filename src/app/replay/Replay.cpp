@@ -118,11 +118,11 @@ ReplayResult RunReplay(const ReplayOptions& o) {
   try {
     own.emplace(ownPath, ho, session.header.value("recorded_by", "replay"));
     hostHolder.emplace(ho);
+    hostHolder->SetRecorder(&*own);
   } catch (const std::exception& e) {
     return refuse(e.what());
   }
   GameHost& host = *hostHolder;
-  host.SetRecorder(&*own);
 
   std::deque<std::string> recent;
   std::string difference;

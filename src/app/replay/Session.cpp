@@ -246,21 +246,14 @@ std::map<std::string, std::string> ReadSaveFiles(const std::string& saveDir) {
 SessionWriter::SessionWriter(std::string path, const HostOptions& host, std::string recordedBy)
     : path_(std::move(path)), options_(host), recordedBy_(std::move(recordedBy)), step_(host.frameSeconds) {
   saveFiles_ = ReadSaveFiles(host.saveDir);
-  std::error_code ec;
-  if (fs::path(path_).has_parent_path()) fs::create_directories(fs::path(path_).parent_path(), ec);
-  out_.open(path_, std::ios::binary | std::ios::trunc);
-  if (!out_) throw SessionError("cannot write the session file " + path_);
-}
-
-SessionWriter::~SessionWriter() {
-  if (begun_) return;
-  out_.close();
-  std::error_code ec;
-  fs::remove(path_, ec);
 }
 
 void SessionWriter::Begin(GameHost* host) {
   if (begun_) return;
+  std::error_code ec;
+  if (fs::path(path_).has_parent_path()) fs::create_directories(fs::path(path_).parent_path(), ec);
+  out_.open(path_, std::ios::binary | std::ios::trunc);
+  if (!out_) throw SessionError("cannot write the session file " + path_);
   begun_ = true;
   ordered_json save = ordered_json::object();
   if (saveFiles_.empty()) {

@@ -24,10 +24,11 @@
 
 namespace app {
 
-// A session file that cannot be read: the message names the file and the line.
-class SessionError : public std::runtime_error {
+// A session file that cannot be read (the message names the file and the line) or written: a play
+// that cannot start.
+class SessionError : public HostError {
  public:
-  explicit SessionError(const std::string& message) : std::runtime_error(message) {}
+  explicit SessionError(const std::string& message) : HostError(message) {}
 };
 
 inline constexpr int kSessionFormat = 1;
@@ -65,11 +66,11 @@ std::map<std::string, std::string> ReadSaveFiles(const std::string& saveDir);
 
 class SessionWriter : public HostRecorder {
  public:
-  // Opens `path` afresh (throws SessionError when it cannot) and takes the save's files now: make it
-  // before the host opens the save. `recordedBy`: "autoplay", "serve", "replay", a test's name.
+  // Takes the save's files now: make it before the host opens the save. The file at `path` is
+  // started afresh when the host takes the recorder (SessionError when it cannot be written, thrown
+  // from SetRecorder). `recordedBy`: "autoplay", "serve", "replay", a test's name.
   SessionWriter(std::string path, const HostOptions& host, std::string recordedBy);
-  // A writer that never began (the host did not start) leaves no file.
-  ~SessionWriter() override;
+  ~SessionWriter() override = default;
   SessionWriter(const SessionWriter&) = delete;
   SessionWriter& operator=(const SessionWriter&) = delete;
 

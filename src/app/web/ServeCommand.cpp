@@ -102,11 +102,7 @@ int RunServe(const ServeRequest& r) {
       std::string file = (fs::path(r.recordDir) / ("session-" + std::to_string(o.host.seed) + ".jsonl")).string();
       for (int n = 2; fs::exists(file); ++n)
         file = (fs::path(r.recordDir) / ("session-" + std::to_string(o.host.seed) + "-" + std::to_string(n) + ".jsonl")).string();
-      try {
-        recording.emplace(file, o.host, "serve");
-      } catch (const SessionError& e) {
-        throw HostError(e.what());
-      }
+      recording.emplace(file, o.host, "serve");
       o.recorder = &*recording;
       o.sessionSnapshot = [&recording](GameHost& host) { return recording->Snapshot(host); };
       std::cout << "lifegame serve: recording the session to " << PrintableText(file) << std::endl;
