@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -116,6 +117,28 @@ TEST_F(SessionPlay, AStateThatDiffersStopsAtItsFrameWithOneLineAndKeepsTheDashca
   EXPECT_THAT(ReadFile(fs::path(r.outputFolder) / "log.txt"), ::testing::EndsWith(ReadFile(dashcam / "log.txt")));
   // The dashcam is itself a session that replays up to the fault.
   EXPECT_TRUE(app::RunReplay(Replay((dashcam / "session.jsonl").string(), "dashcam-replay")).ok());
+}
+
+TEST_F(SessionPlay, AnInputThatNoLongerAppliesStopsTheReplayAtItsFrame) {
+  const auto run = Run("run", 1);
+  auto lines = Lines(run.recordFile);
+  const auto tap = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("\"in\":\"tap\"") != std::string::npos; });
+  ASSERT_NE(tap, lines.end());
+  nlohmann::json j = nlohmann::json::parse(*tap);
+  j["path"] = "Canvas/Nowhere";
+  *tap = j.dump();
+  const std::string file = folder_.File("moved.jsonl");
+  WriteLines(file, lines);
+  for (const bool update : {false, true}) {
+    app::ReplayOptions r = Replay(file, update ? "update" : "check");
+    r.update = update;
+    const app::ReplayResult result = app::RunReplay(r);
+    EXPECT_FALSE(result.ok());
+    EXPECT_THAT(result.message, ::testing::StartsWith("frame " + j["f"].dump() + ", scene '"));
+    EXPECT_THAT(result.message, HasSubstr("the recorded tap on 'Canvas/Nowhere' finds no such element"));
+    EXPECT_FALSE(result.updated);
+  }
+  EXPECT_EQ(Lines(file), lines) << "a failed update leaves the session as it was";
 }
 
 TEST_F(SessionPlay, UpdateRecordsTheDigestsAgainAndTheSessionIsWhatItWasBeforeTheChange) {

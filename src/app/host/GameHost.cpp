@@ -271,7 +271,7 @@ void GameHost::Tick(float dt) {
     s.scene = activeSceneName();
   }
   if (log_.file) {
-    if (logFrameStarts_.size() > static_cast<std::size_t>(kLogFramesKept)) logFrameStarts_.erase(logFrameStarts_.begin());
+    if (logFrameStarts_.size() > static_cast<std::size_t>(kLogFramesKept)) logFrameStarts_.pop_front();
     logFrameStarts_.push_back(logBytes_);
   }
   engine_->Tick(dt);

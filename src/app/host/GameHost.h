@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -172,7 +173,7 @@ class GameHost {
   LogFile log_;
   HostRecorder* recorder_ = nullptr;
   // Where each of the last frames began in log.txt, oldest first.
-  std::vector<long> logFrameStarts_;
+  std::deque<long> logFrameStarts_;
   long logBytes_ = 0;
   Sink faultSink_;
   Sink fileSink_;

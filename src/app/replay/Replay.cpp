@@ -196,8 +196,10 @@ ReplayResult RunReplay(const ReplayOptions& o) {
     } else if (kind == "save") {
       host.Save();
     }
-    if (ok != e.value("ok", true) && applyProblem.empty())
-      applyProblem = "the recorded " + DescribeInput(e).substr(DescribeInput(e).find(": ") + 2) + (ok ? " was refused then and taken now" : " was taken then and refused now");
+    if (ok != e.value("ok", true) && applyProblem.empty()) {
+      const std::string what = DescribeInput(e);
+      applyProblem = "the recorded " + what.substr(what.find(": ") + 2) + (ok ? " was refused then and is taken now" : " was taken then and is refused now");
+    }
     if (kind != "save") {
       recent.push_back(DescribeInput(e));
       if (recent.size() > 3) recent.pop_front();

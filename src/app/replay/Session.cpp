@@ -317,10 +317,6 @@ void SessionWriter::OnInput(const HostInput& in) {
     case HostInput::Kind::Save: break;
   }
   Write(j);
-  if (in.kind != HostInput::Kind::Save) {
-    recent_.push_back(DescribeInput(json::parse(j.dump())));
-    if (recent_.size() > 5) recent_.erase(recent_.begin());
-  }
 }
 
 void SessionWriter::OnFrameEnd(GameHost& host, float dt) {
@@ -454,7 +450,7 @@ Session ReadSession(const std::string& path) {
       } else {
         fail("neither an input, a step, a digest nor the end");
       }
-      if (!s.events.empty() && s.events.size() > 1 && s.events.back().frame < s.events[s.events.size() - 2].frame)
+      if (s.events.size() > 1 && s.events.back().frame < s.events[s.events.size() - 2].frame)
         fail("the frame goes back");
     } catch (const SessionError&) {
       throw;

@@ -83,8 +83,6 @@ class SessionWriter : public HostRecorder {
   std::string Snapshot(GameHost& host);
 
   const std::string& path() const { return path_; }
-  // The last inputs written, newest last (for a fault's one line).
-  const std::vector<std::string>& recentInputs() const { return recent_; }
 
  private:
   void Begin(GameHost* host);
@@ -100,7 +98,6 @@ class SessionWriter : public HostRecorder {
   float step_ = 0.f;
   std::string scene_;
   SaveValues lastSave_;
-  std::vector<std::string> recent_;
 };
 
 // A session read back.
