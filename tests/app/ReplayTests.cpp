@@ -324,6 +324,7 @@ TEST(SessionDiff, AlignsCallsOverServiceCallAndParametersAndSaysWhereTheyFirstDi
   app::RunDiff(o, out, err);
   EXPECT_THAT(out.str(), ::testing::ContainsRegex("levels completed +1 +1"));
   EXPECT_THAT(out.str(), ::testing::ContainsRegex("  event +0 +1 +\\*"));
+  EXPECT_THAT(out.str(), ::testing::ContainsRegex("\n +A +B\n")) << "the heading marks nothing";
   folder.Write("b/analytics.jsonl", "not json\n");
   EXPECT_EQ(app::RunDiff(o, out, err), 2);
   EXPECT_THAT(err.str(), HasSubstr("analytics.jsonl, line 1: not an analytics call"));

@@ -212,12 +212,12 @@ int RunDiff(const DiffOptions& o, std::ostream& out, std::ostream& err) {
 
   // The summary: the two sides column by column.
   char row[256];
-  auto line = [&](const std::string& what, const std::string& a, const std::string& b) {
-    std::snprintf(row, sizeof row, "%-28s %14s %14s %s\n", what.c_str(), a.c_str(), b.c_str(), a == b ? "" : "  *");
+  auto line = [&](const std::string& what, const std::string& a, const std::string& b, bool marked = true) {
+    std::snprintf(row, sizeof row, "%-28s %14s %14s%s\n", what.c_str(), a.c_str(), b.c_str(), marked && a != b ? "  *" : "");
     out << row;
   };
   out << "\n";
-  line("", "A", "B");
+  line("", "A", "B", false);
   line("calls", std::to_string(A.keys.size()), std::to_string(B.keys.size()));
   std::map<std::string, int> services = A.perService;
   for (const auto& [s, n] : B.perService) services.emplace(s, 0);
