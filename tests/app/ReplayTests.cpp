@@ -181,6 +181,8 @@ TEST_F(SessionPlay, ABadSessionFileIsRefusedNamingItsLineAndNothingIsPlayed) {
       {"unknown input", [](auto& l, bool&) { l[3] = R"({"f":1,"in":"shake"})"; }, "4", "unknown input 'shake'"},
       {"pointer without a point", [](auto& l, bool&) { l[3] = R"({"f":1,"in":"pointer","held":true})"; }, "4", "x"},
       {"a save that does not add up", [](auto& l, bool&) { l[2] = l[2].substr(0, l[2].find("\"save_hash\"")) + R"("save_hash":"fnv1a64:0000000000000000"}})"; }, "3", "hash"},
+      {"a frame past any whole number", [](auto& l, bool&) { l[3] = R"({"f":9.3e19,"in":"save"})"; }, "4", "\"f\" is not a whole number"},
+      {"a point far off the screen", [](auto& l, bool&) { l[3] = R"({"f":1,"in":"pointer","held":true,"x":1e300,"y":0})"; }, "4", "\"x\" is not a number"},
       {"the frame goes back", [](auto& l, bool&) { l.insert(l.begin() + 5, R"({"f":0,"in":"save"})"); }, "6", "goes back"},
       {"another format", [](auto& l, bool&) { l[0].replace(l[0].find("\"lifegame_session\":1"), 20, "\"lifegame_session\":9"); }, "1", "format 9"},
       {"not a session", [](auto& l, bool&) { l[0] = "{\"frame\":1}"; }, "1", "not a lifegame session"},
@@ -239,6 +241,13 @@ TEST_F(SessionPlay, ASaveGivenToReplayIsWrittenOnlyWhenEmptyOrTheSessionsOwnStar
   EXPECT_TRUE(refused.refused);
   EXPECT_THAT(refused.message, HasSubstr(other));
   EXPECT_EQ(ReadFile(fs::path(other) / "prefs.db"), before);
+  // A fresh session on a folder that holds a notification store alone leaves it too.
+  const std::string lone = folder_.File("lone");
+  folder_.Write("lone/notifications.json", "{}");
+  r = Replay(first.recordFile, "lone-out");
+  r.saveDir = lone;
+  EXPECT_TRUE(app::RunReplay(r).refused);
+  EXPECT_EQ(ReadFile(fs::path(lone) / "notifications.json"), "{}");
   // An empty folder gets the session's start save and the life it leads to.
   r = Replay(second.recordFile, "played");
   r.saveDir = folder_.File("empty");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -73,9 +74,15 @@ void ReadEndState(const fs::path& session, const fs::path& report, Side& side) {
   if (fs::is_regular_file(report, ec)) {
     std::ifstream in(report);
     const json j = json::parse(in, nullptr, false);
-    if (j.is_object() && j.contains("coins") && j["coins"].contains("end")) side.coins = j["coins"]["end"].get<int>();
-    if (j.is_object() && j.contains("player_level") && j["player_level"].contains("end"))
-      side.playerLevel = j["player_level"]["end"].get<int>();
+    auto end = [&](const char* key) -> std::optional<int> {
+      if (!j.is_object() || !j.contains(key) || !j[key].is_object() || !j[key].contains("end")) return std::nullopt;
+      const json& v = j[key]["end"];
+      if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<int>::min() || v.get<std::int64_t>() > std::numeric_limits<int>::max())
+        return std::nullopt;
+      return static_cast<int>(v.get<std::int64_t>());
+    };
+    side.coins = end("coins");
+    side.playerLevel = end("player_level");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/buildinfo/BuildInfo.h"
 #include "app/replay/Session.h"
@@ -18,9 +19,6 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kSaveFiles[] = {GameHost::kPrefsFile, "prefs.db-wal", "prefs.db-journal", "prefs.db-shm",
-                                  GameHost::kNotificationsFile, GameHost::kClockFile};
-
 bool IsEmptyFolder(const fs::path& dir) {
   std::error_code ec;
   return !fs::exists(dir, ec) || (fs::is_directory(dir, ec) && fs::is_empty(dir, ec));
@@ -29,11 +27,18 @@ bool IsEmptyFolder(const fs::path& dir) {
 // Puts the session's start save in `dir`; a refusal in words, or empty.
 std::string PrepareSave(const fs::path& dir, const std::map<std::string, std::string>& start, bool ours) {
   std::error_code ec;
-  if (!ours && !IsEmptyFolder(dir) && ReadSaveFiles(dir.string()) != start)
+  // Every save file there, a store or not: a lone notification store is somebody's too.
+  std::map<std::string, std::string> there;
+  for (const char* name : kSaveFileNames)
+    if (fs::is_regular_file(dir / name, ec)) {
+      std::ifstream in(dir / name, std::ios::binary);
+      there[name] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+  if (!ours && !IsEmptyFolder(dir) && there != start)
     return "the save folder " + dir.string() +
            " holds another save than the session began with; replay plays only on an empty folder or on the session's own start save";
   fs::create_directories(dir, ec);
-  for (const char* name : kSaveFiles) fs::remove(dir / name, ec);
+  for (const char* name : kSaveFileNames) fs::remove(dir / name, ec);
   for (const auto& [name, bytes] : start) {
     std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
     out << bytes;

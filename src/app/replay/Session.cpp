@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 
 #include "app/buildinfo/BuildInfo.h"
 #include "flow/ActivityManager.h"
@@ -143,6 +144,35 @@ const char* FormatName(int format) {
   return "?";
 }
 
+// The field as a whole number from lo to hi, or a message naming it (a float or an out-of-range
+// number is not converted: that would be undefined).
+std::int64_t Whole(const json& j, const char* key, std::int64_t lo, std::int64_t hi) {
+  const json& v = j.at(key);
+  bool whole = false;
+  std::int64_t n = 0;
+  if (v.is_number_unsigned()) {
+    const std::uint64_t u = v.get<std::uint64_t>();
+    whole = u <= static_cast<std::uint64_t>(hi);
+    n = whole ? static_cast<std::int64_t>(u) : 0;
+  } else if (v.is_number_integer()) {
+    n = v.get<std::int64_t>();
+    whole = true;
+  }
+  if (!whole || n < lo || n > hi) throw std::runtime_error(engine::Str("\"", key, "\" is not a whole number from ", lo, " to ", hi));
+  return n;
+}
+
+// The field as a finite number from lo to hi.
+double Real(const json& j, const char* key, double lo, double hi) {
+  const json& v = j.at(key);
+  if (!v.is_number() || !(v.get<double>() >= lo && v.get<double>() <= hi))
+    throw std::runtime_error(engine::Str("\"", key, "\" is not a number from ", lo, " to ", hi));
+  return v.get<double>();
+}
+
+constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
+
 }  // namespace
 
 std::string CurrentSaveHash() { return SaveHash(CurrentSave()); }
@@ -209,8 +239,8 @@ ordered_json StateDigest::ToJson(const SaveValues& before) const {
 StateDigest StateDigest::FromJson(const json& j, const SaveValues& before) {
   StateDigest d;
   d.scene = j.at("scene").get<std::string>();
-  d.playerLevel = j.at("player_level").get<int>();
-  d.coins = j.at("coins").get<int>();
+  d.playerLevel = static_cast<int>(Whole(j, "player_level", kIntMin, kIntMax));
+  d.coins = static_cast<int>(Whole(j, "coins", kIntMin, kIntMax));
   d.save = before;
   if (auto it = j.find("save_set"); it != j.end())
     for (auto& [key, value] : it->items()) {
@@ -228,14 +258,8 @@ std::map<std::string, std::string> ReadSaveFiles(const std::string& saveDir) {
   std::map<std::string, std::string> out;
   std::error_code ec;
   if (saveDir.empty() || !fs::is_directory(saveDir, ec)) return out;
-  for (const auto& e : fs::directory_iterator(saveDir, ec)) {
-    const std::string name = e.path().filename().string();
-    // The server's lock and probe files are not the save.
-    if (!e.is_regular_file() || name == "lifegame.lock" || name.rfind(".lifegame", 0) == 0 ||
-        (name.size() > 4 && name.substr(name.size() - 4) == ".tmp"))
-      continue;
-    out[name] = ReadFile(e.path());
-  }
+  for (const char* name : kSaveFileNames)
+    if (fs::is_regular_file(fs::path(saveDir) / name, ec)) out[name] = ReadFile(fs::path(saveDir) / name);
   // Only a store makes a save; a folder of leftovers is a fresh one.
   if (!out.count(GameHost::kPrefsFile)) out.clear();
   return out;
@@ -367,9 +391,10 @@ std::string Session::content() const { return header.value("content", ""); }
 HostOptions Session::Host() const {
   HostOptions o;
   const json& h = header.at("host");
+  if (!header.at("seed").is_number_unsigned()) throw std::runtime_error("\"seed\" is not a whole number from 0");
   o.seed = header.at("seed").get<std::uint64_t>();
-  o.frameSeconds = h.at("frame_seconds").get<float>();
-  o.fillRate = h.at("fill_rate").get<double>();
+  o.frameSeconds = static_cast<float>(Real(h, "frame_seconds", 1e-6, 1.0));
+  o.fillRate = Real(h, "fill_rate", 0.0, 1.0);
   o.watchAds = h.at("watch_ads").get<bool>();
   o.country = h.at("country").get<std::string>();
   o.online = h.at("online").get<bool>();
@@ -382,8 +407,8 @@ std::map<std::string, std::string> Session::SaveFiles() const {
   if (auto it = save.find("files"); it != save.end())
     for (auto& [name, text] : it->items()) {
       auto bytes = FromBase64(text.get<std::string>());
-      // Only plain names: an embedded file never lands outside the save folder.
-      if (!bytes || name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..")
+      // Only the save's own file names: an embedded file never lands anywhere else.
+      if (!bytes || std::find(std::begin(kSaveFileNames), std::end(kSaveFileNames), name) == std::end(kSaveFileNames))
         throw SessionError(path + ", line 1: the embedded save file '" + name + "' is not valid");
       out[name] = *bytes;
     }
@@ -417,8 +442,7 @@ Session ReadSession(const std::string& path) {
         s.SaveFiles();
         continue;
       }
-      const std::int64_t frame = j.at("f").get<std::int64_t>();
-      if (frame < 0) fail("a negative frame");
+      const std::int64_t frame = Whole(j, "f", 0, std::numeric_limits<std::int64_t>::max());
       if (auto d = j.find("digest"); d != j.end()) {
         StateDigest digest = StateDigest::FromJson(*d, save);
         digest.frame = frame;
@@ -432,18 +456,19 @@ Session ReadSession(const std::string& path) {
         s.endFault = j.value("fault", "");
         s.endLine = number;
       } else if (j.contains("step")) {
-        if (!j["step"].is_number() || !(j["step"].get<double>() >= 0)) fail("a step that is not a number of seconds");
+        Real(j, "step", 0.0, 1.0);
         s.events.push_back({number, frame, std::move(j)});
       } else if (j.contains("in") && j["in"].is_string()) {
         const std::string kind = j["in"];
         static const char* const kKinds[] = {"pointer", "tap", "type", "scene", "online", "fill_rate", "ad_policy", "ad", "ad_finish", "save"};
         if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds)) fail("unknown input '" + kind + "'");
-        if (kind == "pointer") (void)j.at("held").get<bool>(), (void)j.at("x").get<double>(), (void)j.at("y").get<double>();
+        // Screen points as the host takes them (a drag may leave the screen a little).
+        if (kind == "pointer") (void)j.at("held").get<bool>(), Real(j, "x", -1e6, 1e6), Real(j, "y", -1e6, 1e6);
         if (kind == "tap" || kind == "type") (void)j.at("path").get<std::string>();
         if (kind == "type") (void)j.at("text").get<std::string>();
-        if (kind == "scene") (void)j.at("index").get<int>();
+        if (kind == "scene") Whole(j, "index", kIntMin, kIntMax);
         if (kind == "online") (void)j.at("value").get<bool>();
-        if (kind == "fill_rate") (void)j.at("value").get<double>();
+        if (kind == "fill_rate") Real(j, "value", 0.0, 1.0);
         if (kind == "ad") (void)j.at("outcome").get<std::string>(), (void)j.at("placement").get<std::string>();
         if (kind == "ad_finish") (void)j.at("watched").get<bool>();
         s.events.push_back({number, frame, std::move(j)});

@@ -60,8 +60,13 @@ struct StateDigest {
 // The running game's save, hashed as the session's header keeps it.
 std::string CurrentSaveHash();
 
-// The files of a save folder, as they are: embedded in the session (base64) so that the play
-// starts from the same bytes. Empty for a fresh save.
+// The files a save is made of: the store (with a journal a crashed run may have left), the
+// notification store and the calendar.
+inline constexpr const char* kSaveFileNames[] = {GameHost::kPrefsFile, "prefs.db-wal", "prefs.db-journal", "prefs.db-shm",
+                                                 GameHost::kNotificationsFile, GameHost::kClockFile};
+
+// The save files of a folder, as they are: embedded in the session (base64) so that the play
+// starts from the same bytes. Empty for a fresh save (no store).
 std::map<std::string, std::string> ReadSaveFiles(const std::string& saveDir);
 
 class SessionWriter : public HostRecorder {
