@@ -425,6 +425,21 @@ $('online-toggle').addEventListener('click', () => send({ type: 'online', value:
 $('fill-rate').addEventListener('input', () => { $('fill-rate-value').textContent = Number($('fill-rate').value).toFixed(2); });
 $('fill-rate').addEventListener('change', () => send({ type: 'fill_rate', value: Number($('fill-rate').value) }));
 $('take-control').addEventListener('click', () => send({ type: 'control' }));
+// The session so far (every input, see `lifegame replay`), saved as a file; the server keeps one
+// only when it was started with --record DIR.
+$('download-session').addEventListener('click', async () => {
+  const r = await fetch('/api/session');
+  if (!r.ok) {
+    $('download-state').textContent = await r.text();
+    return;
+  }
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(await r.blob());
+  link.download = `lifegame-session-frame-${state.frame}.jsonl`;
+  link.click();
+  URL.revokeObjectURL(link.href);
+  $('download-state').textContent = '';
+});
 
 // ---------------------------------------------------------------------------------------------
 // The stream.

@@ -54,6 +54,8 @@ void PrintSummary(const AutoplayReport& r, const AutoplayOptions& o) {
               static_cast<long long>(r.frames), r.wallSeconds, r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0.0);
   if (!r.stopped.empty()) std::printf("stopped early: %s\n", r.stopped.c_str());
   std::printf("files: %s/{analytics.jsonl,log.txt,report.json}\n", o.outputFolder.c_str());
+  if (!o.recordFile.empty()) std::printf("session: %s\n", o.recordFile.c_str());
+  if (!r.ok()) std::printf("dashcam: %s/dashcam/{session.jsonl,log.txt}\n", o.outputFolder.c_str());
 }
 
 bool IsChance(double p) { return p >= 0.0 && p <= 1.0; }

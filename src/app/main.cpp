@@ -13,6 +13,7 @@
 #include "SchemaCommand.h"
 #include "buildinfo/BuildInfo.h"
 #include "simulate/Simulate.h"
+#include "replay/ReplayCommand.h"
 #include "web/ServeCommand.h"
 
 int main(int argc, char** argv) {
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   autoplayCmd->add_flag("--stop-at-missing", ao.stopAtMissingScene,
                         "end cleanly when the game asks for a scene the build list lacks");
   autoplayCmd->add_flag("--quiet", autoplay.quiet, "no progress bar and no table, only the summary");
+  autoplayCmd->add_option("--record", ao.recordFile, "write the run's session (every input) to this file");
   app::SetHelpFooter(*autoplayCmd,
                      "  0  every level ended as the bot aimed\n"
                      "  1  a game or content fault (one line: the scene, the frame, what went wrong)\n" + kBadArguments,
@@ -95,10 +97,37 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 1.0))
       ->capture_default_str();
   serveCmd->add_option("--country", serve.country, "country of the ad revenue table")->capture_default_str();
+  serveCmd->add_option("--record", serve.recordDir, "record the session (every input) into this folder");
   app::SetHelpFooter(*serveCmd,
                      "  0  stopped by Ctrl-C, the save written\n"
                      "  1  could not start or serve (the port or the save in use, the page or content missing)\n" + kBadArguments,
                      "lifegame serve --port 0 --save save/");
+
+  app::ReplayOptions replay;
+  CLI::App* replayCmd = cli.add_subcommand("replay", "play a session headless and check it against its digests");
+  replayCmd->add_option("FILE", replay.sessionFile, "session file")->required();
+  replayCmd->add_option("--out", replay.outputFolder, "output folder: analytics.jsonl, log.txt, report.json, save/")->capture_default_str();
+  replayCmd->add_option("--save", replay.saveDir, "play on this save folder (empty, or the session's start save) instead of <out>/save");
+  replayCmd->add_option("--content", replay.contentRoot, "content folder")->capture_default_str();
+  replayCmd->add_flag("--update", replay.update, "play it whole and write the session again with this build's digests");
+  replayCmd->add_flag("--force", replay.force, "play a session of another program or content anyway");
+
+  app::SetHelpFooter(*replayCmd,
+                     "  0  played to its end with every digest as recorded (or re-recorded with --update)\n"
+                     "  1  a digest differs (one line: the frame, the scene, what differs, the last inputs), or the\n"
+                     "     session is refused (another program or content without --force, a corrupt line)\n" +
+                         kBadArguments,
+                     "lifegame replay tests/replays/bot_life_two_rounds.jsonl --out run/");
+
+  app::DiffOptions diff;
+  CLI::App* diffCmd = cli.add_subcommand("diff", "compare the analytics of two run folders or session files");
+  diffCmd->add_option("A", diff.a, "run folder, analytics.jsonl or session file")->required();
+  diffCmd->add_option("B", diff.b, "run folder, analytics.jsonl or session file")->required();
+  diffCmd->add_option("--ignore", diff.ignore, "leave out SERVICE or SERVICE:CALL (repeatable)");
+  diffCmd->add_flag("--time", diff.time, "compare frame and time too");
+  diffCmd->add_option("--content", diff.contentRoot, "content folder (to play session files)")->capture_default_str();
+  app::SetHelpFooter(*diffCmd, "  0  the two streams are equal\n  1  they differ (the first difference and a summary)\n  2  bad arguments, or a side that can't be read\n",
+                     "lifegame diff before/ after/ --ignore mediation");
 
   app::SchemaRequest schema;
   CLI::App* schemaCmd = cli.add_subcommand("schema", "write the JSON Schema of the content format, for editors");
@@ -162,6 +191,8 @@ int main(int argc, char** argv) {
     if (!only.empty()) ao.only = only;
     return app::RunAutoplay(autoplay);
   }
+  if (*replayCmd) return app::RunReplayCommand(replay);
+  if (*diffCmd) return app::RunDiff(diff, std::cout, std::cerr);
   if (*check) return app::RunCheck(checkDir, checkJson);
   if (*prefsCmd) return app::RunPrefs(prefs);
   if (*serveCmd) return app::RunServe(serve);

@@ -8,6 +8,8 @@
 
 #include "app/autoplay/BotSession.h"
 #include "app/buildinfo/BuildInfo.h"
+#include "app/replay/Replay.h"
+#include "app/replay/Session.h"
 #include "flow/ActivityManager.h"
 #include "flow/SceneNames.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -128,12 +130,19 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   bo.acceptOffers = options_.offerChance;
   bo.skipLevelChance = options_.skipLevelChance;
   bo.notLikeChance = options_.notLikeChance;
+  // The session is recorded from before the save opens; without a file asked for it is kept only
+  // when the run fails.
+  const bool writes = !options_.outputFolder.empty();
+  std::optional<SessionWriter> recording;
+  const std::string sessionFile = !options_.recordFile.empty() ? options_.recordFile
+                                  : writes ? (fs::path(options_.outputFolder) / kDashcamSessionFile).string() : std::string();
+  if (!sessionFile.empty()) recording.emplace(sessionFile, ho, "autoplay");
   BotSession session(ho, bo);
   GameHost& host = session.host();
+  if (recording) host.SetRecorder(&*recording);
   bot::Bot& player = session.bot();
 
   AutoplayReport report;
-  const bool writes = !options_.outputFolder.empty();
   const fs::path rowsPath = fs::path(options_.outputFolder) / kRowsFile;
   std::fstream rowsFile;
   if (writes) {
@@ -249,6 +258,14 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   report.gameSeconds = host.gameTime();
   report.realSeconds = host.realTime();
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (recording) {
+    recording->Finish(host, report.fault);
+    if (!report.ok() && writes) KeepDashcam(options_.outputFolder, recording->path(), host.LogTail(GameHost::kLogFramesKept));
+    if (options_.recordFile.empty()) {
+      std::error_code ignored;
+      fs::remove(sessionFile, ignored);
+    }
+  }
   if (writes) {
     const fs::path file = fs::path(options_.outputFolder) / kReportFile;
     rowsFile.flush();

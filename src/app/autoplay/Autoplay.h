@@ -52,6 +52,9 @@ struct AutoplayOptions {
   // Keep every row in the report as well as in report.json. The command line keeps none (it prints
   // them as they come), so that a run of any length stays flat in memory.
   bool keepRows = true;
+  // The session file of the run (every input, see src/app/replay/Session.h). Empty: the run records
+  // to the output folder anyway and keeps it only as the dashcam of a failed run.
+  std::string recordFile;
 };
 
 struct LevelRow {
@@ -103,6 +106,8 @@ class Autoplay {
   static constexpr const char* kRowsFile = "report.rows.jsonl";
   // Plays of one level in a row (retries) after which the run is a fault rather than a loop.
   static constexpr int kMaxReplays = 9;
+  // The session a run records when none is asked for, removed when the run ends well.
+  static constexpr const char* kDashcamSessionFile = "session.part.jsonl";
 
   explicit Autoplay(AutoplayOptions options);
 

@@ -20,6 +20,7 @@ std::string MissingScene(const std::string& line) {
 
 BotSession::BotSession(const HostOptions& host, const bot::BotOptions& bot) : host_(host), bot_(bot) {
   bot_.SetScreenCovered([this] { return host_.services().mediation().showingAd().has_value(); });
+  bot_.SetDevice(&device_);
 }
 
 std::optional<SessionFault> BotSession::Step() {

@@ -29,8 +29,19 @@ class BotSession {
   std::optional<SessionFault> Step();
 
  private:
+  // The bot's finger acts through the host, so that whatever records the host's inputs hears it.
+  struct HostDevice : bot::Device {
+    explicit HostDevice(GameHost& h) : host(h) {}
+    void SetPointer(bool held, engine::Vector2 screen) override { host.SetPointer(held, screen); }
+    bool Click(engine::Button& b) override { return host.Click(b); }
+    bool Click(engine::Toggle& t) override { return host.Click(t); }
+    bool Type(engine::InputField& f, std::string text) override { return host.Type(f, std::move(text)); }
+    GameHost& host;
+  };
+
   GameHost host_;
   bot::Bot bot_;
+  HostDevice device_{host_};
   std::size_t faultsSeen_ = 0;
 };
 

@@ -2,7 +2,12 @@
 
 namespace bot {
 
-void Actions::Apply() { engine::Engine::Current().SetPointer(held_, position_); }
+void Actions::Apply() {
+  if (device_)
+    device_->SetPointer(held_, position_);
+  else
+    engine::Engine::Current().SetPointer(held_, position_);
+}
 
 void Actions::PointerDown(engine::Vector2 screen) {
   releaseNextFrame_ = false;
@@ -35,8 +40,10 @@ void Actions::BeforeFrame() {
   Apply();
 }
 
-bool Actions::Click(engine::Button& button) { return button.Click(); }
-bool Actions::Click(engine::Toggle& toggle) { return toggle.Click(); }
-bool Actions::Type(engine::InputField& field, std::string text) { return field.Submit(std::move(text)); }
+bool Actions::Click(engine::Button& button) { return device_ ? device_->Click(button) : button.Click(); }
+bool Actions::Click(engine::Toggle& toggle) { return device_ ? device_->Click(toggle) : toggle.Click(); }
+bool Actions::Type(engine::InputField& field, std::string text) {
+  return device_ ? device_->Type(field, std::move(text)) : field.Submit(std::move(text));
+}
 
 }  // namespace bot

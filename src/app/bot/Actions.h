@@ -13,6 +13,17 @@
 
 namespace bot {
 
+// Where the finger's actions go. Without one they go straight to the running engine and its UI; a host
+// that keeps a record of every input puts itself in between (BotSession hands the bot its GameHost).
+class Device {
+ public:
+  virtual ~Device() = default;
+  virtual void SetPointer(bool held, engine::Vector2 screen) = 0;
+  virtual bool Click(engine::Button& button) = 0;
+  virtual bool Click(engine::Toggle& toggle) = 0;
+  virtual bool Type(engine::InputField& field, std::string text) = 0;
+};
+
 class Actions {
  public:
   static constexpr engine::Vector2 kScreenCentre{540.f, 960.f};
@@ -37,6 +48,9 @@ class Actions {
   // Called by the bot before each frame: a tap's release comes one frame after its press.
   void BeforeFrame();
 
+  // Null: straight to the engine.
+  void SetDevice(Device* device) { device_ = device; }
+
  private:
   void Apply();
 
@@ -44,6 +58,7 @@ class Actions {
   bool releaseNextFrame_ = false;
   engine::Vector2 position_ = kScreenCentre;
   std::int64_t taps_ = 0;
+  Device* device_ = nullptr;
 };
 
 }  // namespace bot

@@ -73,6 +73,8 @@ class Bot {
 
   // What covers the whole screen so that nothing can be tapped (a full-screen ad): the bot waits.
   void SetScreenCovered(std::function<bool()> covered) { screenCovered_ = std::move(covered); }
+  // Where the bot's finger acts (see Actions); null: straight to the engine.
+  void SetDevice(Device* device) { input_.SetDevice(device); }
 
   // The aim of the next visits (a run with --only plays one visit with its aim).
   void SetAim(Aim aim) { options_.aim = aim; }

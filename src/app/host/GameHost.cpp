@@ -22,6 +22,9 @@
 #include "platform/services/BuildSettings.h"
 #include "platform/services/ServiceError.h"
 #include "platform/services/WallClock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Toggle.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -205,7 +208,13 @@ GameHost::Sink::~Sink() {
 }
 
 bool GameHost::LoadScene(int buildIndex) {
-  if (!engine::SceneManager::GetBuildEntry(buildIndex)) return false;
+  const engine::BuildEntry* entry = engine::SceneManager::GetBuildEntry(buildIndex);
+  HostInput in{HostInput::Kind::LoadScene};
+  in.index = buildIndex;
+  in.text = entry ? entry->name : std::string();
+  in.ok = entry != nullptr;
+  Heard(std::move(in));
+  if (!entry) return false;
   engine::SceneManager::LoadScene(buildIndex);
   return true;
 }
@@ -221,7 +230,9 @@ bool GameHost::OfflineAt(std::int64_t frame) const {
   return false;
 }
 
-void GameHost::Tick() {
+void GameHost::Tick() { Tick(options_.frameSeconds); }
+
+void GameHost::Tick(float dt) {
   if (!options_.offline.empty()) {
     // The schedule only switches at a span's edges, so a SetOnline from elsewhere holds in between.
     const bool off = OfflineAt(engine_->frameCount() + 1);
@@ -236,8 +247,90 @@ void GameHost::Tick() {
     s.frame = engine_->frameCount() + 1;
     s.scene = activeSceneName();
   }
-  engine_->Tick(options_.frameSeconds);
+  if (log_.file) {
+    if (logFrameStarts_.size() > static_cast<std::size_t>(kLogFramesKept)) logFrameStarts_.pop_front();
+    logFrameStarts_.push_back(logBytes_);
+  }
+  engine_->Tick(dt);
   FlushLog();
+  if (recorder_) recorder_->OnFrameEnd(*this, dt);
+}
+
+void GameHost::Heard(HostInput input) {
+  if (!recorder_) return;
+  input.frame = frame();
+  recorder_->OnInput(input);
+}
+
+void GameHost::SetPointer(bool held, engine::Vector2 screen) {
+  HostInput in{HostInput::Kind::Pointer};
+  in.held = held;
+  in.at = screen;
+  Heard(std::move(in));
+  engine_->SetPointer(held, screen);
+}
+
+// The path is taken before the tap, which may change the hierarchy.
+bool GameHost::Click(engine::Button& button) {
+  HostInput in{HostInput::Kind::Click};
+  if (recorder_) in.path = ElementPath(button.gameObject());
+  const bool ok = button.Click();
+  in.ok = ok;
+  Heard(std::move(in));
+  return ok;
+}
+
+bool GameHost::Click(engine::Toggle& toggle) {
+  HostInput in{HostInput::Kind::Click};
+  if (recorder_) in.path = ElementPath(toggle.gameObject());
+  const bool ok = toggle.Click();
+  in.ok = ok;
+  Heard(std::move(in));
+  return ok;
+}
+
+bool GameHost::Type(engine::InputField& field, std::string text) {
+  HostInput in{HostInput::Kind::Type};
+  if (recorder_) in.path = ElementPath(field.gameObject());
+  in.text = text;
+  const bool ok = field.Submit(std::move(text));
+  in.ok = ok;
+  Heard(std::move(in));
+  return ok;
+}
+
+bool GameHost::FinishAd(bool watchedToEnd) {
+  const bool ok = services_->mediation().FinishShowingAd(watchedToEnd);
+  HostInput in{HostInput::Kind::AdFinish};
+  in.flag = watchedToEnd;
+  in.ok = ok;
+  Heard(std::move(in));
+  return ok;
+}
+
+void GameHost::SetAdPolicy(engine::AdViewPolicy policy, std::string name) {
+  HostInput in{HostInput::Kind::AdPolicy};
+  in.text = std::move(name);
+  Heard(std::move(in));
+  services_->mediation().SetViewPolicy([this, policy = std::move(policy)](const engine::AdView& view) {
+    const engine::AdViewDecision d = policy(view);
+    HostInput heard{HostInput::Kind::AdDecision};
+    heard.text = view.placement;
+    heard.format = static_cast<int>(view.format);
+    heard.outcome = static_cast<int>(d.outcome);
+    heard.flag = d.click;
+    Heard(std::move(heard));
+    return d;
+  });
+}
+
+std::string GameHost::LogTail(int frames) const {
+  if (!log_.file || logFrameStarts_.empty()) return {};
+  const std::size_t keep = std::min<std::size_t>(static_cast<std::size_t>(std::max(frames, 1)), logFrameStarts_.size());
+  const long from = logFrameStarts_[logFrameStarts_.size() - keep];
+  std::ifstream in(fs::path(options_.outputFolder) / kLogFile, std::ios::binary);
+  in.seekg(from);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void GameHost::FlushLog() {
@@ -246,6 +339,7 @@ void GameHost::FlushLog() {
   if (log_.pending.empty()) return;
   std::fwrite(log_.pending.data(), 1, log_.pending.size(), log_.file.get());
   std::fflush(log_.file.get());
+  logBytes_ += static_cast<long>(log_.pending.size());
   log_.pending.clear();
 }
 
@@ -258,7 +352,12 @@ std::string GameHost::activeSceneName() const {
   return scene && scene->buildIndex >= 0 ? scene->name : std::string();
 }
 
-void GameHost::SetOnline(bool online) { services_->SetOnline(online); }
+void GameHost::SetOnline(bool online) {
+  HostInput in{HostInput::Kind::Online};
+  in.flag = online;
+  Heard(std::move(in));
+  services_->SetOnline(online);
+}
 
 void GameHost::SetWatchAds(bool watch) { SetViewChances(watch ? 1.0 : 0.0, clickChance_); }
 
@@ -266,7 +365,10 @@ void GameHost::SetViewChances(double watch, double click) {
   watchChance_ = std::clamp(watch, 0.0, 1.0);
   clickChance_ = std::clamp(click, 0.0, 1.0);
   viewRandom_ = options_.seed ^ 0x5EE5A11ADull;
-  services_->mediation().SetViewPolicy([this](const engine::AdView& view) {
+  // Through the host's policy, so that a session records every decision; a sure viewer or closer is
+  // named as such.
+  const char* name = clickChance_ > 0.0 ? "chances" : watchChance_ >= 1.0 ? "watch" : watchChance_ <= 0.0 ? "close" : "chances";
+  SetAdPolicy([this](const engine::AdView& view) {
     // splitmix64; a chance of 0 or 1 draws nothing, so a sure viewer's runs need no draws at all.
     auto chance = [this](double p) {
       if (p <= 0.0) return false;
@@ -280,17 +382,21 @@ void GameHost::SetViewChances(double watch, double click) {
     d.outcome = chance(watchChance_) ? engine::AdViewOutcome::WatchToEnd : engine::AdViewOutcome::CloseEarly;
     d.click = view.format == engine::AdFormat::Rewarded && chance(clickChance_);
     return d;
-  });
+  }, name);
 }
 
 void GameHost::SetFillRate(double fillRate) {
   fillRate_ = std::clamp(fillRate, 0.0, 1.0);
+  HostInput in{HostInput::Kind::FillRate};
+  in.value = fillRate_;
+  Heard(std::move(in));
   engine::ServiceSettings s = services_->settings();
   s.fillRate = fillRate_;
   services_->mediation().Configure(s, revenueTable_.empty() ? engine::RevenueTable{} : engine::RevenueTable::Load(revenueTable_));
 }
 
 void GameHost::Save() {
+  Heard(HostInput{HostInput::Kind::Save});
   FlushLog();
   engine::PlayerPrefs::Save();
   SaveClock();

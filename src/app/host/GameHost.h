@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,8 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "app/host/HostRecorder.h"
 #include "platform/core/Core.h"
 #include "platform/services/ServiceHost.h"
+
+namespace engine {
+class Button;
+class InputField;
+class Toggle;
+}  // namespace engine
 
 namespace app {
 
@@ -105,8 +113,9 @@ class GameHost {
   bool LoadScene(int buildIndex);
   bool LoadScene(const std::string& name);
 
-  // One frame of the fixed frame time.
+  // One frame of the fixed frame time (or of `dt` real seconds: a replay of a session that had other steps).
   void Tick();
+  void Tick(float dt);
   std::int64_t frame() const;
   double gameTime() const;  // game seconds (stops while the time scale is 0)
   double realTime() const;  // unscaled seconds
@@ -130,10 +139,33 @@ class GameHost {
   // Writes the preference store and the calendar now (also done when the host closes).
   void Save();
 
+  // The player's inputs. Whoever plays hands them to the game here, so that a recorder hears every
+  // one: the pointer (it takes effect in the next frame), a tap on a button or a toggle, a text typed
+  // into a field (each returns whether the element took it), an ad held on screen finished.
+  void SetPointer(bool held, engine::Vector2 screen);
+  bool Click(engine::Button& button);
+  bool Click(engine::Toggle& toggle);
+  bool Type(engine::InputField& field, std::string text);
+  bool FinishAd(bool watchedToEnd);
+  // Decides every full-screen ad from now on (SetWatchAds is one such policy); each decision is
+  // recorded. `name` says what kind of policy it is in the record.
+  void SetAdPolicy(engine::AdViewPolicy policy, std::string name = "custom");
+
+  // Hears every input and frame from now on (null: none). The recorder outlives its use.
+  void SetRecorder(HostRecorder* recorder) {
+    recorder_ = recorder;
+    if (recorder_) recorder_->OnAttach(*this);
+  }
+  HostRecorder* recorder() const { return recorder_; }
+  // The last `frames` frames of log.txt (fewer when the run is shorter); empty without a log file.
+  std::string LogTail(int frames) const;
+  static constexpr int kLogFramesKept = 300;
+
  private:
   void SaveClock() const;
   void FlushLog();
   bool OfflineAt(std::int64_t frame) const;
+  void Heard(HostInput input);
 
   HostOptions options_;
   double watchChance_ = 0.0;
@@ -165,6 +197,10 @@ class GameHost {
     std::string pending;
   };
   LogFile log_;
+  HostRecorder* recorder_ = nullptr;
+  // Where each of the last frames began in log.txt, oldest first.
+  std::deque<long> logFrameStarts_;
+  long logBytes_ = 0;
   Sink faultSink_;
   Sink fileSink_;
 };

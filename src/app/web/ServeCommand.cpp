@@ -12,6 +12,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/replay/Session.h"
 #include "app/web/WebGame.h"
 #include "app/web/WebServer.h"
 #include "platform/text/PrintableText.h"
@@ -96,6 +97,18 @@ int RunServe(const ServeRequest& r) {
     o.host.fillRate = r.fillRate;
     o.host.country = r.country;
     o.startScene = r.scene;
+    // The session is recorded from before the game opens the save.
+    std::optional<SessionWriter> recording;
+    if (!r.recordDir.empty()) {
+      // One file per serve: an earlier session of the same seed is kept.
+      std::string file = (fs::path(r.recordDir) / ("session-" + std::to_string(o.host.seed) + ".jsonl")).string();
+      for (int n = 2; fs::exists(file); ++n)
+        file = (fs::path(r.recordDir) / ("session-" + std::to_string(o.host.seed) + "-" + std::to_string(n) + ".jsonl")).string();
+      recording.emplace(file, o.host, "serve");
+      o.recorder = &*recording;
+      o.sessionSnapshot = [&recording](GameHost& host) { return recording->Snapshot(host); };
+      std::cout << "lifegame serve: recording the session to " << PrintableText(file) << std::endl;
+    }
     web::WebGame game(o);
     web::WebServer server(game, webRoot);
     const int port = server.Bind(r.port);
@@ -126,6 +139,7 @@ int RunServe(const ServeRequest& r) {
     game.Stop();
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
+    if (recording) recording->Finish(game.host(), "");
     std::cout << "lifegame serve: stopped at frame " << game.frame() << "; the save is written" << std::endl;
   } catch (const HostError& e) {
     std::cerr << "serve: " << e.what() << "\n";

@@ -16,6 +16,7 @@ struct ServeRequest {
   std::uint64_t seed = 0;   // 0: from the clock
   double fillRate = 1.0;
   std::string country = "US";
+  std::string recordDir;  // the session is recorded into this folder; empty: none
 };
 
 // The folder the page is served from when none is given.

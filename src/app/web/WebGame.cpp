@@ -76,12 +76,15 @@ bool ReadString(const json& body, const char* key, std::string& out, std::size_t
 
 WebGame::WebGame(WebGameOptions options) : options_(std::move(options)) {
   host_ = std::make_unique<app::GameHost>(options_.host);
+  host_->SetRecorder(options_.recorder);
   // A person decides every full-screen ad: it stays on the page until watched or closed there.
-  host_->services().mediation().SetViewPolicy([](const engine::AdView&) {
-    engine::AdViewDecision d;
-    d.outcome = engine::AdViewOutcome::Hold;
-    return d;
-  });
+  host_->SetAdPolicy(
+      [](const engine::AdView&) {
+        engine::AdViewDecision d;
+        d.outcome = engine::AdViewOutcome::Hold;
+        return d;
+      },
+      "hold");
   json scenes = json::array();
   for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
     if (const engine::BuildEntry* e = engine::SceneManager::GetBuildEntry(i)) scenes.push_back({{"index", i}, {"name", e->name}});
@@ -166,13 +169,12 @@ void WebGame::RunCommands() {
 void WebGame::ApplyPointer() {
   // One change of the press per frame: a press and its release sent within one frame still make a
   // tap the game sees. Moves in between are merged.
-  engine::Engine& engine = host_->engine();
   while (!pointer_.empty()) {
     const PointerEvent e = pointer_.front();
     const bool change = e.down != pressed_;
     pointer_.pop_front();
     pressed_ = e.down;
-    engine.SetPointer(pressed_, e.at);
+    host_->SetPointer(pressed_, e.at);
     if (change) break;
   }
 }
@@ -369,6 +371,13 @@ CommandResult WebGame::RunOnGame(Action action) {
   return result.get();
 }
 
+std::optional<std::string> WebGame::SessionSnapshot() {
+  if (!options_.sessionSnapshot) return std::nullopt;
+  const CommandResult r = RunOnGame([this](app::GameHost& host) { return CommandResult{200, options_.sessionSnapshot(host)}; });
+  if (r.status != 200) return std::nullopt;
+  return r.message;
+}
+
 CommandResult WebGame::Command(const json& body) {
   if (!body.is_object()) return Refused(400, "a command is a JSON object");
   std::string tab, type;
@@ -409,16 +418,16 @@ CommandResult WebGame::Command(const json& body) {
     if (!ReadString(body, "id", id, 32)) return Refused(400, "a tap names the element (\"id\")");
     if (type == "type" && !ReadString(body, "text", text, kMaxTextInput))
       return Refused(400, "a typed text is a string of at most " + std::to_string(kMaxTextInput) + " bytes");
-    return RunOnGame([id, text, type](app::GameHost&) -> CommandResult {
+    return RunOnGame([id, text, type](app::GameHost& host) -> CommandResult {
       engine::GameObject* go = FindObjectById(id);
       if (!go || !go->activeInHierarchy()) return Refused(404, "no element '" + id + "' on the screen");
       if (type == "type") {
         auto* field = go->GetComponent<engine::InputField>();
         if (!field) return Refused(404, "element '" + id + "' is not a text field");
-        return field->Submit(text) ? CommandResult{} : Refused(409, "the text field takes no input now");
+        return host.Type(*field, text) ? CommandResult{} : Refused(409, "the text field takes no input now");
       }
-      if (auto* b = go->GetComponent<engine::Button>()) return b->Click() ? CommandResult{} : Refused(409, "the button takes no tap now");
-      if (auto* t = go->GetComponent<engine::Toggle>()) return t->Click() ? CommandResult{} : Refused(409, "the toggle takes no tap now");
+      if (auto* b = go->GetComponent<engine::Button>()) return host.Click(*b) ? CommandResult{} : Refused(409, "the button takes no tap now");
+      if (auto* t = go->GetComponent<engine::Toggle>()) return host.Click(*t) ? CommandResult{} : Refused(409, "the toggle takes no tap now");
       return Refused(404, "element '" + id + "' is not a button or a toggle");
     });
   }
@@ -451,7 +460,7 @@ CommandResult WebGame::Command(const json& body) {
     if (!ReadString(body, "action", action, 8) || (action != "watch" && action != "close"))
       return Refused(400, "an ad command is watch or close");
     return RunOnGame([action](app::GameHost& host) {
-      return host.services().mediation().FinishShowingAd(action == "watch") ? CommandResult{} : Refused(409, "no ad is playing");
+      return host.FinishAd(action == "watch") ? CommandResult{} : Refused(409, "no ad is playing");
     });
   }
   return Refused(400, "unknown command type '" + type + "'");

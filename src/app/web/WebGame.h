@@ -39,6 +39,10 @@ struct WebGameOptions {
   std::string startScene;
   // Real time per frame; zero runs frames back to back (tests).
   std::chrono::microseconds framePace{16667};
+  // Hears every input of the game from its first (a session being recorded); null: none.
+  app::HostRecorder* recorder = nullptr;
+  // The session so far as a file to download (on the game thread); null: not recorded.
+  std::function<std::string(app::GameHost&)> sessionSnapshot;
 };
 
 // The answer to a command: an HTTP status and one line for the person or the test.
@@ -75,8 +79,13 @@ class WebGame {
   // A command from a tab, as sent by the page (see web/player.js). Waits for the game thread.
   CommandResult Command(const nlohmann::json& body);
 
+  // The session recorded so far, for "Download this session"; none when the game is not recorded.
+  std::optional<std::string> SessionSnapshot();
+
   // For tests and the command line.
   std::int64_t frame() const { return frame_.load(); }
+  // The host, for the command line once the game has stopped.
+  app::GameHost& host() { return *host_; }
   std::optional<std::string> controller() const;
 
  private:

@@ -456,6 +456,14 @@ void WebServer::Impl::Routes() {
         [this, id = *tab](bool) { game_.Disconnect(id); });
   });
 
+  // "Download this session": the session recorded so far, as a file.
+  s.Get("/api/session", [this](const httplib::Request&, httplib::Response& res) {
+    const std::optional<std::string> session = game_.SessionSnapshot();
+    if (!session) return Answer(res, 404, "this game is not recorded (start lifegame serve with --record DIR)");
+    res.set_header("Content-Disposition", "attachment; filename=\"session.jsonl\"");
+    res.set_content(*session, "application/x-ndjson");
+  });
+
   s.Post("/api/command", [this](const httplib::Request& req, httplib::Response& res) {
     if (req.get_header_value("Content-Type").rfind("application/json", 0) != 0)
       return Answer(res, 415, "a command is sent as application/json");
