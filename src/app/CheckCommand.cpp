@@ -13,7 +13,9 @@
 
 namespace app {
 
-int RunCheck(const std::string& dir) {
+int RunCheck(const std::string& dir) { return RunCheck(dir, std::cout); }
+
+int RunCheck(const std::string& dir, std::ostream& out) {
   namespace fs = std::filesystem;
   const fs::path root(dir);
   // Whatever lies at these paths is checked, a broken link too; only an absent one is skipped.
@@ -53,7 +55,7 @@ int RunCheck(const std::string& dir) {
                        return std::string();
                      }});
   }
-  return engine::content::RunCheck(dir, std::cout, extra);
+  return engine::content::RunCheck(dir, out, extra);
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +29,11 @@
 
 namespace app {
 
+class SaveLock;
+
+// A two-letter country code in capitals ("US"), as the ad revenue table is keyed.
+bool IsCountryCode(const std::string& code);
+
 // A run that cannot start: a save that is not a store, an output folder that cannot be written,
 // content that does not load. The message is one line naming the file and what is wrong.
 class HostError : public std::runtime_error {
@@ -38,8 +44,14 @@ class HostError : public std::runtime_error {
 struct HostOptions {
   std::string contentRoot = "content";
   // The save: prefs.db (the preference store), notifications.json and clock.json in this folder.
-  // Empty: an in-memory store and nothing kept.
+  // Empty: an in-memory store and nothing kept. The host holds the folder's SaveLock while it
+  // lives: a second process on the same save is refused.
   std::string saveDir;
+  // What the host runs for ("autoplay", "serve"), named to a process refused the same save.
+  std::string command = "game";
+  // Hears each write of the save that failed (also those of closing, which cannot throw), with the
+  // line that says why; the save keeps what the last good write left.
+  std::function<void(const std::string&)> onSaveFault;
   // analytics.jsonl and log.txt go here. Empty: the record stays in memory and the log is not kept.
   std::string outputFolder;
   std::uint64_t seed = 1;
@@ -105,17 +117,23 @@ class GameHost {
   // The name of the active scene ("" before the first load).
   std::string activeSceneName() const;
 
-  // Writes the preference store and the calendar now (also done when the host closes).
+  // Writes the preference store and the calendar now (also done when the host closes). Throws
+  // HostError naming the file when a write fails (a full disk); the files keep what the last good
+  // write left, and the values stay in memory for the next try.
   void Save();
 
  private:
   void SaveClock() const;
+  // A write of the save failed: tells onSaveFault.
+  void SaveFailed(const std::string& message) const;
   void FlushLog();
 
   HostOptions options_;
   bool watchAds_ = false;
   double fillRate_ = 1.0;
   std::string revenueTable_;
+  // Declared before the engine, so that it is let go only after the engine's last commit.
+  std::unique_ptr<SaveLock> lock_;
   std::unique_ptr<engine::Engine> engine_;
   engine::ServiceHost* services_ = nullptr;
   std::vector<HostFault> faults_;
