@@ -24,6 +24,7 @@ namespace {
 // refused here, before it opens the file.
 struct Held {
   std::mutex mutex;
+  pid_t owner = 0;  // a child made by fork inherits the list but none of the locks
   std::set<std::pair<dev_t, ino_t>> files;
 };
 Held& HeldFiles() {
@@ -72,6 +73,10 @@ SaveLock::SaveLock(const std::string& dir, const std::string& command) {
   };
   Held& held = HeldFiles();
   std::lock_guard<std::mutex> guard(held.mutex);
+  if (held.owner != ::getpid()) {
+    held.files.clear();
+    held.owner = ::getpid();
+  }
   struct stat before {};
   if (::stat(path_.c_str(), &before) == 0 && held.files.contains({before.st_dev, before.st_ino})) {
     throw SaveInUse("this lifegame (pid " + std::to_string(::getpid()) + ") already uses the save " +
