@@ -171,14 +171,25 @@ TEST_F(AutoplayCommand, ContentThatDoesNotCheckIsRefusedWithOneLineBeforeTheSave
     const char* file;
     const char* from;
     const char* to;
-    const char* says;
+    std::vector<std::string> says;
   };
+  const std::string noLine = R"("_finishLine": null)";
+  const std::string unset = "': _finishLine is not set";
   const Case cases[] = {
-      {"a finish line left null", "scenes/weighing.json", R"("_finishLine": "@finishLine")", R"("_finishLine": null)",
-       "weighing.json: RunnerTypeController 'Player': _finishLine is not set"},
+      // Each level controller below ends its level only at its finish line.
+      {"a runner's finish line left null", "scenes/weighing.json", R"("_finishLine": "@finishLine")", noLine.c_str(),
+       {"weighing.json: RunnerTypeController 'Player" + unset}},
+      {"a tap-to-move finish line left null", "scenes/mobile_watch.json", R"("_finishLine": "@finishLine:Transform")",
+       noLine.c_str(), {"mobile_watch.json: TapToMoveTypeController '", unset}},
+      {"a corridor's finish line left null", "scenes/school_corridor.json",
+       R"("_finishLine": "@finishLine:Transform")", noLine.c_str(),
+       {"school_corridor.json: SchoolCorridor::PlayerMover '", unset}},
+      {"a wedding walk's finish line left null", "scenes/just_married.json",
+       R"("_finishLine": "@finishLine:Transform")", noLine.c_str(),
+       {"just_married.json: JustMarried::PlayerController '", unset}},
       {"level settings without slot 0's record", "assets/flow/level_settings.json",
        R"({"LevelName": "birth_1", "CoinsCount": 20, "InitSliderValue": 0.0},)", "",
-       "hold 23 LevelInitSettings records"},
+       {"hold 23 LevelInitSettings records"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,9 +204,21 @@ TEST_F(AutoplayCommand, ContentThatDoesNotCheckIsRefusedWithOneLineBeforeTheSave
     const Ran r = RunInPipe("autoplay --levels 1 --content '" + content + "' " + SaveArgs());
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, ::testing::StartsWith("lifegame autoplay: the content does not check: " + content));
-    EXPECT_THAT(r.output, ::testing::HasSubstr(c.says));
+    for (const std::string& says : c.says) EXPECT_THAT(r.output, ::testing::HasSubstr(says));
     EXPECT_EQ(Lines(r.output), 1u) << r.output;
     EXPECT_FALSE(fs::exists(save_));
+  }
+}
+
+TEST_F(AutoplayCommand, ServeChecksItsCountryAsAutoplayDoes) {
+  const std::string web = FakeWebRoot(folder_);
+  for (const char* country : {"usa", "us", "U1", ""}) {
+    const Ran r = RunInPipe("serve --port 0 --web " + web + " --save " + save_ + " --country '" + country + "'");
+    EXPECT_EQ(r.exitCode, 2) << country;
+    EXPECT_THAT(r.output, ::testing::StartsWith("serve: --country must be a two-letter country code such as US, got '" +
+                                                std::string(country) + "'"));
+    EXPECT_EQ(Lines(r.output), 1u) << r.output;
+    EXPECT_FALSE(fs::exists(save_)) << country;
   }
 }
 
