@@ -266,14 +266,29 @@ bool HoldsAStore(const std::string& path) {
   return false;
 }
 
+// Whether a -wal can hold a commit: it is longer than its 32-byte header and the header is a WAL's.
+// One that is not (a run killed after it began the -wal and before its first frame) adds nothing
+// to the main file, as SQLite's own recovery finds; and a reader that must not write the -shm
+// would wait on it for ten seconds and then answer "locking protocol", with a sound save.
+bool WalHoldsFrames(const std::string& wal) {
+  std::FILE* file = std::fopen(wal.c_str(), "rb");
+  if (file == nullptr) return false;
+  unsigned char header[33];
+  const std::size_t n = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  const std::uint32_t magic = (std::uint32_t{header[0]} << 24) | (std::uint32_t{header[1]} << 16) |
+                              (std::uint32_t{header[2]} << 8) | header[3];
+  return n == sizeof header && (magic & 0xFFFFFFFEu) == 0x377F0682u;
+}
+
 // Reads and checks an existing file without writing to it or creating anything beside it. Without
-// a -wal file the main file is the whole store, and an immutable connection reads it with no locks.
-// With one (a running game, or a run that crashed) only a WAL reader sees its commits; with
-// readonly_shm it reads the -shm file without writing it. A -wal without its -shm needs a reader
-// that makes one: only when `forWriting`, since the file is written next anyway.
+// a -wal that holds frames the main file is the whole store, and an immutable connection reads it
+// with no locks. With one (a running game, or a run that crashed) only a WAL reader sees its
+// commits; with readonly_shm it reads the -shm file without writing it. A -wal without its -shm
+// needs a reader that makes one: only when `forWriting`, since the file is written next anyway.
 Values ReadValues(const std::string& path, bool forWriting) {
   std::error_code ec;
-  const bool hasWal = fs::exists(path + "-wal", ec);
+  const bool hasWal = fs::exists(path + "-wal", ec) && WalHoldsFrames(path + "-wal");
   const bool hasShm = fs::exists(path + "-shm", ec);
   if (hasWal && !hasShm && !forWriting) {
     ThrowFailed(path, "cannot be read without writing beside it",

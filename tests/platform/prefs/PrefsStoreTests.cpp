@@ -455,6 +455,15 @@ std::map<std::string, std::string> Listed(const std::vector<PrefsStore::Entry>& 
 
 TEST(PrefsStore, ReadingChangesNoByteOnDiskAndCreatesNoFile) {
   const std::map<std::string, std::string> saved = {{"level", "7"}, {"name", "Ann"}};
+  const auto headerOnlyWal = [](const TempFolder&, const std::string& file) {
+    {
+      auto store = PrefsStore::OpenFile(file);
+      store->SetInt("level", 7);
+      store->SetString("name", "Ann");
+    }
+    LeaveACrashedRun(file, 8);
+    fs::resize_file(file + "-wal", 32);  // the header alone
+  };
   struct Case {
     const char* name;
     std::function<void(const TempFolder&, const std::string& file)> make;
@@ -473,6 +482,8 @@ TEST(PrefsStore, ReadingChangesNoByteOnDiskAndCreatesNoFile) {
        saved},
       {"a crashed run's -wal and -shm", [](const TempFolder&, const std::string& file) { LeaveACrashedRun(file); },
        saved},
+      // A reader that may not write the -shm took ten seconds over this one and then failed.
+      {"a run killed after it began its -wal and before the first frame", headerOnlyWal, saved},
       {"a closed store, read-only",
        [](const TempFolder& folder, const std::string& file) {
          {
@@ -504,6 +515,12 @@ TEST(PrefsStore, ReadingChangesNoByteOnDiskAndCreatesNoFile) {
     }
     fs::permissions(save.folder.path(), fs::perms::owner_all);
     EXPECT_TRUE(Snapshot(save.folder.path()) == save.before) << "a file changed or appeared";
+  }
+
+  // The game's own open of such a save goes on from the main file.
+  {
+    const MadeSave save(headerOnlyWal);
+    EXPECT_EQ(Listed(PrefsStore::OpenFile(save.file)->Entries()), saved);
   }
 
   // A -wal whose -shm is gone can't be read without making one: a fault, and nothing changes.
