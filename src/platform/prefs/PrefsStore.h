@@ -11,9 +11,9 @@
 //   read-only connection first (the SQLite header marks, the schema exactly as the store makes it,
 //   an integrity check, every value) and throws PrefsError naming the file and the reason.
 // - Opening or reading a file retries, for at most PrefsOptions::lockWait, while SQLite answers
-//   busy, locked or "locking protocol" (another connection holds a lock, or a killed run left its
-//   WAL index for the next one to take in); only then is such an answer a failure. A damaged file
-//   is refused at once.
+//   busy, locked or "locking protocol" (another connection holds a lock, or is taking in the -wal
+//   of a run that was killed); only then is such an answer a failure. A damaged file is refused at
+//   once. A -wal that holds no frame (a run killed as it began one) adds nothing and is passed by.
 // - A commit waits for a lock that another connection holds (a `lifegame prefs` command, a second
 //   game) for at most PrefsOptions::lockWait; TryCommit, which the frame loop uses, for at most
 //   frameLockWait, and then leaves the changes pending for the next try.
