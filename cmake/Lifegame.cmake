@@ -1,10 +1,20 @@
 # Shared build rules for the project's own targets.
 
+# Warnings as errors are for CI and the team's builds (scripts/build.sh turns this on); a build a
+# user makes with another compiler or another version only shows them.
+option(LIFEGAME_WERROR "Treat compiler warnings as errors" OFF)
+
 function(lg_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  # GCC 12 reports false -Wrestrict overlaps inside std::string at -O2 and above (GCC bug 105329).
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(LIFEGAME_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  # GCC 12 reports false -Wrestrict overlaps inside std::string at -O2 and above (GCC bug 105329),
+  # and in optimized builds false -Warray-bounds and -Wstringop-overflow on the inlined memcpy of a
+  # string built with operator+: with these as errors a Release build of the tests fails on sound code.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict
+      $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow>)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()

@@ -2,14 +2,16 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 
+#include "CheckCommand.h"
 #include "app/autoplay/ProgressLine.h"
 #include "app/host/GameHost.h"
 #include "platform/content/BuildList.h"
 #include "platform/content/ContentError.h"
+#include "platform/text/PrintableText.h"
 
 namespace app {
 namespace {
@@ -34,6 +36,21 @@ class ProgressBar {
  private:
   ProgressLine line_;
 };
+
+// The faults `lifegame check` finds in the content, without its "ok" lines and its summary.
+std::vector<std::string> ContentFaults(const std::string& contentRoot) {
+  std::ostringstream out;
+  if (RunCheck(contentRoot, out) == 0) return {};
+  std::vector<std::string> faults;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t ok = line.rfind(": ok");
+    const bool fine = ok != std::string::npos && (ok + 4 == line.size() || line.compare(ok + 4, 2, " (") == 0);
+    if (!fine && line.rfind("checked ", 0) != 0) faults.push_back(line);
+  }
+  if (faults.empty()) faults.push_back(contentRoot + ": the content check failed");
+  return faults;
+}
 
 void PrintHeader() {
   std::printf("%6s %4s  %-22s %-6s %-5s %7s %5s %4s %8s\n", "level", "slot", "scene", "aim", "end", "coins", "gift", "ads",
@@ -100,8 +117,7 @@ int RunAutoplay(const AutoplayRequest& request) {
   if (!(o.fillRate >= 0.0 && o.fillRate <= 1.0)) return BadArgument("--fill-rate must be from 0 to 1, got " + std::to_string(o.fillRate));
   if (!(o.offerChance >= 0.0 && o.offerChance <= 1.0))
     return BadArgument("--offer-chance must be from 0 to 1, got " + std::to_string(o.offerChance));
-  if (o.country.size() != 2 || !std::isupper(static_cast<unsigned char>(o.country[0])) ||
-      !std::isupper(static_cast<unsigned char>(o.country[1])))
+  if (!IsCountryCode(o.country))
     return BadArgument("--country must be a two-letter country code such as US, got '" + o.country + "'");
   if (request.aim == "win") {
     o.aim = bot::Aim::Win;
@@ -126,6 +142,15 @@ int RunAutoplay(const AutoplayRequest& request) {
       std::cerr << "lifegame autoplay: " << e.what() << "\n";
       return 1;
     }
+  }
+
+  // Content that does not check would end the run somewhere in its middle, or worse let it play on
+  // wrongly: the run does not start on it.
+  if (const std::vector<std::string> faults = ContentFaults(o.contentRoot); !faults.empty()) {
+    std::cerr << "lifegame autoplay: the content does not check: " << faults.front();
+    if (faults.size() > 1) std::cerr << " (and " << faults.size() - 1 << " more)";
+    std::cerr << "; lifegame check " << engine::PrintableText(o.contentRoot) << " lists every fault\n";
+    return 1;
   }
 
   const bool table = !request.quiet;

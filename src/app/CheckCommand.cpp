@@ -56,7 +56,9 @@ std::vector<engine::content::ContentError> MissingTerms(const std::string& folde
 
 }  // namespace
 
-int RunCheck(const std::string& dir, bool json) {
+int RunCheck(const std::string& dir, bool json) { return RunCheck(dir, std::cout, json); }
+
+int RunCheck(const std::string& dir, std::ostream& out, bool json) {
   namespace fs = std::filesystem;
   const fs::path root(dir);
   // Whatever lies at these paths is checked, a broken link too; only an absent one is skipped.
@@ -100,7 +102,7 @@ int RunCheck(const std::string& dir, bool json) {
   }
   engine::content::CheckOptions options;
   options.json = json;
-  return engine::content::RunCheck(dir, std::cout, extra, options);
+  return engine::content::RunCheck(dir, out, extra, options);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/host/SaveLock.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/text/NearestName.h"
 #include "platform/text/PrintableText.h"
@@ -105,6 +106,9 @@ int RunPrefs(const PrefsRequest& r) {
     }
 
     std::filesystem::create_directories(r.saveDir);
+    // A change while a game runs on the save would be undone by the game's next commit, or undo
+    // what the game counts on: one process per save.
+    SaveLock lock(r.saveDir, "prefs");
     auto store = engine::PrefsStore::OpenFile(path, r.store);
     if (r.action == "set") {
       const std::string& key = r.args[0];

@@ -1,6 +1,7 @@
 #include "runner/RunnerTypeController.h"
 
 #include "flow/GameEventHandler.h"
+#include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/ManualTranslate.h"
 #include "platform/input/MultiUpdate.h"
@@ -81,6 +82,13 @@ void RunnerTypeController::OnLevelFailed() {
   SetAnimatorBool(AnimatorParameter::Run, false);
   if (_leanManualTranslate) _leanManualTranslate->SetEnabled(false);
   _isFinished = true;
+}
+
+// The run ends only beyond the finish line: without one the character runs on for ever.
+ENGINE_CONTENT_RULE(RunnerFinishLine) {
+  return engine::content::ForEachComponent<RunnerTypeController>(roots, [](const RunnerTypeController& c) {
+    return c._finishLine ? std::string() : engine::Str("RunnerTypeController '", c.name(), "': _finishLine is not set; the run ends only there");
+  });
 }
 
 ENGINE_COMPONENT(RunnerTypeController) {

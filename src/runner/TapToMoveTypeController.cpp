@@ -1,6 +1,7 @@
 #include "runner/TapToMoveTypeController.h"
 
 #include "flow/GameEventHandler.h"
+#include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Input.h"
 #include "runner/CheckAnimator.h"
@@ -32,6 +33,13 @@ void TapToMoveTypeController::Update() {
     _isFinished = true;
     GameEventHandler::RaiseOnLevelFinish();
   }
+}
+
+// The walk ends only at the finish line: without one the level never ends.
+ENGINE_CONTENT_RULE(TapToMoveFinishLine) {
+  return engine::content::ForEachComponent<TapToMoveTypeController>(roots, [](const TapToMoveTypeController& c) {
+    return c._finishLine ? std::string() : engine::Str("TapToMoveTypeController '", c.name(), "': _finishLine is not set; the walk ends only there");
+  });
 }
 
 ENGINE_COMPONENT(TapToMoveTypeController) {

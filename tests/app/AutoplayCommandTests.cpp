@@ -1,17 +1,30 @@
-// The program itself: bad arguments and unusable folders end with one clear line and leave no save;
-// the progress bar shows on a terminal and not in a pipe.
+// The program itself: bad arguments, unusable folders and content that does not check end with one
+// clear line and leave no save; the progress bar shows on a terminal and not in a pipe; a full disk
+// ends a run with one line and the save opens afterwards; one process at a time uses a save; serve
+// says the save is written only once it is.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pty.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "ProgramRun.h"
 #include "TempFolder.h"
+#include "app/host/SaveLock.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -44,6 +57,31 @@ Ran RunOnTerminal(const std::vector<std::string>& args) {
   close(master);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// Runs the program with standard output and standard error apart.
+struct Split {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+Split RunSplit(const std::string& args, const testsupport::TempFolder& folder) {
+  const std::string errFile = folder.File("stderr.txt");
+  const Ran r = RunInPipe(args, errFile);
+  return {r.exitCode, r.output, testsupport::ReadFile(errFile)};
+}
+
+std::string SourceDir() {
+  const char* source = std::getenv("LIFEGAME_SOURCE_DIR");
+  return source && *source ? source : ".";
+}
+std::string Content() { return (fs::path(SourceDir()) / "content").string(); }
+
+// A folder that serve takes for its page: it checks for the page and three.js only.
+std::string FakeWebRoot(const testsupport::TempFolder& folder) {
+  folder.Write("web/index.html", "<!doctype html>");
+  folder.Write("web/node_modules/three/build/three.module.js", "");
+  return folder.File("web");
 }
 
 std::size_t Lines(const std::string& text) {
@@ -119,6 +157,212 @@ TEST_F(AutoplayCommand, ShowsTheProgressBarOnATerminalOnly) {
   EXPECT_EQ(pipe.output.find(bar), std::string::npos) << pipe.output;
   EXPECT_NE(pipe.output.find("counted (player level"), std::string::npos) << pipe.output;
   EXPECT_EQ(terminal.exitCode, pipe.exitCode);
+}
+
+TEST_F(AutoplayCommand, ContentThatDoesNotCheckIsRefusedWithOneLineBeforeTheSaveIsTouched) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* from;
+    const char* to;
+    std::vector<std::string> says;
+  };
+  const std::string noLine = R"("_finishLine": null)";
+  const std::string unset = "': _finishLine is not set";
+  const Case cases[] = {
+      // Each level controller below ends its level only at its finish line.
+      {"a runner's finish line left null", "scenes/weighing.json", R"("_finishLine": "@finishLine")", noLine.c_str(),
+       {"weighing.json: RunnerTypeController 'Player" + unset}},
+      {"a tap-to-move finish line left null", "scenes/mobile_watch.json", R"("_finishLine": "@finishLine:Transform")",
+       noLine.c_str(), {"mobile_watch.json: TapToMoveTypeController '", unset}},
+      {"a corridor's finish line left null", "scenes/school_corridor.json",
+       R"("_finishLine": "@finishLine:Transform")", noLine.c_str(),
+       {"school_corridor.json: SchoolCorridor::PlayerMover '", unset}},
+      {"a wedding walk's finish line left null", "scenes/just_married.json",
+       R"("_finishLine": "@finishLine:Transform")", noLine.c_str(),
+       {"just_married.json: JustMarried::PlayerController '", unset}},
+      {"level settings without slot 0's record", "assets/flow/level_settings.json",
+       R"({"LevelName": "birth_1", "CoinsCount": 20, "InitSliderValue": 0.0},)", "",
+       {"hold 23 LevelInitSettings records"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string content = folder_.File("content-" + std::to_string(&c - cases));
+    fs::copy(Content(), content, fs::copy_options::recursive);
+    const fs::path file = fs::path(content) / c.file;
+    std::string text = testsupport::ReadFile(file);
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    testsupport::WriteFile(file, text.replace(at, std::strlen(c.from), c.to));
+
+    const Ran r = RunInPipe("autoplay --levels 1 --content '" + content + "' " + SaveArgs());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_THAT(r.output, ::testing::StartsWith("lifegame autoplay: the content does not check: " + content));
+    for (const std::string& says : c.says) EXPECT_THAT(r.output, ::testing::HasSubstr(says));
+    EXPECT_EQ(Lines(r.output), 1u) << r.output;
+    EXPECT_FALSE(fs::exists(save_));
+  }
+}
+
+TEST_F(AutoplayCommand, ServeChecksItsCountryAsAutoplayDoes) {
+  const std::string web = FakeWebRoot(folder_);
+  for (const char* country : {"usa", "us", "U1", ""}) {
+    const Ran r = RunInPipe("serve --port 0 --web " + web + " --save " + save_ + " --country '" + country + "'");
+    EXPECT_EQ(r.exitCode, 2) << country;
+    EXPECT_THAT(r.output, ::testing::StartsWith("serve: --country must be a two-letter country code such as US, got '" +
+                                                std::string(country) + "'"));
+    EXPECT_EQ(Lines(r.output), 1u) << r.output;
+    EXPECT_FALSE(fs::exists(save_)) << country;
+  }
+}
+
+TEST_F(AutoplayCommand, EveryCommandThatWritesTheSaveIsRefusedItWhileAnotherProcessHoldsIt) {
+  auto held = std::make_unique<app::SaveLock>(save_, "autoplay");
+  const std::string web = FakeWebRoot(folder_);
+  const std::string holder = "another lifegame is playing on the save " + save_ + " (lifegame autoplay, pid " +
+                             std::to_string(getpid()) + ")";
+  const std::string commands[] = {
+      "autoplay --levels 1 --content " + Content() + " " + SaveArgs(),
+      "serve --port 0 --content " + Content() + " --web " + web + " --save " + save_,
+      "prefs --save " + save_ + " set coins int 5",
+      "prefs --save " + save_ + " delete coins",
+      "prefs --save " + save_ + " reset",
+  };
+  for (const std::string& command : commands) {
+    const Ran r = RunInPipe(command);
+    EXPECT_EQ(r.exitCode, 1) << command << ":\n" << r.output;
+    EXPECT_THAT(r.output, ::testing::HasSubstr(holder)) << command;
+    EXPECT_EQ(Lines(r.output), 1u) << command << ":\n" << r.output;
+  }
+  EXPECT_FALSE(fs::exists(save_ + "/prefs.db")) << "a refused command wrote the save";
+  // Reading changes nothing: it is no use of the save.
+  EXPECT_EQ(RunInPipe("prefs --save " + save_ + " list").exitCode, 0);
+
+  held.reset();
+  const Ran set = RunInPipe("prefs --save " + save_ + " set coins int 5");
+  EXPECT_EQ(set.exitCode, 0) << set.output;
+}
+
+// A tmpfs of `bytes` at `dir`, mounted in a mount namespace of this process's own: the programs the
+// test starts see it, nothing outside the test does, and it goes when the test ends.
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& dir, std::size_t bytes) : dir_(dir) {
+    fs::create_directories(dir);
+    const auto failed = [this](const char* what) { why_ = std::string(what) + ": " + std::strerror(errno); };
+    const std::string size = "size=" + std::to_string(bytes);
+    if (unshare(CLONE_NEWNS) != 0) {
+      failed("unshare(CLONE_NEWNS)");
+    } else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      // Mounts made from here on must not reach the namespace the test was started in.
+      failed("making / private");
+    } else if (mount("tmpfs", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size.c_str()) != 0) {
+      failed("mount tmpfs");
+    } else {
+      mounted_ = true;
+    }
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const std::string& why() const { return why_; }
+
+  // Fills the disk to the last byte, then gives `spare` bytes back.
+  void FillLeaving(std::size_t spare) const {
+    const std::string filler = dir_ + "/filler";
+    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(64 << 10, 'x');
+    off_t size = 0;
+    for (ssize_t n; (n = write(fd, block.data(), block.size())) > 0;) size += n;
+    EXPECT_EQ(errno, ENOSPC);
+    ASSERT_EQ(ftruncate(fd, size > static_cast<off_t>(spare) ? size - static_cast<off_t>(spare) : 0), 0);
+    close(fd);
+  }
+  void Empty() const { fs::remove(dir_ + "/filler"); }
+
+ private:
+  std::string dir_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+TEST_F(AutoplayCommand, AFullDiskEndsTheRunWithOneLineAndExitOneAndTheSaveOpensAfterwards) {
+  SmallDisk disk(folder_.File("disk"), 8 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill: this machine allows no tmpfs mount here (" << disk.why() << ")";
+  const std::string save = folder_.File("disk/save");
+  const std::string run = "autoplay --content " + Content() + " --save " + save + " --out " + folder_.File("run") + " --quiet";
+  const Split first = RunSplit(run + " --levels 1", folder_);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::string level = RunInPipe("prefs --save " + save + " get Levelnew_").output;
+  ASSERT_EQ(level, "1\n");
+
+  // Room to open the save (its -shm takes 32 KiB) and for a few commits, then no more.
+  disk.FillLeaving(96 << 10);
+  const Split full = RunSplit(run + " --levels 4", folder_);
+  EXPECT_EQ(full.exitCode, 1) << full.out << full.err;
+  EXPECT_EQ(Lines(full.err), 1u) << full.err;
+  EXPECT_THAT(full.err, ::testing::StartsWith("lifegame autoplay: "));
+  EXPECT_THAT(full.err, ::testing::AnyOf(::testing::HasSubstr("database or disk is full"),
+                                         ::testing::HasSubstr("No space left on device")));
+
+  // The save opens on the full disk still, and with room again the life goes on from it.
+  const Ran after = RunInPipe("prefs --save " + save + " get Levelnew_");
+  EXPECT_EQ(after.exitCode, 0) << after.output;
+  disk.Empty();
+  const Split again = RunSplit(run + " --levels 1", folder_);
+  EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+  const Ran last = RunInPipe("prefs --save " + save + " get Levelnew_");
+  EXPECT_GT(std::atoi(last.output.c_str()), 1) << last.output;
+}
+
+// Starts `lifegame serve` with its output in files, waits for its address, then stops it as Ctrl-C
+// would once `before` has run.
+Split ServeAndStop(const testsupport::TempFolder& folder, const std::string& save, const std::function<void()>& before) {
+  const std::string name = fs::path(save).filename().string();
+  const std::string out = folder.File(name + "-out.txt"), err = folder.File(name + "-err.txt");
+  const std::string web = FakeWebRoot(folder), content = Content();
+  const std::vector<std::string> args = {LIFEGAME_PROGRAM, "serve", "--port", "0", "--content", content,
+                                         "--web", web, "--save", save};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(o, 1);
+    dup2(e, 2);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(LIFEGAME_PROGRAM, argv.data());
+    _exit(127);
+  }
+  // Waits for the event; the bound is only a safety net for a server that never starts.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (testsupport::ReadFile(out).find("lifegame serve: http://") == std::string::npos &&
+         std::chrono::steady_clock::now() < until && waitpid(pid, nullptr, WNOHANG) == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  before();
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadFile(out), testsupport::ReadFile(err)};
+}
+
+TEST_F(AutoplayCommand, ServeSaysTheSaveIsWrittenOnlyOnceItIsAndExitsOneWhenItIsNot) {
+  const Split written = ServeAndStop(folder_, folder_.File("good"), [] {});
+  EXPECT_EQ(written.exitCode, 0) << written.out << written.err;
+  EXPECT_THAT(written.out, ::testing::ContainsRegex("lifegame serve: stopped at frame [0-9]+; the save is written\n"));
+  EXPECT_TRUE(fs::exists(folder_.File("good/clock.json")));
+
+  // The calendar cannot be put in place: a folder stands where it goes.
+  const std::string bad = folder_.File("bad");
+  const Split failed = ServeAndStop(folder_, bad, [&] { fs::create_directories(bad + "/clock.json/in-the-way"); });
+  EXPECT_EQ(failed.exitCode, 1) << failed.out << failed.err;
+  EXPECT_THAT(failed.out, ::testing::Not(::testing::HasSubstr("the save is written")));
+  EXPECT_EQ(Lines(failed.err), 1u) << failed.err;
+  EXPECT_THAT(failed.err, ::testing::ContainsRegex("^serve: stopped at frame [0-9]+; the save " + bad +
+                                                   " could not be written: cannot write the save's calendar " + bad +
+                                                   "/clock.json"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole autoplay runs on the bot's test game: the same run twice is the same record, a second run
 // goes on with the first one's life, a missing level stops the run by name, the aim lose walks the
-// losing paths.
+// losing paths, a save that can no longer be written ends the run with a fault.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BotFixture.h"
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/buildinfo/BuildInfo.h"
@@ -136,6 +138,33 @@ TEST_F(AutoplayRun, ReportJsonHoldsEveryRowInOrderWhetherOrNotTheRunKeepsThem) {
     }
     EXPECT_FALSE(fs::exists(fs::path(o.outputFolder) / app::Autoplay::kRowsFile)) << "report.json took the rows over";
   }
+}
+
+// A full disk, as far as this process goes: no file may grow past 40 KiB, room enough to open the
+// save (its -shm takes 32 KiB) and no more than a few commits.
+TEST_F(AutoplayRun, ASaveThatCanNoLongerBeWrittenEndsTheRunWithAFaultAndTheLifeGoesOnFromItLater) {
+  // The real game: the bot's test game is over before the save outgrows the limit.
+  auto o = Options("full", 1);
+  const char* source = std::getenv("LIFEGAME_SOURCE_DIR");
+  o.contentRoot = (fs::path(source && *source ? source : ".") / "content").string();
+  o.stopAtMissingScene = true;
+  ASSERT_TRUE(Play(o).ok());
+  o.levels = 3;
+  app::AutoplayReport report;
+  {
+    testsupport::FileSizeLimit limit(40 << 10);
+    ASSERT_TRUE(limit.applied());
+    EXPECT_NO_THROW(report = Play(o));
+  }
+  EXPECT_FALSE(report.ok());
+  EXPECT_THAT(report.fault, ::testing::AnyOf(::testing::HasSubstr("could not be saved"),
+                                             ::testing::HasSubstr("cannot write the save's calendar")));
+  EXPECT_EQ(report.fault.find('\n'), std::string::npos);
+
+  o.levels = 1;
+  const auto after = Play(o);
+  EXPECT_TRUE(after.ok()) << after.fault;
+  EXPECT_GE(after.playerLevelStart, 1) << "the first run's level was lost";
 }
 
 }  // namespace

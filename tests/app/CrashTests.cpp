@@ -7,8 +7,12 @@
 // A run that ends because the bot lost a level it aimed to win is the bot's fault, not the save's:
 // it is counted and the test goes on (the scene's own tests and scripts/soak.sh show it).
 //
-// LIFEGAME_CRASH_KILLS (default 100), LIFEGAME_CRASH_LEVELS (levels a run asks for, default 2) and
-// LIFEGAME_CRASH_SEED change the test; scripts/crash-test.sh runs it longer.
+// Two autoplays on one save: one process at a time holds the save, so of two started together the
+// second is refused with one line naming the first, or plays on from where the first left the life.
+//
+// LIFEGAME_CRASH_KILLS (default 100), LIFEGAME_CRASH_LEVELS (levels a run asks for, default 2),
+// LIFEGAME_CRASH_PAIRS (pairs of runs on one save, default 10) and LIFEGAME_CRASH_SEED change the
+// tests; scripts/crash-test.sh runs them longer.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdlib>
@@ -132,15 +137,21 @@ class CrashTest : public ::testing::Test {
   std::string save() const { return folder_.File("save"); }
   std::string prefs() const { return folder_.File("save/prefs.db"); }
 
-  // Starts one autoplay run on the save, its commit trace going to `trace`.
-  pid_t Start(int levels, int seed, const std::string& trace) const {
+  static std::string Content() {
     const char* source = std::getenv("LIFEGAME_SOURCE_DIR");
-    const std::string content = (fs::path(source && *source ? source : ".") / "content").string();
-    const std::vector<std::string> args = {LIFEGAME_PROGRAM, "autoplay", "--levels", std::to_string(levels),
-                                           "--seed", std::to_string(seed), "--save", save(),
-                                           "--out", folder_.File("run"), "--content", content,
-                                           "--stop-at-missing", "--quiet"};
-    const std::string log = folder_.File("output.txt");
+    return (fs::path(source && *source ? source : ".") / "content").string();
+  }
+
+  // Starts one autoplay run on the save, its commit trace going to `trace`, its files to the folder
+  // `out` and what it prints to the file `log`.
+  pid_t Start(int levels, int seed, const std::string& trace, const std::string& out = "run",
+              const std::string& log = "output.txt") const {
+    return Spawn({LIFEGAME_PROGRAM, "autoplay", "--levels", std::to_string(levels), "--seed", std::to_string(seed),
+                  "--save", save(), "--out", folder_.File(out), "--content", Content(), "--stop-at-missing", "--quiet"},
+                 trace, folder_.File(log));
+  }
+
+  static pid_t Spawn(const std::vector<std::string>& args, const std::string& trace, const std::string& log) {
     const pid_t pid = fork();
     if (pid == 0) {
       setenv("LIFEGAME_COMMIT_TRACE", trace.c_str(), 1);
@@ -154,6 +165,13 @@ class CrashTest : public ::testing::Test {
       _exit(127);
     }
     return pid;
+  }
+
+  // How long `lifegame check` of the content takes: autoplay does as much before it opens the save.
+  std::chrono::microseconds CheckTime() const {
+    const auto start = std::chrono::steady_clock::now();
+    Wait(Spawn({LIFEGAME_PROGRAM, "check", Content()}, folder_.File("trace-check.jsonl"), "/dev/null"));
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   }
 
   static int Status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status); }
@@ -226,12 +244,16 @@ TEST_F(CrashTest, AKilledAutoplayKeepsEveryCommitAndItsLevelAndPlaysOnFromTheSav
     ASSERT_TRUE(first.last && saved == *first.last) << "a run that ended by itself lost its last commit";
   }
   const int levelAtStart = Level(saved);
+  // A kill before the run has opened the save tests nothing of it: the moments fall after the time
+  // the content check takes.
+  const auto checking = CheckTime();
 
   int killed = 0, finished = 0, botLost = 0, totalCommits = 0;
   for (int round = 1; round <= kills; ++round) {
     SCOPED_TRACE("round " + std::to_string(round) + " (seed " + std::to_string(seed) + ")");
     const std::string trace = folder_.File("trace-" + std::to_string(round) + ".jsonl");
-    const auto moment = std::chrono::microseconds(std::uniform_int_distribution<long long>(0, span.count())(random));
+    const long long from = checking < span ? checking.count() : 0;
+    const auto moment = std::chrono::microseconds(std::uniform_int_distribution<long long>(from, span.count())(random));
     KeepSave();
     started = std::chrono::steady_clock::now();
     const Ending end = KillAt(Start(levels, seed + round, trace), started, moment);
@@ -293,6 +315,65 @@ TEST_F(CrashTest, AKilledAutoplayKeepsEveryCommitAndItsLevelAndPlaysOnFromTheSav
   std::printf("crash test: %d kills, %d runs ended by themselves, %d ended with a level the bot lost, %d commits "
               "traced, player level %d -> %d\n",
               killed, finished, botLost, totalCommits, levelAtStart, Level(end));
+}
+
+TEST_F(CrashTest, TwoAutoplaysOnOneSaveNeverRunAtOnceAndLoseNoLevel) {
+  const int pairs = EnvInt("LIFEGAME_CRASH_PAIRS", 10);
+  const int levels = EnvInt("LIFEGAME_CRASH_LEVELS", 2);
+  const int seed = EnvInt("LIFEGAME_CRASH_SEED", 24);
+  std::mt19937 random(static_cast<unsigned>(seed));
+  fs::create_directories(save());
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(Wait(Start(levels, seed, folder_.File("trace-0.jsonl"))), 0) << Output();
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+
+  int refused = 0;
+  for (int round = 1; round <= pairs; ++round) {
+    SCOPED_TRACE("pair " + std::to_string(round) + " (seed " + std::to_string(seed) + ")");
+    const int levelBefore = Level(ReadSave(prefs(), folder_.File("check")));
+    // The second starts at a random moment of the first one's run, or after it.
+    struct Run {
+      std::string name;
+      pid_t pid = 0;
+      int status = 0;
+    };
+    Run runs[2] = {{"a" + std::to_string(round)}, {"b" + std::to_string(round)}};
+    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long long>(0, span.count())(random));
+    runs[0].pid = Start(levels, seed + 2 * round, folder_.File(runs[0].name + ".jsonl"), runs[0].name, runs[0].name + ".txt");
+    std::this_thread::sleep_for(delay);
+    runs[1].pid = Start(levels, seed + 2 * round + 1, folder_.File(runs[1].name + ".jsonl"), runs[1].name, runs[1].name + ".txt");
+    for (Run& r : runs) r.status = Wait(r.pid);
+
+    // Each run either played (its report gives the player level it began and ended at) or was
+    // refused with one line naming the other.
+    std::vector<std::pair<int, int>> played;
+    for (int i = 0; i < 2; ++i) {
+      const Run& r = runs[i];
+      const std::string printed = testsupport::ReadFile(folder_.File(r.name + ".txt"));
+      const Json report = Json::parse(testsupport::ReadFile(folder_.File(r.name + "/report.json")), nullptr, false);
+      if (report.is_object()) {
+        const bool botLost = report.value("fault", std::string()).find("the level ended lost (aim win)") != std::string::npos;
+        EXPECT_TRUE(r.status == 0 || (r.status == 1 && botLost)) << printed;
+        played.emplace_back(report["player_level"]["start"].get<int>(), report["player_level"]["end"].get<int>());
+        continue;
+      }
+      ++refused;
+      EXPECT_EQ(r.status, 1) << printed;
+      EXPECT_EQ(printed, "lifegame autoplay: another lifegame is playing on the save " + save() +
+                             " (lifegame autoplay, pid " + std::to_string(runs[1 - i].pid) +
+                             "); one process at a time may use a save\n");
+    }
+    // The runs that played did so one after the other: the one began where the other ended, and
+    // the save holds where the last one ended.
+    ASSERT_FALSE(played.empty()) << "both runs were refused";
+    std::sort(played.begin(), played.end());
+    EXPECT_EQ(played.front().first, levelBefore);
+    if (played.size() == 2) {
+      EXPECT_EQ(played[1].first, played[0].second) << "the two runs played the same life at once";
+    }
+    EXPECT_EQ(Level(ReadSave(prefs(), folder_.File("check"))), played.back().second);
+  }
+  std::printf("two autoplays on one save: %d pairs, %d runs refused\n", pairs, refused);
 }
 
 }  // namespace

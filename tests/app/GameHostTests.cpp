@@ -1,15 +1,23 @@
 // The headless host: the save's calendar goes on between runs, the device controls reach the ad
 // network, error lines of the log are faults with their frame and scene, a broken save stops the
-// start with one line and stays as it was.
+// start with one line and stays as it was, a write of the save that fails keeps the files it had,
+// and one process at a time holds a save.
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "BotFixture.h"
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "PrefsTestFolder.h"
 #include "TempFolder.h"
 #include "app/host/GameHost.h"
+#include "app/host/SaveLock.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/WallClock.h"
 
 namespace {
@@ -154,6 +162,116 @@ TEST_F(Host, ASaveItCannotWriteStopsTheStartWithOneLineNamingTheFileAndIsLeftAsI
     fs::permissions(c.readOnly, fs::perms::owner_all);
     EXPECT_TRUE(prefs_test::Snapshot(folder_.File("save")) == before) << "nothing written, created or removed";
   }
+}
+
+// A full disk, as far as this process goes: files may not grow past `bytes` (SQLite and the save's
+// writers get EFBIG where a full disk gives ENOSPC).
+using testsupport::FileSizeLimit;
+
+TEST_F(Host, AWriteOfTheSaveThatFailsKeepsTheFilesItHadIsHeardAndTheSaveOpensAfterwards) {
+  const std::string clock = folder_.File("save/clock.json");
+  std::vector<std::string> heard;
+  app::HostOptions o = Options();
+  o.onSaveFault = [&heard](const std::string& why) { heard.push_back(why); };
+  auto host = std::make_unique<app::GameHost>(o);
+  engine::PlayerPrefs::SetInt("coins", 10);
+  host->Save();
+  const std::string clockBefore = testsupport::ReadFile(clock);
+  for (int i = 0; i < 120; ++i) host->Tick();  // two seconds on the calendar
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;  // what the next save has to write
+    rlim_t limit;
+    std::string says;
+  };
+  const std::string big(2 << 20, 'b');
+  const Case cases[] = {
+      // Only the calendar has changed: its write is what fails, and the old one stays in place.
+      {"the calendar", [] {}, 16, "cannot write the save's calendar " + clock + ": File too large"},
+      {"the preference store", [&] { engine::PlayerPrefs::SetString("big", big); }, 1 << 20,
+       "preference store " + folder_.File("save/prefs.db") + " could not be saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    heard.clear();
+    c.change();
+    {
+      FileSizeLimit limit(c.limit);
+      ASSERT_TRUE(limit.applied());
+      try {
+        host->Save();
+        ADD_FAILURE() << "the save was written past the limit";
+      } catch (const app::HostError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr(c.says));
+      }
+    }
+    EXPECT_THAT(heard, ::testing::ElementsAre(::testing::HasSubstr(c.says)));
+    EXPECT_EQ(testsupport::ReadFile(clock), clockBefore) << "the calendar that was there is kept";
+    EXPECT_FALSE(fs::exists(clock + ".tmp"));
+  }
+  // With room again the same host writes it all.
+  heard.clear();
+  host->Save();
+  EXPECT_TRUE(heard.empty());
+  EXPECT_NE(testsupport::ReadFile(clock), clockBefore);
+
+  // The write as the host closes cannot throw: it is heard, and the save opens with what the last
+  // good write left.
+  engine::PlayerPrefs::SetInt("coins", 20);
+  {
+    FileSizeLimit limit(1);
+    host.reset();
+  }
+  EXPECT_THAT(heard, ::testing::Contains(::testing::HasSubstr("cannot write the save's calendar " + clock)));
+  app::GameHost again(Options());
+  EXPECT_EQ(engine::PlayerPrefs::GetString("big"), big);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("coins"), 10);
+}
+
+TEST_F(Host, ASaveIsHeldByOneProcessAtATimeAndTheRefusedOneIsToldWhoHoldsIt) {
+  const std::string save = folder_.File("save");
+  // Another process tries the save and says what it was told ("" when it got the lock).
+  const auto tryFromAnotherProcess = [&] {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return std::string("pipe failed");
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeFds[0]);
+      std::string told;
+      try {
+        app::SaveLock lock(save, "prefs");
+      } catch (const app::SaveInUse& e) {
+        told = e.what();
+      }
+      [[maybe_unused]] const ssize_t n = write(pipeFds[1], told.data(), told.size());
+      _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string told;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    return told;
+  };
+
+  {
+    app::HostOptions o = Options();
+    o.command = "serve";
+    app::GameHost host(o);
+    EXPECT_EQ(tryFromAnotherProcess(), "another lifegame is serving the save " + save + " (lifegame serve, pid " +
+                                           std::to_string(getpid()) + "); one process at a time may use a save");
+    // Nor can this process take it twice (its own second lock would be no lock at all).
+    try {
+      app::GameHost second(Options());
+      ADD_FAILURE() << "a second host took a save that is held";
+    } catch (const app::HostError& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("already uses the save " + save));
+    }
+    EXPECT_NE(tryFromAnotherProcess(), "") << "the refused second host let go of the first one's lock";
+  }
+  EXPECT_EQ(tryFromAnotherProcess(), "") << "the host let the save go as it closed";
 }
 
 }  // namespace

@@ -14,9 +14,12 @@ struct Ran {
   std::string output;  // standard output and error together
 };
 
-inline Ran RunInPipe(const std::string& args) {
+// Standard error goes into the pipe too, unless `stderrTo` names a file. A program that should have
+// stopped at once but runs on (a server not refused) is ended after two minutes, so that the test
+// fails rather than hangs.
+inline Ran RunInPipe(const std::string& args, const std::string& stderrTo = "&1") {
   Ran r;
-  const std::string command = std::string(LIFEGAME_PROGRAM) + " " + args + " 2>&1";
+  const std::string command = "timeout 120 " + std::string(LIFEGAME_PROGRAM) + " " + args + " 2>" + stderrTo;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buf{};

@@ -124,6 +124,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   ho.country = options_.country;
   ho.offline = options_.offline;
   ho.awaySeconds = options_.awaySeconds;
+  ho.command = "autoplay";
   bot::BotOptions bo;
   bo.aim = options_.aim;
   bo.seed = options_.seed;
@@ -175,6 +176,14 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   std::string lastRowScene;
   int lastRowLevel = 0;
   std::chrono::steady_clock::time_point lastProgress{};  // the first frame shows the bar at once
+  // A save that cannot be written (a full disk) ends the run: playing on would lose what is played.
+  auto save = [&] {
+    try {
+      host.Save();
+    } catch (const HostError& e) {
+      if (report.fault.empty()) report.fault = engine::Str("scene '", host.activeSceneName(), "', frame ", host.frame(), ": ", e.what());
+    }
+  };
 
   auto endLevel = [&](const bot::SceneVisit& v) {
     if (!IsLevelScene(v.buildIndex)) return;
@@ -222,7 +231,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
 
     if (auto ended = player.TakeEndedVisit()) {
       // The save's calendar with each scene, so that a run killed midway goes on from near there.
-      host.Save();
+      save();
       endLevel(*ended);
       if (only) onlyDone = true;
       visitLevel = PlayerLevel();
@@ -248,7 +257,7 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
     }
   }
 
-  host.Save();
+  save();
   report.playerLevelEnd = PlayerLevel();
   report.coinsEnd = engine::PlayerPrefs::GetInt(ShopActivity::COINS_KEY, 0);
   forgetRecord();

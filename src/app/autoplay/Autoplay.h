@@ -7,7 +7,8 @@
 //
 // A run stops with a fault, never hangs: a game or content error in the log, a policy that does not
 // see what it needs, a scene that has not ended within the bot's time limit, a level that did not
-// end as the aim wanted, a build index the game asks for that the build list lacks.
+// end as the aim wanted, a build index the game asks for that the build list lacks, a write of the
+// save that failed (a full disk: the save keeps what the last good write left).
 #include <cstdint>
 #include <functional>
 #include <optional>

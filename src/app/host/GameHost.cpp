@@ -13,12 +13,14 @@
 #include <iterator>
 #include <mutex>
 
+#include "app/host/SaveLock.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/BuildList.h"
 #include "platform/content/ContentError.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsError.h"
+#include "platform/prefs/SaveFile.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/services/ServiceError.h"
 #include "platform/services/WallClock.h"
@@ -89,6 +91,10 @@ std::map<std::string, std::string> ReadRemoteConfig(const std::string& contentRo
   return values;
 }
 
+bool IsCountryCode(const std::string& code) {
+  return code.size() == 2 && code[0] >= 'A' && code[0] <= 'Z' && code[1] >= 'A' && code[1] <= 'Z';
+}
+
 std::vector<HostFault> GameHost::faults() const {
   std::lock_guard<std::mutex> lock(Stamp().mutex);
   return faults_;
@@ -110,7 +116,15 @@ GameHost::GameHost(HostOptions options)
     throw HostError(e.what());
   }
   if (!options_.outputFolder.empty()) RequireWritableFolder(options_.outputFolder, "output folder");
-  if (!options_.saveDir.empty()) RequireWritableFolder(options_.saveDir, "save folder");
+  if (!options_.saveDir.empty()) {
+    RequireWritableFolder(options_.saveDir, "save folder");
+    // Before anything of the save is read, or the log of another run on it truncated.
+    try {
+      lock_ = std::make_unique<SaveLock>(options_.saveDir, options_.command);
+    } catch (const SaveInUse& e) {
+      throw HostError(e.what());
+    }
+  }
   const std::string clockFile = options_.saveDir.empty() ? "" : (fs::path(options_.saveDir) / kClockFile).string();
   const engine::WallTime startTime =
       ReadClock(clockFile) + std::chrono::duration_cast<engine::WallTime::duration>(std::chrono::duration<double>(options_.awaySeconds));
@@ -193,12 +207,22 @@ GameHost::GameHost(HostOptions options)
 }
 
 GameHost::~GameHost() {
+  const auto failed = [this](const std::exception& e) {
+    SaveFailed(e.what());
+    engine::Debug::LogError(e.what());
+  };
   try {
     SaveClock();
   } catch (const std::exception& e) {
-    engine::Debug::LogError(e.what());
+    failed(e);
   }
-  engine_.reset();  // commits the preference store
+  // The last commit here rather than in the engine's teardown, so that its failure is heard.
+  try {
+    engine::PlayerPrefs::Store()->Commit();
+  } catch (const std::exception& e) {
+    failed(e);
+  }
+  engine_.reset();
   FlushLog();
 }
 
@@ -398,25 +422,30 @@ void GameHost::SetFillRate(double fillRate) {
 void GameHost::Save() {
   Heard(HostInput{HostInput::Kind::Save});
   FlushLog();
-  engine::PlayerPrefs::Save();
-  SaveClock();
+  try {
+    engine::PlayerPrefs::Save();
+    SaveClock();
+  } catch (const engine::PrefsError& e) {
+    SaveFailed(e.what());
+    throw HostError(e.what());
+  } catch (const HostError& e) {
+    SaveFailed(e.what());
+    throw;
+  }
+}
+
+void GameHost::SaveFailed(const std::string& message) const {
+  if (options_.onSaveFault) options_.onSaveFault(message);
 }
 
 void GameHost::SaveClock() const {
   if (options_.saveDir.empty()) return;
   const auto now = engine::WallClock::Now().time_since_epoch();
-  const double seconds = std::chrono::duration<double>(now).count();
-  const fs::path file = fs::path(options_.saveDir) / kClockFile;
-  const fs::path temp = fs::path(options_.saveDir) / (std::string(kClockFile) + ".tmp");
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out.precision(17);
-    out << "{\"unix_seconds\": " << seconds << "}\n";
-    if (!out) throw HostError("cannot write the save's calendar " + temp.string());
-  }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) throw HostError("cannot write the save's calendar " + file.string() + ": " + ec.message());
+  char text[64];
+  std::snprintf(text, sizeof text, "{\"unix_seconds\": %.17g}\n", std::chrono::duration<double>(now).count());
+  const std::string file = (fs::path(options_.saveDir) / kClockFile).string();
+  if (const std::error_code ec = engine::ReplaceFile(file, text))
+    throw HostError("cannot write the save's calendar " + file + ": " + ec.message());
 }
 
 }  // namespace app

@@ -16,8 +16,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,11 @@ class Toggle;
 
 namespace app {
 
+class SaveLock;
+
+// A two-letter country code in capitals ("US"), as the ad revenue table is keyed.
+bool IsCountryCode(const std::string& code);
+
 // A run that cannot start: a save that is not a store, an output folder that cannot be written,
 // content that does not load. The message is one line naming the file and what is wrong.
 class HostError : public std::runtime_error {
@@ -52,8 +58,14 @@ std::map<std::string, std::string> ReadRemoteConfig(const std::string& contentRo
 struct HostOptions {
   std::string contentRoot = "content";
   // The save: prefs.db (the preference store), notifications.json and clock.json in this folder.
-  // Empty: an in-memory store and nothing kept.
+  // Empty: an in-memory store and nothing kept. The host holds the folder's SaveLock while it
+  // lives: a second process on the same save is refused.
   std::string saveDir;
+  // What the host runs for ("autoplay", "serve"), named to a process refused the same save.
+  std::string command = "game";
+  // Hears each write of the save that failed (also those of closing, which cannot throw), with the
+  // line that says why; the save keeps what the last good write left.
+  std::function<void(const std::string&)> onSaveFault;
   // analytics.jsonl and log.txt go here. Empty: the record stays in memory and the log is not kept.
   std::string outputFolder;
   std::uint64_t seed = 1;
@@ -136,7 +148,9 @@ class GameHost {
   // The name of the active scene ("" before the first load).
   std::string activeSceneName() const;
 
-  // Writes the preference store and the calendar now (also done when the host closes).
+  // Writes the preference store and the calendar now (also done when the host closes). Throws
+  // HostError naming the file when a write fails (a full disk); the files keep what the last good
+  // write left, and the values stay in memory for the next try.
   void Save();
 
   // The player's inputs. Whoever plays hands them to the game here, so that a recorder hears every
@@ -163,6 +177,8 @@ class GameHost {
 
  private:
   void SaveClock() const;
+  // A write of the save failed: tells onSaveFault.
+  void SaveFailed(const std::string& message) const;
   void FlushLog();
   bool OfflineAt(std::int64_t frame) const;
   void Heard(HostInput input);
@@ -174,6 +190,8 @@ class GameHost {
   bool scheduledOffline_ = false;
   double fillRate_ = 1.0;
   std::string revenueTable_;
+  // Declared before the engine, so that it is let go only after the engine's last commit.
+  std::unique_ptr<SaveLock> lock_;
   std::unique_ptr<engine::Engine> engine_;
   engine::ServiceHost* services_ = nullptr;
   std::vector<HostFault> faults_;

@@ -1,8 +1,6 @@
 #include "app/web/ServeCommand.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "app/replay/Session.h"
@@ -19,36 +18,6 @@
 
 namespace app {
 namespace fs = std::filesystem;
-
-namespace {
-
-// The save belongs to one game at a time: two games writing one store would undo each other.
-class SaveLock {
- public:
-  static constexpr const char* kFile = "lifegame.lock";
-  explicit SaveLock(const std::string& dir) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    path_ = (fs::path(dir) / kFile).string();
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      ::close(fd_);
-      fd_ = -2;
-    }
-  }
-  ~SaveLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool held() const { return fd_ >= 0; }
-  bool busy() const { return fd_ == -2; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-};
-
-}  // namespace
 
 std::string DefaultWebRoot() {
 #ifdef LIFEGAME_WEB_DIR
@@ -64,17 +33,16 @@ int RunServe(const ServeRequest& r) {
     std::cerr << "serve: the port is 0 (any free one) to 65535\n";
     return 2;
   }
+  if (!IsCountryCode(r.country)) {
+    std::cerr << "serve: --country must be a two-letter country code such as US, got '" << PrintableText(r.country)
+              << "'\n";
+    return 2;
+  }
   const std::string webRoot = r.webRoot.empty() ? DefaultWebRoot() : r.webRoot;
   if (!fs::exists(fs::path(webRoot) / "index.html") ||
       !fs::exists(fs::path(webRoot) / "node_modules" / "three" / "build" / "three.module.js")) {
     std::cerr << "serve: the page is not set up in " << PrintableText(webRoot)
               << " (index.html and node_modules/three are needed: run scripts/setup.sh)\n";
-    return 1;
-  }
-  SaveLock lock(r.saveDir);
-  if (!lock.held()) {
-    std::cerr << "serve: " << (lock.busy() ? "another lifegame is serving the save " : "cannot lock the save ")
-              << PrintableText(r.saveDir) << " (" << PrintableText(lock.path()) << ")\n";
     return 1;
   }
 
@@ -87,6 +55,8 @@ int RunServe(const ServeRequest& r) {
   // A tab that goes away mid-write must not end the process.
   std::signal(SIGPIPE, SIG_IGN);
 
+  // The first write of the save that failed, if one did; read once the game has closed.
+  std::string saveFault;
   try {
     web::WebGameOptions o;
     o.host.contentRoot = r.contentRoot;
@@ -96,6 +66,11 @@ int RunServe(const ServeRequest& r) {
                          : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     o.host.fillRate = r.fillRate;
     o.host.country = r.country;
+    // The game holds the save's lock (a second process on it is refused) and writes it as it closes.
+    o.host.command = "serve";
+    o.host.onSaveFault = [&saveFault](const std::string& why) {
+      if (saveFault.empty()) saveFault = why;
+    };
     o.startScene = r.scene;
     // The session is recorded from before the game opens the save.
     std::optional<SessionWriter> recording;
@@ -109,23 +84,23 @@ int RunServe(const ServeRequest& r) {
       o.sessionSnapshot = [&recording](GameHost& host) { return recording->Snapshot(host); };
       std::cout << "lifegame serve: recording the session to " << PrintableText(file) << std::endl;
     }
-    web::WebGame game(o);
-    web::WebServer server(game, webRoot);
-    const int port = server.Bind(r.port);
+    auto game = std::make_unique<web::WebGame>(o);
+    auto server = std::make_unique<web::WebServer>(*game, webRoot);
+    const int port = server->Bind(r.port);
     if (port < 0) {
       std::cerr << "serve: cannot listen on 127.0.0.1:" << r.port << " (is another server on it?)\n";
       return 1;
     }
     std::cout << "lifegame serve: http://127.0.0.1:" << port << "/ (save " << PrintableText(r.saveDir)
               << "; Ctrl-C stops)" << std::endl;
-    game.Start();
+    game->Start();
     std::atomic<bool> listened{false};
     std::thread stopper([&] {
       int sig = 0;
       sigwait(&stopSignals, &sig);
       if (listened) return;
-      game.Stop();
-      server.Stop();
+      game->Stop();
+      server->Stop();
       // The server ends within moments; a second signal meanwhile is not ignored: it ends the
       // process at once, with the save as the game last wrote it.
       sigwait(&stopSignals, &sig);
@@ -133,14 +108,22 @@ int RunServe(const ServeRequest& r) {
       std::cerr << "serve: stopped at once by a second signal; the save is as last written\n";
       std::_Exit(128 + sig);
     });
-    server.Listen();
+    server->Listen();
     // Listen also returns when the socket fails: the stopper is woken as a signal would.
     listened = true;
-    game.Stop();
+    game->Stop();
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
-    if (recording) recording->Finish(game.host(), "");
-    std::cout << "lifegame serve: stopped at frame " << game.frame() << "; the save is written" << std::endl;
+    if (recording) recording->Finish(game->host(), "");
+    const std::int64_t frame = game->frame();
+    server.reset();
+    game.reset();  // the last write of the save
+    if (!saveFault.empty()) {
+      std::cerr << "serve: stopped at frame " << frame << "; the save " << PrintableText(r.saveDir)
+                << " could not be written: " << PrintableText(saveFault) << "\n";
+      return 1;
+    }
+    std::cout << "lifegame serve: stopped at frame " << frame << "; the save is written" << std::endl;
   } catch (const HostError& e) {
     std::cerr << "serve: " << e.what() << "\n";
     return 1;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 namespace engine {
 
@@ -44,6 +45,49 @@ using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
   throw PrefsError("preference store " + path + " " + what + ": " + reason);
 }
 
+// Answers that another connection gives while it holds a lock or races us for the WAL index (a game
+// starting or closing, a run just killed mid-commit): they pass, so opening tries again.
+bool IsTransient(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL;
+}
+
+// A failed open that may succeed a moment later; OpenFile and ReadFile retry it.
+class TransientError : public PrefsError {
+ public:
+  using PrefsError::PrefsError;
+};
+
+// Throws for a step that failed with `rc`: transient answers as TransientError, the rest as the
+// file's fault (`invalid`: the file is not a store) or as a failure to `what`.
+[[noreturn]] void ThrowStep(sqlite3* db, int rc, const std::string& path, bool invalid, const char* what) {
+  const std::string reason = sqlite3_errmsg(db);
+  if (IsTransient(rc)) throw TransientError("preference store " + path + " " + what + ": " + reason);
+  if (invalid) ThrowInvalid(path, reason);
+  ThrowFailed(path, what, reason);
+}
+
+// Runs `attempt` until it gets past transient answers, pausing a little longer each time, for at
+// most `wait`; then the last transient answer is the failure.
+template <class Attempt>
+auto Retrying(std::chrono::milliseconds wait, Attempt&& attempt) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + wait;
+  std::chrono::milliseconds pause{1};
+  for (int tries = 1;; ++tries) {
+    try {
+      return attempt();
+    } catch (const TransientError& e) {
+      if (Clock::now() + pause > deadline) {
+        throw PrefsError(std::string(e.what()) + " (still so after " + std::to_string(tries) +
+                         (tries == 1 ? " try)" : " tries)"));
+      }
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(100));
+  }
+}
+
 // A URI lets us ask for immutable read-only access, and keeps a path that starts with "file:" a path.
 std::string FileUri(const std::string& path, const char* query) {
   const std::string absolute = fs::absolute(fs::path(path)).lexically_normal().string();
@@ -72,7 +116,9 @@ DbPtr OpenConnection(const std::string& name, int flags, const std::string& path
   const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_URI, nullptr);
   DbPtr db(raw);
   if (rc != SQLITE_OK) {
-    ThrowFailed(path, what, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+    const std::string reason = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+    if (IsTransient(rc)) throw TransientError("preference store " + path + " " + what + ": " + reason);
+    ThrowFailed(path, what, reason);
   }
   sqlite3_extended_result_codes(db.get(), 1);
   return db;
@@ -93,10 +139,7 @@ bool IsDamage(int rc) {
 int QueryInt(sqlite3* db, const char* sql, const std::string& path) {
   StmtPtr stmt = Prepare(db, sql);
   const int rc = stmt ? sqlite3_step(stmt.get()) : sqlite3_errcode(db);
-  if (rc != SQLITE_ROW) {
-    if (IsDamage(rc)) ThrowInvalid(path, sqlite3_errmsg(db));
-    ThrowFailed(path, "cannot be read", sqlite3_errmsg(db));
-  }
+  if (rc != SQLITE_ROW) ThrowStep(db, rc, path, IsDamage(rc), "cannot be read");
   return sqlite3_column_int(stmt.get(), 0);
 }
 
@@ -124,7 +167,7 @@ void Harden(sqlite3* db) {
 // (no key, a CHECK of its own) could make reading or writing do what the file wants.
 void CheckSchema(sqlite3* db, const std::string& path) {
   StmtPtr rows = Prepare(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name");
-  if (!rows) ThrowInvalid(path, sqlite3_errmsg(db));
+  if (!rows) ThrowStep(db, sqlite3_errcode(db), path, true, "cannot be read");
   bool table = false;
   bool index = false;
   int rc;
@@ -143,7 +186,7 @@ void CheckSchema(sqlite3* db, const std::string& path) {
       ThrowInvalid(path, "it holds " + type + " '" + name + "', which is not the store's own");
     }
   }
-  if (rc != SQLITE_DONE) ThrowInvalid(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE) ThrowStep(db, rc, path, true, "cannot be read");
   if (!table || !index) ThrowInvalid(path, table ? "its table 'prefs' has no key index" : "it has no table 'prefs'");
 }
 
@@ -166,14 +209,14 @@ Values LoadValidated(sqlite3* db, const std::string& path) {
     // commit to such a file would then fail.
     StmtPtr check = Prepare(db, "PRAGMA integrity_check(1)");
     const int rc = check ? sqlite3_step(check.get()) : sqlite3_errcode(db);
-    if (rc != SQLITE_ROW) ThrowInvalid(path, sqlite3_errmsg(db));
+    if (rc != SQLITE_ROW) ThrowStep(db, rc, path, true, "cannot be read");
     const std::string verdict = ColumnString(check.get(), 0);
     if (verdict != "ok") ThrowInvalid(path, "database is damaged: " + verdict);
   }
 
   Values values;
   StmtPtr rows = Prepare(db, "SELECT key, kind, value FROM prefs");
-  if (!rows) ThrowInvalid(path, sqlite3_errmsg(db));
+  if (!rows) ThrowStep(db, sqlite3_errcode(db), path, true, "cannot be read");
   int rc;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) ThrowInvalid(path, "a key is not text");
@@ -200,7 +243,7 @@ Values LoadValidated(sqlite3* db, const std::string& path) {
       ThrowInvalid(path, "key '" + key + "' has unknown kind '" + kind + "'");
     }
   }
-  if (rc != SQLITE_DONE) ThrowInvalid(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE) ThrowStep(db, rc, path, true, "cannot be read");
   return values;
 }
 
@@ -223,14 +266,29 @@ bool HoldsAStore(const std::string& path) {
   return false;
 }
 
+// Whether a -wal can hold a commit: it is longer than its 32-byte header and the header is a WAL's.
+// One that is not (a run killed after it began the -wal and before its first frame) adds nothing
+// to the main file, as SQLite's own recovery finds; and a reader that must not write the -shm
+// would wait on it for ten seconds and then answer "locking protocol", with a sound save.
+bool WalHoldsFrames(const std::string& wal) {
+  std::FILE* file = std::fopen(wal.c_str(), "rb");
+  if (file == nullptr) return false;
+  unsigned char header[33];
+  const std::size_t n = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  const std::uint32_t magic = (std::uint32_t{header[0]} << 24) | (std::uint32_t{header[1]} << 16) |
+                              (std::uint32_t{header[2]} << 8) | header[3];
+  return n == sizeof header && (magic & 0xFFFFFFFEu) == 0x377F0682u;
+}
+
 // Reads and checks an existing file without writing to it or creating anything beside it. Without
-// a -wal file the main file is the whole store, and an immutable connection reads it with no locks.
-// With one (a running game, or a run that crashed) only a WAL reader sees its commits; with
-// readonly_shm it reads the -shm file without writing it. A -wal without its -shm needs a reader
-// that makes one: only when `forWriting`, since the file is written next anyway.
+// a -wal that holds frames the main file is the whole store, and an immutable connection reads it
+// with no locks. With one (a running game, or a run that crashed) only a WAL reader sees its
+// commits; with readonly_shm it reads the -shm file without writing it. A -wal without its -shm
+// needs a reader that makes one: only when `forWriting`, since the file is written next anyway.
 Values ReadValues(const std::string& path, bool forWriting) {
   std::error_code ec;
-  const bool hasWal = fs::exists(path + "-wal", ec);
+  const bool hasWal = fs::exists(path + "-wal", ec) && WalHoldsFrames(path + "-wal");
   const bool hasShm = fs::exists(path + "-shm", ec);
   if (hasWal && !hasShm && !forWriting) {
     ThrowFailed(path, "cannot be read without writing beside it",
@@ -284,6 +342,10 @@ void CreateFile(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path, const PrefsOptions& options) {
+  return Retrying(options.lockWait, [&] { return OpenOnce(path, options); });
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenOnce(const std::string& path, const PrefsOptions& options) {
   std::unordered_map<std::string, Value> values;
   if (HoldsAStore(path)) {
     // Checked through a read-only connection first: a file that is not a valid store is never
@@ -298,31 +360,34 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path, const 
   Harden(db.get());
   // SQLite quietly opens a file it may not write read-only; the game must not run on such a save.
   if (sqlite3_db_readonly(db.get(), "main") == 1) ThrowFailed(path, what, "the file is read-only");
-  const auto cantWrite = [&] {
+  const auto cantWrite = [&](int rc) {
+    if (IsTransient(rc)) ThrowStep(db.get(), rc, path, false, what);
     ThrowFailed(path, what,
                 std::string(sqlite3_errmsg(db.get())) + " (the store writes the file and its -wal and -shm beside it)");
   };
   // WAL with synchronous=NORMAL: a commit survives a crash of the process; only power loss may
   // undo the last commits, never corrupt the file.
   StmtPtr mode = Prepare(db.get(), "PRAGMA journal_mode = WAL");
-  if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW) cantWrite();
+  const int modeRc = mode ? sqlite3_step(mode.get()) : sqlite3_errcode(db.get());
+  if (modeRc != SQLITE_ROW) cantWrite(modeRc);
   if (ColumnString(mode.get(), 0) != "wal") ThrowFailed(path, what, "WAL journal mode is not available");
   mode.reset();
-  if (sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) cantWrite();
+  const int syncRc = sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  if (syncRc != SQLITE_OK) cantWrite(syncRc);
   // Taking the write lock proves the file and its -wal and -shm can be written. Another program
   // holding it proves as much, so that is no reason to wait.
   const int rc = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   } else if ((rc & 0xFF) != SQLITE_BUSY) {
-    cantWrite();
+    cantWrite(rc);
   }
   return std::unique_ptr<PrefsStore>(new PrefsStore(db.release(), path, std::move(values), options));
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::ReadFile(const std::string& path) {
   if (!HoldsAStore(path)) return {};
-  return ToEntries(ReadValues(path, /*forWriting=*/false));
+  return ToEntries(Retrying(PrefsOptions{}.lockWait, [&] { return ReadValues(path, /*forWriting=*/false); }));
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {

@@ -10,6 +10,10 @@
 // - A file that is not a valid store is never written to: OpenFile validates it through a
 //   read-only connection first (the SQLite header marks, the schema exactly as the store makes it,
 //   an integrity check, every value) and throws PrefsError naming the file and the reason.
+// - Opening or reading a file retries, for at most PrefsOptions::lockWait, while SQLite answers
+//   busy, locked or "locking protocol" (another connection holds a lock, or is taking in the -wal
+//   of a run that was killed); only then is such an answer a failure. A damaged file is refused at
+//   once. A -wal that holds no frame (a run killed as it began one) adds nothing and is passed by.
 // - A commit waits for a lock that another connection holds (a `lifegame prefs` command, a second
 //   game) for at most PrefsOptions::lockWait; TryCommit, which the frame loop uses, for at most
 //   frameLockWait, and then leaves the changes pending for the next try.
@@ -34,7 +38,7 @@ enum class PrefType { Int, Float, String };
 
 // How long a store waits for a lock that another connection holds; tests make these short.
 struct PrefsOptions {
-  std::chrono::milliseconds lockWait{2000};    // Commit
+  std::chrono::milliseconds lockWait{2000};    // Commit, and opening a file
   std::chrono::milliseconds frameLockWait{4};  // TryCommit: a frame never waits longer on the disk
 };
 
@@ -100,6 +104,8 @@ class PrefsStore {
 
   PrefsStore(sqlite3* db, std::string path, std::unordered_map<std::string, Value> values,
              const PrefsOptions& options);
+  // One try of OpenFile; throws a transient fault (a lock held or a race lost) for OpenFile to retry.
+  static std::unique_ptr<PrefsStore> OpenOnce(const std::string& path, const PrefsOptions& options);
   static std::vector<Entry> ToEntries(const std::unordered_map<std::string, Value>& values);
   void Set(const std::string& key, Value value);
   // Commits, waiting at most `lockWait` for the lock; false when it stayed held.

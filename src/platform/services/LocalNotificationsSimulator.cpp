@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/content/ContentError.h"
 #include "platform/content/JsonFile.h"
 #include "platform/core/Debug.h"
+#include "platform/prefs/SaveFile.h"
 #include "platform/services/ServiceError.h"
 
 namespace engine {
@@ -158,23 +158,14 @@ void LocalNotificationsSimulator::Write() const {
                                     {"fire_time", IsoUtc(n.notification.fireTime)},
                                     {"fire_time_unix_ms", ToUnixMs(n.notification.fireTime)}});
   }
-  // Written beside and renamed over, so a crash leaves the old store or the new one, never half.
-  const std::string temp = path_ + ".tmp";
-  {
-    std::error_code ec;
-    const fs::path parent = fs::path(path_).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) {
-      Debug::LogError("cannot write the notification store " + temp + "; the change is kept in memory only");
-      return;
-    }
-  }
+  // Written beside, synced and renamed over, so a crash or a full disk leaves the old store or the
+  // new one, never half.
   std::error_code ec;
-  fs::rename(temp, path_, ec);
-  if (ec) Debug::LogError("cannot replace the notification store " + path_ + ": " + ec.message());
+  const fs::path parent = fs::path(path_).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  ec = ReplaceFile(path_, doc.dump(2, ' ', false, Json::error_handler_t::replace) + '\n');
+  if (ec) Debug::LogError("cannot write the notification store " + path_ + ": " + ec.message() +
+                          "; the change is kept in memory only");
 }
 
 void LocalNotificationsSimulator::Update() {

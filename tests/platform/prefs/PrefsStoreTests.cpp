@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <thread>
 #include <variant>
 
 namespace {
@@ -454,6 +455,15 @@ std::map<std::string, std::string> Listed(const std::vector<PrefsStore::Entry>& 
 
 TEST(PrefsStore, ReadingChangesNoByteOnDiskAndCreatesNoFile) {
   const std::map<std::string, std::string> saved = {{"level", "7"}, {"name", "Ann"}};
+  const auto headerOnlyWal = [](const TempFolder&, const std::string& file) {
+    {
+      auto store = PrefsStore::OpenFile(file);
+      store->SetInt("level", 7);
+      store->SetString("name", "Ann");
+    }
+    LeaveACrashedRun(file, 8);
+    fs::resize_file(file + "-wal", 32);  // the header alone
+  };
   struct Case {
     const char* name;
     std::function<void(const TempFolder&, const std::string& file)> make;
@@ -472,6 +482,8 @@ TEST(PrefsStore, ReadingChangesNoByteOnDiskAndCreatesNoFile) {
        saved},
       {"a crashed run's -wal and -shm", [](const TempFolder&, const std::string& file) { LeaveACrashedRun(file); },
        saved},
+      // A reader that may not write the -shm took ten seconds over this one and then failed.
+      {"a run killed after it began its -wal and before the first frame", headerOnlyWal, saved},
       {"a closed store, read-only",
        [](const TempFolder& folder, const std::string& file) {
          {
@@ -503,6 +515,12 @@ TEST(PrefsStore, ReadingChangesNoByteOnDiskAndCreatesNoFile) {
     }
     fs::permissions(save.folder.path(), fs::perms::owner_all);
     EXPECT_TRUE(Snapshot(save.folder.path()) == save.before) << "a file changed or appeared";
+  }
+
+  // The game's own open of such a save goes on from the main file.
+  {
+    const MadeSave save(headerOnlyWal);
+    EXPECT_EQ(Listed(PrefsStore::OpenFile(save.file)->Entries()), saved);
   }
 
   // A -wal whose -shm is gone can't be read without making one: a fault, and nothing changes.
@@ -602,6 +620,70 @@ TEST(PrefsStore, AStoreThatCantBeWrittenIsRefusedAtOpenButCanBeRead) {
 }
 
 using prefs_test::LockHolder;
+
+// Holds the whole file, as a connection in exclusive locking mode does: every other connection is
+// answered "database is locked", even to read, until it lets go.
+class ExclusiveHolder {
+ public:
+  explicit ExclusiveHolder(const std::string& file) {
+    sqlite3_open(file.c_str(), &db_);
+    locked_ = sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs;",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~ExclusiveHolder() { Release(); }
+  void Release() {
+    sqlite3_close(db_);  // closing an open transaction rolls it back
+    db_ = nullptr;
+  }
+  bool locked() const { return locked_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool locked_ = false;
+};
+
+TEST(PrefsStore, OpeningWaitsOutALockHeldForAMomentButNeverTakesADamagedFileForOne) {
+  TempFolder folder;
+  const std::string file = folder.File("prefs.db");
+  PrefsStore::OpenFile(file)->SetInt("level", 3);
+  engine::PrefsOptions patient;
+  patient.lockWait = std::chrono::seconds(20);
+  {
+    ExclusiveHolder other(file);
+    ASSERT_TRUE(other.locked());
+    // With no time to wait the lock is the reason given: the file is sound.
+    engine::PrefsOptions hasty;
+    hasty.lockWait = std::chrono::milliseconds(0);
+    try {
+      PrefsStore::OpenFile(file, hasty);
+      ADD_FAILURE() << "opened a store another connection holds whole";
+    } catch (const PrefsError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("preference store " + file + " cannot be"));
+      EXPECT_THAT(e.what(), HasSubstr("database is locked"));
+      EXPECT_THAT(e.what(), testing::Not(HasSubstr("not a valid store")));
+    }
+    // Let go while the open waits: it goes through, with what the file holds.
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      other.Release();
+    });
+    std::unique_ptr<PrefsStore> store;
+    EXPECT_NO_THROW(store = PrefsStore::OpenFile(file, patient));
+    release.join();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("level"), 3);
+  }
+  // Damage is no lock: refused at once (a regression to retrying it would wait out the 20 s).
+  WriteBytes(file, ReadBytes(file).substr(0, 4096) + std::string(4096, '\x5A'));
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    PrefsStore::OpenFile(file, patient);
+    ADD_FAILURE() << "opened a damaged store";
+  } catch (const PrefsError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("is not a valid store"));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
 
 TEST(PrefsStore, ALockHeldElsewhereNeverHoldsUpAFrameCommitAndAFailedCommitIsNotRetriedOnClose) {
   TempFolder folder;

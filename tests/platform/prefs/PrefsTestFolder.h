@@ -73,13 +73,13 @@ class LockHolder {
 };
 
 // A run that is killed after it committed: its -wal and -shm stay beside the file, holding commits
-// the main file lacks.
-inline void LeaveACrashedRun(const std::string& file) {
+// the main file lacks ("level" = `level`, "name" = "Ann").
+inline void LeaveACrashedRun(const std::string& file, int level = 7) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     engine::PrefsStore* store = engine::PrefsStore::OpenFile(file).release();  // never closed
-    store->SetInt("level", 7);
+    store->SetInt("level", level);
     store->SetString("name", "Ann");
     store->Commit();
     _exit(0);

@@ -1,5 +1,6 @@
 #include "levels/school/corridor/PlayerMover.h"
 
+#include "platform/content/ContentRules.h"
 #include "platform/input/ManualTranslate.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -49,6 +50,14 @@ void PlayerMover::Finish() {
 }
 
 }  // namespace SchoolCorridor
+
+// The corridor ends only beyond the finish line: without one the level never ends.
+ENGINE_CONTENT_RULE(CorridorFinishLine) {
+  return engine::content::ForEachComponent<SchoolCorridor::PlayerMover>(roots, [](const SchoolCorridor::PlayerMover& c) {
+    return c._finishLine ? std::string()
+                         : engine::Str("SchoolCorridor::PlayerMover '", c.name(), "': _finishLine is not set; the run ends only there");
+  });
+}
 
 ENGINE_COMPONENT(SchoolCorridor::PlayerMover) {
   using M = SchoolCorridor::PlayerMover;

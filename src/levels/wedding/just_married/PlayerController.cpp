@@ -5,6 +5,7 @@
 #include "flow/ActivityManager.h"
 #include "levels/wedding/just_married/CameraMover.h"
 #include "levels/wedding/just_married/EventHandler.h"
+#include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/Tweens.h"
@@ -56,6 +57,14 @@ void PlayerController::OnPick(bool right) {
 }
 
 }  // namespace JustMarried
+
+// The wedding walk ends only beyond the finish line: without one the level never ends.
+ENGINE_CONTENT_RULE(WeddingFinishLine) {
+  return engine::content::ForEachComponent<JustMarried::PlayerController>(roots, [](const JustMarried::PlayerController& c) {
+    return c._finishLine ? std::string()
+                         : engine::Str("JustMarried::PlayerController '", c.name(), "': _finishLine is not set; the walk ends only there");
+  });
+}
 
 ENGINE_COMPONENT(JustMarried::PlayerController) {
   using P = JustMarried::PlayerController;
