@@ -201,7 +201,17 @@ void GameHost::Tick() {
     s.frame = engine_->frameCount() + 1;
     s.scene = activeSceneName();
   }
-  engine_->Tick(options_.frameSeconds);
+  if (services_->mediation().showingAd()) {
+    // A full-screen ad covers the phone and the game stands still behind it: no frame runs, game
+    // time stays; real time, the calendar and the SDKs' callbacks (the ad's own end among them) go on.
+    engine::TimeState& t = engine_->time();
+    t.unscaledDeltaTime = options_.frameSeconds;
+    t.unscaledTime += options_.frameSeconds;
+    t.deltaTime = 0.f;
+    services_->Update();
+  } else {
+    engine_->Tick(options_.frameSeconds);
+  }
   FlushLog();
 }
 

@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
+#include "flow/ActivityManager.h"
+#include "flow/LevelSequence.h"
 #include "flow/SceneNames.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -57,6 +60,26 @@ const char* FormatName(engine::AdFormat f) {
 engine::Vector2 ToScreen(engine::Vector3 p) { return {p.x, p.y}; }
 
 CommandResult Refused(int status, std::string message) { return {status, std::move(message)}; }
+
+// A jump to a level slot's scene plays it as that slot's level of the save's round, so that its
+// title, HUD and rewards are the slot's own.
+void PlayAsItsLevel(int buildIndex) {
+  using namespace SceneNames;
+  int level = engine::PlayerPrefs::GetInt(ActivityManager::LEVEL_KEY, 0);
+  const int round = level / SLOTS_PER_ROUND * SLOTS_PER_ROUND;
+  if (buildIndex == FIRST_ROUND_OPENING_INDEX) {
+    level = round;  // the life's progress stays; the first-play flag picks this opening
+    engine::PlayerPrefs::SetInt(ActivityManager::FIRST_PLAY_KEY, 1);
+  } else if (buildIndex == LATER_ROUND_OPENING_INDEX) {
+    level = std::max(round, SLOTS_PER_ROUND);
+    engine::PlayerPrefs::SetInt(ActivityManager::FIRST_PLAY_KEY, 0);
+  } else if (buildIndex > FIRST_SLOT_INDEX && buildIndex < FIRST_SLOT_INDEX + SLOTS_PER_ROUND) {
+    level = round + buildIndex - FIRST_SLOT_INDEX;
+  } else {
+    return;  // boot, the age screen, the bonus levels and the family keep the save's level
+  }
+  engine::PlayerPrefs::SetInt(ActivityManager::LEVEL_KEY, level);
+}
 
 bool ReadNumber(const json& body, const char* key, double& out) {
   auto it = body.find(key);
@@ -426,7 +449,12 @@ CommandResult WebGame::Command(const json& body) {
     std::string name;
     if (!ReadString(body, "name", name, 128)) return Refused(400, "a scene jump names the scene (\"name\")");
     return RunOnGame([name](app::GameHost& host) {
-      return host.LoadScene(name) ? CommandResult{} : Refused(404, "the build list has no scene '" + name + "'");
+      const int index = engine::SceneManager::GetBuildIndexByName(name);
+      if (index < 0) return Refused(404, "the build list has no scene '" + name + "'");
+      PlayAsItsLevel(index);
+      // The boot scene's objects live on from the first boot: a second one would stay where it is.
+      host.LoadScene(index == SceneNames::BOOT_INDEX ? LevelSequence::CurrentLevelScene() : index);
+      return CommandResult{};
     });
   }
   if (type == "fill_rate") {
