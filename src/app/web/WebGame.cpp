@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "flow/ActivityManager.h"
 #include "flow/LevelSequence.h"
@@ -95,9 +98,29 @@ bool ReadString(const json& body, const char* key, std::string& out, std::size_t
   return out.size() <= maxBytes;
 }
 
+// The page's looks and hints (content/web/): a file that is missing leaves the page to its plain
+// drawing; one that is not a JSON object stops the start, naming the file.
+std::string PageFile(const std::string& contentRoot, const char* name) {
+  const std::filesystem::path file = std::filesystem::path(contentRoot) / "web" / name;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "{}";
+  std::ostringstream text;
+  text << in.rdbuf();
+  json j;
+  try {
+    j = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+  } catch (const json::exception& e) {
+    throw app::HostError(file.string() + ": " + e.what());
+  }
+  if (!j.is_object()) throw app::HostError(file.string() + ": not a JSON object");
+  return Dump(j);
+}
+
 }  // namespace
 
 WebGame::WebGame(WebGameOptions options) : options_(std::move(options)) {
+  looksJson_ = PageFile(options_.host.contentRoot, "looks.json");
+  hintsJson_ = PageFile(options_.host.contentRoot, "hints.json");
   host_ = std::make_unique<app::GameHost>(options_.host);
   // A person decides every full-screen ad: it stays on the page until watched or closed there.
   host_->services().mediation().SetViewPolicy([](const engine::AdView&) {
@@ -283,7 +306,8 @@ std::string WebGame::FullMessage() const {
   }
   m += "],\"analytics\":[";
   for (std::size_t i = 0; i < analytics_.size(); ++i) m += (i ? "," : "") + analytics_[i];
-  m += "],\"prefs\":" + prefsJson_ + ",\"ad\":" + adJson_ + ",\"host\":" + hostJson_ + ",\"scenes\":" + scenesJson_ + "}";
+  m += "],\"prefs\":" + prefsJson_ + ",\"ad\":" + adJson_ + ",\"host\":" + hostJson_ + ",\"scenes\":" + scenesJson_ +
+       ",\"looks\":" + looksJson_ + ",\"hints\":" + hintsJson_ + "}";
   return m;
 }
 
