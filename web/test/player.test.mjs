@@ -144,6 +144,26 @@ async function drawnColours(page, enough, timeout = 5000) {
   return n;
 }
 
+// Every button a person sees on the phone shows what it does: a label of its own, a label drawn on
+// it, or a glyph. Returns the names of those that show nothing.
+async function blankButtons(page) {
+  return page.evaluate(() => {
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const els = [...document.querySelectorAll('#ui .ui')];
+    const shows = (el) => {
+      const r = el.getBoundingClientRect();
+      return r.width > 2 && r.height > 2 && r.right > stage.left && r.left < stage.right && r.bottom > stage.top && r.top < stage.bottom &&
+        Number(getComputedStyle(el).opacity) > 0.05;
+    };
+    const text = (el) => [...el.querySelectorAll(':scope > .label, :scope > .glyph, :scope > input')]
+      .map((n) => (n.value !== undefined && n.tagName === 'INPUT' ? n.value || n.placeholder || 'field' : n.textContent)).join('').trim();
+    const below = (el, id) => { for (let e = el; e && e.dataset.pa; e = document.querySelector(`#ui .ui[data-id="${e.dataset.pa}"]`)) if (e.dataset.pa === id) return true; return false; };
+    return els.filter((b) => b.dataset.tappable === '1' && b.classList.contains('button') && shows(b))
+      .filter((b) => !text(b) && !els.some((e) => e !== b && shows(e) && text(e) && below(e, b.dataset.id)))
+      .map((b) => b.dataset.path ? `${b.dataset.path}/${b.dataset.name}` : b.dataset.name);
+  });
+}
+
 async function shot(page, name) {
   await page.screenshot({ path: path.join(artefacts, `${name}.png`) });
 }
@@ -423,11 +443,62 @@ for (const { index, name } of scenes) {
     }
     const texts = (await page.locator('#ui .ui .label').allInnerTexts()).filter((t) => t.trim());
     assert.ok(texts.length > 0, 'the screen shows texts');
+    assert.deepEqual(await blankButtons(page), [], 'every button shows a label');
     assert.ok(await drawnColours(page, 6) > 6, 'the 3D view draws the scene');
     await shot(page, `${String(index).padStart(2, '0')}_${name}`);
     if (answerLevels[name]) await playAnswers(page, name, answerLevels[name]);
     const faults = await page.evaluate(() => window.lifegame.faults);
     assert.deepEqual(faults, [], 'the game reported no error');
+  });
+}
+
+// --- a phone ------------------------------------------------------------------------------------
+// The same game on a 390 x 844 touch screen: the stage keeps the game's aspect and fills the phone's
+// width, the panels are a drawer, and the first six levels are reached, started and shown by touch.
+const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+const phonePage = await phone.newPage();
+phonePage.on('pageerror', (e) => pageErrors.push(`phone: ${e}`));
+
+await step('on a phone the stage fills the screen at the game\'s aspect and the panels are a drawer', async () => {
+  await phonePage.goto(server.url);
+  await waitState(phonePage, () => window.lifegame.controller && window.lifegame.connected);
+  const box = await phonePage.locator('#stage').boundingBox();
+  assert.ok(box.width >= 380 && box.width <= 390, `the stage is as wide as the phone (${box.width})`);
+  assert.ok(Math.abs(box.height / box.width - 1920 / 1080) < 0.02, `the stage keeps 1080 x 1920 (${box.width} x ${box.height})`);
+  assert.ok(!(await phonePage.locator('#scenes').isVisible()) || (await phonePage.locator('#left').boundingBox()).x < -100,
+    'the scene panel is folded away');
+  await openDrawer(phonePage);
+  await shot(phonePage, 'phone_drawer');
+  await phonePage.locator('#drawer-shade').tap({ position: { x: 370, y: 400 } });
+});
+
+// Opens the drawer and waits until it has slid in.
+async function openDrawer(page) {
+  if (!(await page.evaluate(() => document.body.classList.contains('drawer-open')))) await page.locator('#drawer-toggle').tap();
+  await waitState(page, () => document.getElementById('left').getBoundingClientRect().x >= -1, undefined, 5000);
+}
+
+const firstSix = scenes.filter((s) => s.index >= 2 && s.index <= 7);
+for (const { index, name } of firstSix) {
+  await step(`phone: level ${index - 1} ${name}, chosen in the drawer and started by touch, shows its hint and labelled buttons`, async () => {
+    await openDrawer(phonePage);
+    await phonePage.locator(`#scenes button[data-scene="${name}"]`).tap();
+    await waitState(phonePage, (n) => window.lifegame.scene === n, name);
+    assert.ok(!(await phonePage.evaluate(() => document.body.classList.contains('drawer-open'))), 'the drawer folds after a jump');
+    await ui(phonePage, 'TapToStart').waitFor({ state: 'visible', timeout: 5000 });
+    assert.equal(await phonePage.locator('#level-badge').innerText(), `Level ${index - 1}`, 'the level number is the slot\'s');
+    assert.ok((await phonePage.locator('#hint-line').innerText()).length > 10, 'the hint line says how to play');
+    const box = await phonePage.locator('#stage').boundingBox();
+    const until = Date.now() + 10000;
+    while (await ui(phonePage, 'Announcer').count()) {
+      assert.ok(Date.now() < until, 'the announcer did not go on a touch within 10 s');
+      await phonePage.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.6);
+      await sleep(250);
+    }
+    await sleep(1200);
+    assert.deepEqual(await blankButtons(phonePage), [], 'every button shows a label');
+    await shot(phonePage, `phone_${String(index).padStart(2, '0')}_${name}`);
+    assert.deepEqual(await phonePage.evaluate(() => window.lifegame.faults), [], 'the game reported no error');
   });
 }
 
