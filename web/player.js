@@ -609,8 +609,10 @@ function addAnalytics(calls) {
   if (!calls || !calls.length) return;
   const atBottom = analyticsList.parentElement.scrollTop + analyticsList.parentElement.clientHeight >= analyticsList.parentElement.scrollHeight - 4;
   for (const c of calls) {
-    if (!applyingFull && c.service === 'review' && c.call === 'launch_review_flow')
-      showToast(c.result === 'ok' || c.result === 'NoError' ? '⭐ Thank you! The store’s rating sheet opens here on a phone.'
+    // "Rate us": the store's rating sheet opens over the game on a phone; here a note says so.
+    const launched = c.call === 'launch_review_flow', refused = c.call === 'request_review_flow' && c.result !== 'no_error';
+    if (!applyingFull && c.service === 'review' && (launched || refused))
+      showToast(launched && c.result === 'no_error' ? '⭐ Thank you! The store’s rating sheet opens here on a phone.'
         : '⭐ Thank you! The store’s rating sheet could not open now.');
     state.analytics.push(c);
     const li = document.createElement('li');

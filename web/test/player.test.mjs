@@ -2,7 +2,9 @@
 // Chromium headless through playwright-core, plays mobile_watch by mouse to a win and checks the
 // HUD, the analytics panel and the save panel against what the game did (its analytics.jsonl and
 // its save), then loads every other scene of the build list from the scene panel, checks that it
-// draws and shows its screen, and keeps a screenshot of each.
+// draws and shows its screen with a label on every button, wins levels 4 to 6 by mouse, and keeps a
+// screenshot of each; then on a 390 x 844 touch phone checks the layout and the drawer and plays
+// levels 1 to 3 by touch (levels 4 to 6 are shown there with their hints and labels).
 //
 //   node test/player.test.mjs PROGRAM ARTEFACT_DIR
 //
@@ -170,14 +172,14 @@ async function shot(page, name) {
 
 // The finish menu and what may come after a won level, tapped as a person would until the game
 // leaves the level for the age screen.
-async function finishLevel(page, scene) {
+async function finishLevel(page, scene, { touch = false } = {}) {
   const order = ['ChoiceYesBtn', 'ApplyNameBtn', 'SkipGiftBtn', 'NextLevelBtn'];
   const until = Date.now() + 60000;
   while (Date.now() < until) {
     const now = await page.evaluate(() => window.lifegame.scene);
     if (now !== scene) return now;
     if (await page.locator('#ad-overlay').isVisible()) {
-      await page.locator('#ad-close').click();
+      await (touch ? page.locator('#ad-close').tap() : page.locator('#ad-close').click());
       continue;
     }
     const field = page.locator('#ui .ui[data-name="NameField"] input').first();
@@ -188,7 +190,7 @@ async function finishLevel(page, scene) {
     for (const name of order) {
       const b = ui(page, name, { tappable: true });
       if (await b.count() && await b.isVisible()) {
-        await b.click();
+        await (touch ? b.tap() : b.click());
         break;
       }
     }
@@ -385,6 +387,45 @@ await step('the save panel and the HUD agree with the save', async () => {
   assert.equal(Number(hud), coins, 'the age screen\'s coin counter shows the balance');
 });
 
+// A level of the first round played as a new player would after reading its hint line: the finger
+// stays on the screen (runners run on their own and the baby crawls while it is held) and every button
+// that comes up is tapped (the baby's answers, the crawl's next button), until the level is won; then
+// the finish menu leads to the age screen. On a phone the finger is a touch, on a desktop the mouse.
+async function playByHolding(page, name, { touch = null, shotName } = {}) {
+  const box = await page.locator('#stage').boundingBox();
+  const x = box.x + box.width / 2, y = box.y + box.height * 0.6;
+  const down = () => (touch ? touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] }) : page.mouse.down());
+  const up = () => (touch ? touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }) : page.mouse.up());
+  if (!touch) await page.mouse.move(x, y);
+  await down();
+  let held = true;
+  let shotTaken = false;
+  const started = Date.now();
+  try {
+    while (!(await ui(page, 'FinishedScreen').isVisible())) {
+      assert.ok(Date.now() - started < 90000, `${name}: not won within 90 s`);
+      assert.ok(!(await ui(page, 'FailedScreen').isVisible()), `${name}: the level failed`);
+      if (!shotTaken && Date.now() - started > 6000) {
+        await shot(page, shotName);
+        shotTaken = true;
+      }
+      const buttons = await page.evaluate(() => [...document.querySelectorAll('#ui .ui.button[data-tappable="1"]')]
+        .map((e) => e.dataset.name).filter((n) => n !== 'SettingsBtn'));
+      if (buttons.length) {
+        if (held) await up();
+        held = false;
+        const b = ui(page, buttons[0], { tappable: true });
+        await (touch ? b.tap({ timeout: 2000 }) : b.click({ timeout: 2000 })).catch(() => { /* gone meanwhile */ });
+      }
+      await sleep(250);
+    }
+  } finally {
+    if (held) await up();
+  }
+  assert.deepEqual(await blankButtons(page), [], 'every button of the finish menu shows a label');
+  assert.equal(await finishLevel(page, name, { touch: !!touch }), 'age_increase');
+}
+
 // A question-and-answer level is won by taps alone: answer each question once, as it comes in (the
 // interview's right answer is yes). One such level keeps the test short; the bot's scene tests play
 // the others to their ends.
@@ -430,7 +471,8 @@ for (const { index, name } of scenes) {
   if (name === 'boot' || name === 'mobile_watch') continue;
   if (onlyScenes && !onlyScenes.includes(name)) continue;
   const isLevel = name !== 'age_increase' && name !== '_Family';
-  await step(`scene ${index} ${name}: jumped to from the scene panel, drawn with its screen${answerLevels[name] ? ', won by taps' : ''}`, async () => {
+  const byMouse = index >= 5 && index <= 7;  // levels 4 to 6; the phone plays 1 to 3
+  await step(`scene ${index} ${name}: jumped to from the scene panel, drawn with its screen${answerLevels[name] ? ', won by taps' : ''}${byMouse ? ', won by mouse' : ''}`, async () => {
     await page.locator(`#scenes button[data-scene="${name}"]`).click();
     await waitState(page, (n) => window.lifegame.scene === n, name);
     await waitState(page, () => [...window.lifegame.items.values()].some((i) => i.k === 'w'), undefined, 10000);
@@ -447,6 +489,7 @@ for (const { index, name } of scenes) {
     assert.ok(await drawnColours(page, 6) > 6, 'the 3D view draws the scene');
     await shot(page, `${String(index).padStart(2, '0')}_${name}`);
     if (answerLevels[name]) await playAnswers(page, name, answerLevels[name]);
+    if (byMouse) await playByHolding(page, name, { shotName: `${String(index).padStart(2, '0')}_${name}_playing` });
     const faults = await page.evaluate(() => window.lifegame.faults);
     assert.deepEqual(faults, [], 'the game reported no error');
   });
@@ -479,14 +522,20 @@ async function openDrawer(page) {
 }
 
 const firstSix = scenes.filter((s) => s.index >= 2 && s.index <= 7);
+const touch = await phone.newCDPSession(phonePage);
 for (const { index, name } of firstSix) {
-  await step(`phone: level ${index - 1} ${name}, chosen in the drawer and started by touch, shows its hint and labelled buttons`, async () => {
+  const played = index <= 4;  // levels 1 to 3; the desktop plays 4 to 6
+  await step(`phone: level ${index - 1} ${name}, chosen in the drawer and started by touch, shows its hint and labelled buttons${played ? ', won by touch' : ''}`, async () => {
     await openDrawer(phonePage);
     await phonePage.locator(`#scenes button[data-scene="${name}"]`).tap();
     await waitState(phonePage, (n) => window.lifegame.scene === n, name);
     assert.ok(!(await phonePage.evaluate(() => document.body.classList.contains('drawer-open'))), 'the drawer folds after a jump');
     await ui(phonePage, 'TapToStart').waitFor({ state: 'visible', timeout: 5000 });
-    assert.equal(await phonePage.locator('#level-badge').innerText(), `Level ${index - 1}`, 'the level number is the slot\'s');
+    // The jump plays the scene as its slot's level of the save's round.
+    await waitState(phonePage, (slot) => {
+      const m = document.getElementById('level-badge').textContent.match(/^Level (\d+)$/);
+      return m && (Number(m[1]) - 1) % 24 === slot;
+    }, index - 2, 5000);
     assert.ok((await phonePage.locator('#hint-line').innerText()).length > 10, 'the hint line says how to play');
     const box = await phonePage.locator('#stage').boundingBox();
     const until = Date.now() + 10000;
@@ -498,6 +547,10 @@ for (const { index, name } of firstSix) {
     await sleep(1200);
     assert.deepEqual(await blankButtons(phonePage), [], 'every button shows a label');
     await shot(phonePage, `phone_${String(index).padStart(2, '0')}_${name}`);
+    if (played) {
+      await playByHolding(phonePage, name, { touch, shotName: `phone_${String(index).padStart(2, '0')}_${name}_playing` });
+      await shot(phonePage, `phone_${String(index).padStart(2, '0')}_${name}_after`);
+    }
     assert.deepEqual(await phonePage.evaluate(() => window.lifegame.faults), [], 'the game reported no error');
   });
 }
