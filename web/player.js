@@ -130,7 +130,9 @@ function updateMesh(item) {
   const glyph = objectGlyph(item);
   const sz = item.sz, sc = item.sc;
   const w = Math.abs(sz[0] * sc[0]), h = Math.abs(sz[1] * sc[1]), d = Math.abs(sz[2] * sc[2]);
-  const kind = glyph ? `glyph:${glyph}` : item.s === 'Capsule' ? `character:${w.toFixed(3)}:${h.toFixed(3)}` : item.s;
+  // A bare capsule is a whole character; a wardrobe character's "Body" has its head and hair beside it.
+  const character = item.s === 'Capsule' && item.n !== 'Body';
+  const kind = glyph ? `glyph:${glyph}` : character ? `character:${w.toFixed(3)}:${h.toFixed(3)}` : item.s;
   if (!node || node.userData.kind !== kind) {
     if (node) removeMesh(item.id);
     if (glyph) {
@@ -138,7 +140,7 @@ function updateMesh(item) {
       node.userData.material = node.material;
     } else {
       const material = new THREE.MeshLambertMaterial();
-      node = item.s === 'Capsule' ? buildCharacter(w, h, material) : new THREE.Mesh(geometries[item.s] || geometries.Box, material);
+      node = character ? buildCharacter(w, h, material) : new THREE.Mesh(geometries[item.s] || geometries.Box, material);
       node.userData.material = material;
     }
     node.userData.kind = kind;
@@ -159,7 +161,7 @@ function updateMesh(item) {
     const s = Math.max(w, h, d, 0.2) * 1.15;
     node.scale.set(s, s, 1);
     if (item.s === 'Capsule') node.position.y += h / 2;
-  } else if (item.s === 'Capsule') {
+  } else if (character) {
     node.quaternion.set(item.q[0], item.q[1], item.q[2], item.q[3]);
     node.scale.set(1, 1, 1);
   } else {
@@ -321,6 +323,8 @@ function updateUi(item) {
   let colour = img ? img.c : null;
   if (colour && look && look.shape === 'panel') colour = [colour[0], colour[1], colour[2], Math.max(colour[3], 0.97)];
   el.style.background = img && !filled && !glyphOnly ? css(colour) : 'transparent';
+  // A glyph that fills (a rating star) shows more of its colour as it fills, not a bar.
+  const glyphFill = filled && glyphOnly;
   for (const shape of ['round', 'panel', 'card']) el.classList.toggle(shape, !!look && look.shape === shape);
   let glyph = el.querySelector(':scope > .glyph');
   if (look && look.glyph) {
@@ -332,14 +336,16 @@ function updateUi(item) {
     if (glyph.textContent !== look.glyph) glyph.textContent = look.glyph;
     const side = Math.min(x1 - x0, y1 - y0);
     glyph.style.fontSize = `calc(var(--u) * ${(side * (look.shape ? 0.55 : 0.85)).toFixed(1)})`;
-    glyph.style.opacity = look.faint ? '0.45' : '1';
-    glyph.style.filter = img.c[3] < 0.99 || (img.c[0] + img.c[1] + img.c[2] < 0.6) ? 'grayscale(1) brightness(.6)' : '';
+    // A faded or darkened picture (a stage passed, an item locked) is a faint grey glyph.
+    const dimmed = img.c[3] < 0.99 || img.c[0] + img.c[1] + img.c[2] < 0.6;
+    glyph.style.opacity = glyphFill ? String(img.f) : look.faint ? '0.45' : dimmed ? String(Math.max(0.35, Math.min(1, img.c[3]))) : '1';
+    glyph.style.filter = dimmed || look.faint ? 'grayscale(1)' : '';
   } else if (glyph) {
     glyph.remove();
   }
   el.dataset.sprite = img && img.sp ? img.sp : '';
   let fill = el.querySelector(':scope > .fill');
-  if (filled) {
+  if (filled && !glyphFill) {
     if (!fill) {
       fill = document.createElement('div');
       fill.className = 'fill';

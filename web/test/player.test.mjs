@@ -464,9 +464,89 @@ async function playAnswers(page, name, { bubble, answer }) {
   assert.equal(await finishLevel(page, name), 'age_increase');
 }
 
+const scenes = await page.evaluate(() => window.lifegame.scenes);
+
+// --- a phone ------------------------------------------------------------------------------------
+// The phone plays a game of its own (a second server on another save) while the desktop tours the
+// scenes, so that the two take the time of one.
+async function phoneRun(phoneServer) {
+  // The same game on a 390 x 844 touch screen: the stage keeps the game's aspect and fills the phone's
+  // width, the panels are a drawer, and the first six levels are reached, started and shown by touch.
+  const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const phonePage = await phone.newPage();
+  phonePage.on('pageerror', (e) => pageErrors.push(`phone: ${e}`));
+
+  await step('on a phone the stage fills the screen at the game\'s aspect and the panels are a drawer', async () => {
+    await phonePage.goto(phoneServer.url);
+    await waitState(phonePage, () => window.lifegame.controller && window.lifegame.connected);
+    const box = await phonePage.locator('#stage').boundingBox();
+    assert.ok(box.width >= 380 && box.width <= 390, `the stage is as wide as the phone (${box.width})`);
+    assert.ok(Math.abs(box.height / box.width - 1920 / 1080) < 0.02, `the stage keeps 1080 x 1920 (${box.width} x ${box.height})`);
+    assert.ok(!(await phonePage.locator('#scenes').isVisible()) || (await phonePage.locator('#left').boundingBox()).x < -100,
+      'the scene panel is folded away');
+    await openDrawer(phonePage);
+    await shot(phonePage, 'phone_drawer');
+    await phonePage.locator('#drawer-shade').tap({ position: { x: 370, y: 400 } });
+  });
+
+  // Opens the drawer and waits until it has slid in.
+  async function openDrawer(page) {
+    if (!(await page.evaluate(() => document.body.classList.contains('drawer-open')))) await page.locator('#drawer-toggle').tap();
+    await waitState(page, () => document.getElementById('left').getBoundingClientRect().x >= -1, undefined, 5000);
+  }
+
+  const firstSix = scenes.filter((s) => s.index >= 2 && s.index <= 7);
+  const touch = await phone.newCDPSession(phonePage);
+  for (const { index, name } of firstSix) {
+    const played = index <= 4;  // levels 1 to 3; the desktop plays 4 to 6
+    await step(`phone: level ${index - 1} ${name}, chosen in the drawer and started by touch, shows its hint and labelled buttons${played ? ', won by touch' : ''}`, async () => {
+      await openDrawer(phonePage);
+      await phonePage.locator(`#scenes button[data-scene="${name}"]`).tap();
+      await waitState(phonePage, (n) => window.lifegame.scene === n, name);
+      assert.ok(!(await phonePage.evaluate(() => document.body.classList.contains('drawer-open'))), 'the drawer folds after a jump');
+      await ui(phonePage, 'TapToStart').waitFor({ state: 'visible', timeout: 5000 });
+      // The jump plays the scene as its slot's level of the save's round.
+      await waitState(phonePage, (slot) => {
+        const m = document.getElementById('level-badge').textContent.match(/^Level (\d+)$/);
+        return m && (Number(m[1]) - 1) % 24 === slot;
+      }, index - 2, 5000);
+      assert.ok((await phonePage.locator('#hint-line').innerText()).length > 10, 'the hint line says how to play');
+      const box = await phonePage.locator('#stage').boundingBox();
+      const until = Date.now() + 10000;
+      while (await ui(phonePage, 'Announcer').count()) {
+        assert.ok(Date.now() < until, 'the announcer did not go on a touch within 10 s');
+        await phonePage.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.6);
+        await sleep(250);
+      }
+      await sleep(1200);
+      assert.deepEqual(await blankButtons(phonePage), [], 'every button shows a label');
+      await shot(phonePage, `phone_${String(index).padStart(2, '0')}_${name}`);
+      if (played) {
+        await playByHolding(phonePage, name, { touch, shotName: `phone_${String(index).padStart(2, '0')}_${name}_playing` });
+        await shot(phonePage, `phone_${String(index).padStart(2, '0')}_${name}_after`);
+      }
+      assert.deepEqual(await phonePage.evaluate(() => window.lifegame.faults), [], 'the game reported no error');
+    });
+  }
+}
+const phoneDone = (async () => {
+  let phoneServer;
+  try {
+    phoneServer = await startServer(['--save', path.join(work, 'phone-save'), '--seed', '7']);
+  } catch (e) {
+    failed++;
+    console.log(`FAILED: the phone's server did not start: ${e.message}`);
+    return;
+  }
+  try {
+    await phoneRun(phoneServer);
+  } finally {
+    await stopServer(phoneServer);
+  }
+})();
+
 // LIFEGAME_WEB_SCENES=a,b limits the scene tour to those scenes (while working on them).
 const onlyScenes = process.env.LIFEGAME_WEB_SCENES ? process.env.LIFEGAME_WEB_SCENES.split(',') : null;
-const scenes = await page.evaluate(() => window.lifegame.scenes);
 for (const { index, name } of scenes) {
   if (name === 'boot' || name === 'mobile_watch') continue;
   if (onlyScenes && !onlyScenes.includes(name)) continue;
@@ -495,65 +575,8 @@ for (const { index, name } of scenes) {
   });
 }
 
-// --- a phone ------------------------------------------------------------------------------------
-// The same game on a 390 x 844 touch screen: the stage keeps the game's aspect and fills the phone's
-// width, the panels are a drawer, and the first six levels are reached, started and shown by touch.
-const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-const phonePage = await phone.newPage();
-phonePage.on('pageerror', (e) => pageErrors.push(`phone: ${e}`));
+await phoneDone;
 
-await step('on a phone the stage fills the screen at the game\'s aspect and the panels are a drawer', async () => {
-  await phonePage.goto(server.url);
-  await waitState(phonePage, () => window.lifegame.controller && window.lifegame.connected);
-  const box = await phonePage.locator('#stage').boundingBox();
-  assert.ok(box.width >= 380 && box.width <= 390, `the stage is as wide as the phone (${box.width})`);
-  assert.ok(Math.abs(box.height / box.width - 1920 / 1080) < 0.02, `the stage keeps 1080 x 1920 (${box.width} x ${box.height})`);
-  assert.ok(!(await phonePage.locator('#scenes').isVisible()) || (await phonePage.locator('#left').boundingBox()).x < -100,
-    'the scene panel is folded away');
-  await openDrawer(phonePage);
-  await shot(phonePage, 'phone_drawer');
-  await phonePage.locator('#drawer-shade').tap({ position: { x: 370, y: 400 } });
-});
-
-// Opens the drawer and waits until it has slid in.
-async function openDrawer(page) {
-  if (!(await page.evaluate(() => document.body.classList.contains('drawer-open')))) await page.locator('#drawer-toggle').tap();
-  await waitState(page, () => document.getElementById('left').getBoundingClientRect().x >= -1, undefined, 5000);
-}
-
-const firstSix = scenes.filter((s) => s.index >= 2 && s.index <= 7);
-const touch = await phone.newCDPSession(phonePage);
-for (const { index, name } of firstSix) {
-  const played = index <= 4;  // levels 1 to 3; the desktop plays 4 to 6
-  await step(`phone: level ${index - 1} ${name}, chosen in the drawer and started by touch, shows its hint and labelled buttons${played ? ', won by touch' : ''}`, async () => {
-    await openDrawer(phonePage);
-    await phonePage.locator(`#scenes button[data-scene="${name}"]`).tap();
-    await waitState(phonePage, (n) => window.lifegame.scene === n, name);
-    assert.ok(!(await phonePage.evaluate(() => document.body.classList.contains('drawer-open'))), 'the drawer folds after a jump');
-    await ui(phonePage, 'TapToStart').waitFor({ state: 'visible', timeout: 5000 });
-    // The jump plays the scene as its slot's level of the save's round.
-    await waitState(phonePage, (slot) => {
-      const m = document.getElementById('level-badge').textContent.match(/^Level (\d+)$/);
-      return m && (Number(m[1]) - 1) % 24 === slot;
-    }, index - 2, 5000);
-    assert.ok((await phonePage.locator('#hint-line').innerText()).length > 10, 'the hint line says how to play');
-    const box = await phonePage.locator('#stage').boundingBox();
-    const until = Date.now() + 10000;
-    while (await ui(phonePage, 'Announcer').count()) {
-      assert.ok(Date.now() < until, 'the announcer did not go on a touch within 10 s');
-      await phonePage.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.6);
-      await sleep(250);
-    }
-    await sleep(1200);
-    assert.deepEqual(await blankButtons(phonePage), [], 'every button shows a label');
-    await shot(phonePage, `phone_${String(index).padStart(2, '0')}_${name}`);
-    if (played) {
-      await playByHolding(phonePage, name, { touch, shotName: `phone_${String(index).padStart(2, '0')}_${name}_playing` });
-      await shot(phonePage, `phone_${String(index).padStart(2, '0')}_${name}_after`);
-    }
-    assert.deepEqual(await phonePage.evaluate(() => window.lifegame.faults), [], 'the game reported no error');
-  });
-}
 
 await step('the page raised no script error', async () => {
   assert.deepEqual(pageErrors, []);
