@@ -742,7 +742,9 @@ function applyItem(item, before) {
   state.items.set(item.id, item);
   if (item.k === 'w') updateMesh(item);
   else if (item.k === 't') updateWorldText(item);
-  else if (item.k === 'fx' || item.k === 'snd') {
+  else if (item.k === 'url') {
+    if (!applyingFull && item.pc > (before ? before.pc : 0)) showToast(`⭐ Thank you! On a phone the store opens here (${item.url}).`);
+  } else if (item.k === 'fx' || item.k === 'snd') {
     // A new play: the count went up (a new item that has played counts too, but not in a full view).
     if (!applyingFull && item.pc > (before ? before.pc : 0)) (item.k === 'fx' ? playEffect : playSound)(item);
   } else updateUi(item);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/Application.h"
 #include "platform/core/Core.h"
 #include "platform/render/AudioSource.h"
 #include "platform/render/Camera.h"
@@ -334,6 +335,16 @@ SceneView SceneView::Capture() {
   Capturer c;
   for (GameObject* root : engine::detail::LoadedRoots()) c.Visit(*root);
   if (engine::Camera* cam = engine::Camera::main()) c.view.camera = CameraJson(*cam);
+  // A link the game opened (the store page from "Rate us"): on a phone the store comes up over the
+  // game; the page says so.
+  if (const auto& urls = engine::Application::openedURLs(); !urls.empty()) {
+    std::string& o = c.view.items["url"];
+    o = "{\"id\":\"url\",\"k\":\"url\",\"pc\":";
+    Num(o, static_cast<double>(urls.size()));
+    o += ",\"url\":";
+    Str(o, urls.back());
+    o += '}';
+  }
   return std::move(c.view);
 }
 

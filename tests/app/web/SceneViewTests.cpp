@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EngineTest.h"
+#include "platform/core/Application.h"
 #include "platform/render/AudioClip.h"
 #include "platform/render/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
@@ -111,7 +112,7 @@ TEST_F(SceneViewTest, UiElementsCarryTheirRectangleWidgetAndParent) {
   EXPECT_FALSE(items.count("Child"));
 }
 
-TEST_F(SceneViewTest, TextsAreDrawnWhereverTheySitAndEffectsAndSoundsAreCounted) {
+TEST_F(SceneViewTest, TextsAreDrawnWhereverTheySitAndEffectsSoundsAndLinksAreCounted) {
   // A button's label without a rectangle of its own fills the button's; one in a faded group is not drawn.
   engine::GameObject* canvas = Ui("Canvas", nullptr, {1080, 1920});
   engine::GameObject* button = Ui("RetryBtn", canvas, {500, 140});
@@ -144,6 +145,8 @@ TEST_F(SceneViewTest, TextsAreDrawnWhereverTheySitAndEffectsAndSoundsAreCounted)
   fx->Play();
   fx->Play();
   source->PlayOneShot(engine::Ref<engine::AudioClip>(&clip));
+  const std::size_t urls = engine::Application::openedURLs().size();
+  engine::Application::OpenURL("market://details?id=game");
 
   const web::SceneView view = web::SceneView::Capture();
   const auto items = ByName(view);
@@ -168,6 +171,9 @@ TEST_F(SceneViewTest, TextsAreDrawnWhereverTheySitAndEffectsAndSoundsAreCounted)
   const json sound = json::parse(view.items.at(web::ObjectId(*sounds) + "/snd"));
   EXPECT_EQ(sound["clip"], "sfx_right_answer");
   EXPECT_EQ(sound["pc"], 1);
+  const json url = json::parse(view.items.at("url"));
+  EXPECT_EQ(url["url"], "market://details?id=game") << "a link the game opens is shown";
+  EXPECT_EQ(url["pc"], urls + 1);
 }
 
 TEST_F(SceneViewTest, IdsNameLiveObjectsOnly) {
