@@ -318,7 +318,10 @@ function updateUi(item) {
   const img = item.img;
   const filled = img && img.f !== undefined;
   // A sprite is drawn as content's look for its name: a glyph, a shape in its colour, or both.
-  const look = (img && img.sp && state.looks.sprites && state.looks.sprites[img.sp]) || null;
+  // A look "on squares" only is for a sprite that is also a bar elsewhere (the HUD slider's ends).
+  const anyLook = (img && img.sp && state.looks.sprites && state.looks.sprites[img.sp]) || null;
+  const square = Math.abs(Math.log(Math.max(1e-3, x1 - x0) / Math.max(1e-3, y1 - y0))) < 0.4;
+  const look = anyLook && (!anyLook.squaresOnly || square) ? anyLook : null;
   const glyphOnly = look && look.glyph && !look.shape;
   let colour = img ? img.c : null;
   if (colour && look && look.shape === 'panel') colour = [colour[0], colour[1], colour[2], Math.max(colour[3], 0.97)];

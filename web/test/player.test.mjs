@@ -179,7 +179,13 @@ async function finishLevel(page, scene, { touch = false } = {}) {
     const now = await page.evaluate(() => window.lifegame.scene);
     if (now !== scene) return now;
     if (await page.locator('#ad-overlay').isVisible()) {
-      await (touch ? page.locator('#ad-close').tap() : page.locator('#ad-close').click());
+      // The ad may end between the look and the tap (a page that watched it): look again then.
+      const close = page.locator('#ad-close');
+      await (touch ? close.tap({ timeout: 3000 }) : close.click({ timeout: 3000 })).catch(async (e) => {
+        console.log(`note: ${scene}: the ad's close button did not take the tap: ${String(e.message).split('\n')[0]};`,
+          JSON.stringify(await page.evaluate(() => ({ ad: window.lifegame.ad, overlay: document.getElementById('ad-overlay').getBoundingClientRect(),
+            close: document.getElementById('ad-close').getBoundingClientRect() }))));
+      });
       continue;
     }
     const field = page.locator('#ui .ui[data-name="NameField"] input').first();
@@ -190,7 +196,8 @@ async function finishLevel(page, scene, { touch = false } = {}) {
     for (const name of order) {
       const b = ui(page, name, { tappable: true });
       if (await b.count() && await b.isVisible()) {
-        await (touch ? b.tap() : b.click());
+        // A button may go between the look and the tap (the menu moved on): look again then.
+        await (touch ? b.tap({ timeout: 3000 }) : b.click({ timeout: 3000 })).catch(() => {});
         break;
       }
     }
