@@ -24,6 +24,9 @@ const state = {
   host: { online: true, fillRate: 1, broken: false },
   scenes: [],
   faults: [],
+  looks: { sprites: {}, objects: {}, sounds: {} }, // content/web/looks.json
+  hints: {}, // content/web/hints.json
+  cues: [], // the latest cues shown (sounds, effects, rewards), newest last, for a person and the test
   connected: false,
 };
 window.lifegame = state;
@@ -53,41 +56,180 @@ const geometries = {
   Capsule: new THREE.CapsuleGeometry(0.5, 1, 6, 16).scale(1, 0.5, 1).translate(0, 0.5, 0),
   Plane: new THREE.BoxGeometry(1, 0.001, 1),
 };
-const meshes = new Map(); // id -> mesh
+const meshes = new Map(); // id -> the object drawn for a shape (a mesh, a character's group or a glyph)
 
 function srgb(c) {
   return new THREE.Color().setRGB(c[0], c[1], c[2], THREE.SRGBColorSpace);
 }
 
-function updateMesh(item) {
-  let mesh = meshes.get(item.id);
-  const geometry = geometries[item.s] || geometries.Box;
-  if (!mesh || mesh.geometry !== geometry) {
-    if (mesh) removeMesh(item.id);
-    mesh = new THREE.Mesh(geometry, new THREE.MeshLambertMaterial());
-    mesh.userData.id = item.id;
-    world.add(mesh);
-    meshes.set(item.id, mesh);
+// What a world thing is, by its own name or the name it is known by ("Model" of a "Heart").
+function objectGlyph(item) {
+  const objects = state.looks.objects || {};
+  return objects[item.n] || (item.t && objects[item.t]) || null;
+}
+
+// Glyph textures, one per glyph, drawn with the colour emoji font.
+const glyphTextures = new Map();
+function glyphTexture(glyph) {
+  let t = glyphTextures.get(glyph);
+  if (t) return t;
+  const c = document.createElement('canvas');
+  c.width = c.height = 128;
+  const g = c.getContext('2d');
+  g.font = '100px "Noto Color Emoji", sans-serif';
+  g.textAlign = 'center';
+  g.textBaseline = 'middle';
+  g.fillText(glyph, 64, 70);
+  t = new THREE.CanvasTexture(c);
+  t.colorSpace = THREE.SRGBColorSpace;
+  glyphTextures.set(glyph, t);
+  return t;
+}
+
+const skin = new THREE.MeshLambertMaterial({ color: new THREE.Color(0xf1c27d) });
+const hair = new THREE.MeshLambertMaterial({ color: new THREE.Color(0x4e342e) });
+const eyeMaterial = new THREE.MeshBasicMaterial({ color: 0x1d2330 });
+const unitSphere = new THREE.SphereGeometry(1, 20, 14);
+const hairCap = new THREE.SphereGeometry(1, 20, 10, 0, Math.PI * 2, 0, Math.PI * 0.55);
+
+// A character (a capsule): body in the shape's colour, head, hair and eyes, built to its size. It faces
+// along the engine's +z, as the game's characters do.
+function buildCharacter(w, h, material) {
+  const group = new THREE.Group();
+  const r = Math.max(0.05, w / 2);
+  const headR = Math.min(r * 0.9, h * 0.17);
+  const bodyH = Math.max(h - headR * 2.1, r * 2);
+  const body = new THREE.Mesh(new THREE.CapsuleGeometry(r, Math.max(0.01, bodyH - 2 * r), 6, 14), material);
+  body.position.y = bodyH / 2;
+  const head = new THREE.Mesh(unitSphere, skin);
+  head.scale.setScalar(headR);
+  head.position.y = bodyH + headR * 0.95;
+  const cap = new THREE.Mesh(hairCap, hair);
+  cap.scale.setScalar(headR * 1.06);
+  cap.position.copy(head.position);
+  cap.rotation.x = -0.25;
+  group.add(body, head, cap);
+  for (const side of [-1, 1]) {
+    const eye = new THREE.Mesh(unitSphere, eyeMaterial);
+    eye.scale.setScalar(headR * 0.14);
+    eye.position.set(side * headR * 0.38, head.position.y + headR * 0.1, headR * 0.9);
+    group.add(eye);
   }
-  mesh.userData.name = item.n;
-  const m = mesh.material;
-  m.color.copy(srgb(item.c));
-  m.transparent = item.c[3] < 0.999;
-  m.opacity = item.c[3];
-  mesh.visible = item.c[3] > 0.01;
-  mesh.position.set(item.p[0], item.p[1], item.p[2]);
-  mesh.quaternion.set(item.q[0], item.q[1], item.q[2], item.q[3]);
+  return group;
+}
+
+function disposeNode(node) {
+  node.traverse((n) => {
+    if (n.isMesh && n.geometry !== unitSphere && n.geometry !== hairCap && !Object.values(geometries).includes(n.geometry)) n.geometry.dispose();
+  });
+  if (node.userData.material) node.userData.material.dispose();
+}
+
+function updateMesh(item) {
+  let node = meshes.get(item.id);
+  const glyph = objectGlyph(item);
   const sz = item.sz, sc = item.sc;
-  const flat = item.s === 'Plane' ? 1 : sz[1];
-  mesh.scale.set(sz[0] * sc[0] || 1e-4, flat * sc[1] || 1e-4, sz[2] * sc[2] || 1e-4);
+  const w = Math.abs(sz[0] * sc[0]), h = Math.abs(sz[1] * sc[1]), d = Math.abs(sz[2] * sc[2]);
+  // A bare capsule is a whole character; a wardrobe character's "Body" has its head and hair beside it.
+  const character = item.s === 'Capsule' && item.n !== 'Body';
+  const kind = glyph ? `glyph:${glyph}` : character ? `character:${w.toFixed(3)}:${h.toFixed(3)}` : item.s;
+  if (!node || node.userData.kind !== kind) {
+    if (node) removeMesh(item.id);
+    if (glyph) {
+      node = new THREE.Sprite(new THREE.SpriteMaterial({ map: glyphTexture(glyph), transparent: true }));
+      node.userData.material = node.material;
+    } else {
+      const material = new THREE.MeshLambertMaterial();
+      node = character ? buildCharacter(w, h, material) : new THREE.Mesh(geometries[item.s] || geometries.Box, material);
+      node.userData.material = material;
+    }
+    node.userData.kind = kind;
+    node.userData.id = item.id;
+    node.traverse((n) => { n.userData.id = item.id; });
+    world.add(node);
+    meshes.set(item.id, node);
+  }
+  node.userData.name = item.t || item.n;
+  const m = node.userData.material;
+  if (!glyph) m.color.copy(srgb(item.c));
+  m.transparent = glyph || item.c[3] < 0.999;
+  m.opacity = item.c[3];
+  node.visible = item.c[3] > 0.01;
+  node.position.set(item.p[0], item.p[1], item.p[2]);
+  if (glyph) {
+    // A glyph stands for the whole thing: as big as its largest side, centred where the shape is.
+    const s = Math.max(w, h, d, 0.2) * 1.15;
+    node.scale.set(s, s, 1);
+    if (item.s === 'Capsule') node.position.y += h / 2;
+  } else if (character) {
+    node.quaternion.set(item.q[0], item.q[1], item.q[2], item.q[3]);
+    node.scale.set(1, 1, 1);
+  } else {
+    node.quaternion.set(item.q[0], item.q[1], item.q[2], item.q[3]);
+    const flat = item.s === 'Plane' ? 1 : sz[1];
+    node.scale.set(sz[0] * sc[0] || 1e-4, flat * sc[1] || 1e-4, sz[2] * sc[2] || 1e-4);
+  }
 }
 
 function removeMesh(id) {
-  const mesh = meshes.get(id);
-  if (!mesh) return;
-  world.remove(mesh);
-  mesh.material.dispose();
+  const node = meshes.get(id);
+  if (!node) return;
+  world.remove(node);
+  disposeNode(node);
   meshes.delete(id);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts placed in the world (a gate's "+5"): labels that face the camera, projected every draw.
+const labelLayer = $('labels');
+const worldLabels = new Map(); // id -> element
+// A world text of font size 60 is about 1.2 units high, as the game's gate numbers are.
+const kWorldUnitsPerFontPoint = 0.02;
+
+function updateWorldText(item) {
+  let el = worldLabels.get(item.id);
+  if (!el) {
+    el = document.createElement('div');
+    el.className = 'wlabel';
+    el.dataset.id = item.id;
+    labelLayer.appendChild(el);
+    worldLabels.set(item.id, el);
+  }
+  el.dataset.name = item.n;
+  if (el.textContent !== item.txt.s) el.textContent = item.txt.s;
+  el.style.color = css(item.txt.c);
+}
+function removeWorldText(id) {
+  const el = worldLabels.get(id);
+  if (el) el.remove();
+  worldLabels.delete(id);
+}
+
+const projected = new THREE.Vector3();
+// Where an engine world point shows on the stage, in CSS pixels, and how many pixels one world unit
+// there is; null when it is behind the camera.
+function toStage(p) {
+  projected.set(p[0], p[1], -p[2]);
+  const dist = projected.distanceTo(camera.position);
+  projected.project(camera);
+  if (projected.z > 1 || projected.z < -1) return null;
+  const r = stage.getBoundingClientRect();
+  const perUnit = camera.isPerspectiveCamera
+    ? r.height / (2 * Math.max(dist, 1e-3) * Math.tan((camera.fov * Math.PI) / 360))
+    : r.height / (camera.top - camera.bottom);
+  return { x: ((projected.x + 1) / 2) * r.width, y: ((1 - projected.y) / 2) * r.height, perUnit };
+}
+
+function placeWorldLabels() {
+  for (const [id, el] of worldLabels) {
+    const item = state.items.get(id);
+    const at = item && toStage(item.p);
+    el.hidden = !at;
+    if (!at) continue;
+    el.style.left = `${at.x}px`;
+    el.style.top = `${at.y}px`;
+    el.style.fontSize = `${Math.max(6, Math.min(200, item.txt.z * kWorldUnitsPerFontPoint * at.perUnit))}px`;
+  }
 }
 
 function updateCamera(c) {
@@ -111,12 +253,22 @@ function updateCamera(c) {
   camera.updateProjectionMatrix();
 }
 
+// The stage is the largest box of the game's aspect that fits its place (a phone's whole screen).
+const stageWrap = $('stage-wrap');
 function resize() {
-  const r = stage.getBoundingClientRect();
-  renderer.setSize(r.width, r.height, false);
-  stage.style.setProperty('--u', `${r.height / state.screen.h}px`);
+  const cs = getComputedStyle(stageWrap);
+  const availW = stageWrap.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight);
+  const availH = stageWrap.clientHeight - parseFloat(cs.paddingTop) - parseFloat(cs.paddingBottom);
+  const aspect = state.screen.w / state.screen.h;
+  const w = Math.max(1, Math.floor(Math.min(availW, availH * aspect)));
+  const h = Math.max(1, Math.floor(w / aspect));
+  stage.style.width = `${w}px`;
+  stage.style.height = `${h}px`;
+  renderer.setSize(w, h, false);
+  stage.style.setProperty('--u', `${h / state.screen.h}px`);
+  dirty = true;
 }
-new ResizeObserver(resize).observe(stage);
+new ResizeObserver(resize).observe(stageWrap);
 
 let dirty = true;
 function draw() {
@@ -124,6 +276,7 @@ function draw() {
   if (!dirty) return;
   dirty = false;
   renderer.render(scene3d, camera);
+  placeWorldLabels();
 }
 requestAnimationFrame(draw);
 
@@ -155,6 +308,7 @@ function updateUi(item) {
   const [x0, y0, x1, y1] = item.r;
   el.dataset.name = item.n;
   el.dataset.path = pathOf(item);
+  if (item.pa) el.dataset.pa = item.pa; else delete el.dataset.pa;
   el.style.left = `${(x0 / w) * 100}%`;
   el.style.bottom = `${(y0 / h) * 100}%`;
   el.style.width = `${((x1 - x0) / w) * 100}%`;
@@ -163,9 +317,38 @@ function updateUi(item) {
   el.style.opacity = String(item.a);
   const img = item.img;
   const filled = img && img.f !== undefined;
-  el.style.background = img && !filled ? css(img.c) : 'transparent';
+  // A sprite is drawn as content's look for its name: a glyph, a shape in its colour, or both.
+  // A look "on squares" only is for a sprite that is also a bar elsewhere (the HUD slider's ends).
+  const anyLook = (img && img.sp && state.looks.sprites && state.looks.sprites[img.sp]) || null;
+  const square = Math.abs(Math.log(Math.max(1e-3, x1 - x0) / Math.max(1e-3, y1 - y0))) < 0.4;
+  const look = anyLook && (!anyLook.squaresOnly || square) ? anyLook : null;
+  const glyphOnly = look && look.glyph && !look.shape;
+  let colour = img ? img.c : null;
+  if (colour && look && look.shape === 'panel') colour = [colour[0], colour[1], colour[2], Math.max(colour[3], 0.97)];
+  el.style.background = img && !filled && !glyphOnly ? css(colour) : 'transparent';
+  // A glyph that fills (a rating star) shows more of its colour as it fills, not a bar.
+  const glyphFill = filled && glyphOnly;
+  for (const shape of ['round', 'panel', 'card']) el.classList.toggle(shape, !!look && look.shape === shape);
+  let glyph = el.querySelector(':scope > .glyph');
+  if (look && look.glyph) {
+    if (!glyph) {
+      glyph = document.createElement('span');
+      glyph.className = 'glyph';
+      el.prepend(glyph);
+    }
+    if (glyph.textContent !== look.glyph) glyph.textContent = look.glyph;
+    const side = Math.min(x1 - x0, y1 - y0);
+    glyph.style.fontSize = `calc(var(--u) * ${(side * (look.shape ? 0.55 : 0.85)).toFixed(1)})`;
+    // A faded or darkened picture (a stage passed, an item locked) is a faint grey glyph.
+    const dimmed = img.c[3] < 0.99 || img.c[0] + img.c[1] + img.c[2] < 0.6;
+    glyph.style.opacity = glyphFill ? String(img.f) : look.faint ? '0.45' : dimmed ? String(Math.max(0.35, Math.min(1, img.c[3]))) : '1';
+    glyph.style.filter = dimmed || look.faint ? 'grayscale(1)' : '';
+  } else if (glyph) {
+    glyph.remove();
+  }
+  el.dataset.sprite = img && img.sp ? img.sp : '';
   let fill = el.querySelector(':scope > .fill');
-  if (filled) {
+  if (filled && !glyphFill) {
     if (!fill) {
       fill = document.createElement('div');
       fill.className = 'fill';
@@ -190,7 +373,10 @@ function updateUi(item) {
       label.className = 'label';
       el.appendChild(label);
     }
-    if (label.textContent !== item.txt.s) label.textContent = item.txt.s;
+    if (label.textContent !== item.txt.s) {
+      if (item.n === 'CoinsText' && !applyingFull) rewardFloat(label.textContent, item.txt.s, el);
+      label.textContent = item.txt.s;
+    }
     label.style.color = css(item.txt.c);
     label.style.fontSize = `calc(var(--u) * ${item.txt.z})`;
   } else if (label) {
@@ -215,6 +401,14 @@ function updateUi(item) {
   }
 }
 
+// A reward: the coin counter going up shows "+N" rising from it.
+function rewardFloat(before, after, el) {
+  const gain = Number(after) - Number(before);
+  if (!Number.isFinite(gain) || gain <= 0) return;
+  const r = el.getBoundingClientRect(), s = stage.getBoundingClientRect();
+  floatText(`+${gain} 🪙`, r.left - s.left + r.width / 2, r.top - s.top + r.height / 2, '#F9A825');
+}
+
 function removeUi(id) {
   const el = uiEls.get(id);
   if (el) el.remove();
@@ -229,6 +423,109 @@ uiLayer.addEventListener('click', (ev) => {
   const el = ev.target.closest('.ui.button');
   if (el && el.dataset.tappable === '1') send({ type: 'tap', id: el.dataset.id });
 });
+
+// ---------------------------------------------------------------------------------------------
+// Effects and cues: an effect's play is a short burst where it plays, a sound is a cue a person sees.
+const fxLayer = $('fx');
+let applyingFull = false;
+
+function remember(cue) {
+  state.cues.push({ ...cue, frame: state.frame });
+  if (state.cues.length > 50) state.cues.shift();
+}
+
+function floatText(text, x, y, colour) {
+  const el = document.createElement('div');
+  el.className = 'float';
+  el.textContent = text;
+  el.style.left = `${x}px`;
+  el.style.top = `${y}px`;
+  el.style.color = colour;
+  el.style.fontSize = `${Math.max(14, stage.clientHeight / 24)}px`;
+  fxLayer.appendChild(el);
+  setTimeout(() => el.remove(), 1300);
+  remember({ kind: 'float', text });
+}
+
+const kConfetti = ['#e53935', '#fdd835', '#43a047', '#1e88e5', '#8e24aa', '#fb8c00'];
+function burst(x, y, confetti) {
+  const size = stage.clientHeight;
+  for (let i = 0; i < (confetti ? 36 : 14); i++) {
+    const el = document.createElement('div');
+    el.className = 'burst';
+    const angle = Math.random() * Math.PI * 2, reach = size * (confetti ? 0.25 + Math.random() * 0.3 : 0.05 + Math.random() * 0.07);
+    el.style.setProperty('--dx', `${Math.cos(angle) * reach}px`);
+    el.style.setProperty('--dy', `${Math.sin(angle) * reach + (confetti ? size * 0.15 : 0)}px`);
+    el.style.left = `${x}px`;
+    el.style.top = `${y}px`;
+    if (confetti) {
+      el.style.width = `${size / 90}px`;
+      el.style.height = `${size / 60}px`;
+      el.style.background = kConfetti[i % kConfetti.length];
+    } else {
+      el.textContent = '✨';
+      el.style.fontSize = `${size / 40}px`;
+    }
+    el.style.animationDelay = `${Math.random() * 0.1}s`;
+    fxLayer.appendChild(el);
+    setTimeout(() => el.remove(), 1100);
+  }
+}
+
+function playEffect(item) {
+  const r = stage.getBoundingClientRect();
+  let x = r.width / 2, y = r.height / 3;
+  const confetti = /confetti/i.test(item.n);
+  if (item.r) {
+    const { w, h } = state.screen;
+    x = (((item.r[0] + item.r[2]) / 2) / w) * r.width;
+    y = (1 - ((item.r[1] + item.r[3]) / 2) / h) * r.height;
+  } else if (item.p && !confetti) {
+    const at = toStage(item.p);
+    if (at) ({ x, y } = at);
+  }
+  burst(x, y, confetti);
+  remember({ kind: 'effect', name: item.n });
+}
+
+let cueTimer = null;
+function playSound(item) {
+  const look = state.looks.sounds && state.looks.sounds[item.clip];
+  if (!look) return; // music and sounds without a look
+  fxLayer.querySelectorAll('.cue').forEach((el) => el.remove());
+  const el = document.createElement('div');
+  el.className = 'cue';
+  el.textContent = `${look.glyph} ${look.word}`;
+  el.style.color = look.colour;
+  el.style.fontSize = `${Math.max(14, stage.clientHeight / 22)}px`;
+  fxLayer.appendChild(el);
+  clearTimeout(cueTimer);
+  cueTimer = setTimeout(() => el.remove(), 1100);
+  remember({ kind: 'sound', clip: item.clip, text: el.textContent });
+}
+
+function showToast(text) {
+  const t = $('toast');
+  t.textContent = text;
+  t.hidden = false;
+  clearTimeout(showToast.timer);
+  showToast.timer = setTimeout(() => { t.hidden = true; }, 2500);
+  remember({ kind: 'toast', text });
+}
+
+// The level number and the scene's hint line.
+const kNotLevels = new Set(['boot', 'age_increase', '_Family', '']);
+function showLevelAndHint() {
+  const isLevel = !kNotLevels.has(state.scene);
+  const level = state.prefs.find((p) => p.key === 'Levelnew_');
+  const badge = $('level-badge');
+  badge.hidden = !isLevel;
+  badge.textContent = `Level ${(level ? Number(level.value) : 0) + 1}`;
+  const hint = state.hints[state.scene];
+  const line = $('hint-line');
+  line.hidden = !isLevel || !hint;
+  line.textContent = hint || '';
+}
 
 // ---------------------------------------------------------------------------------------------
 // The pointer: press, drag and release anywhere on the phone's screen.
@@ -271,6 +568,7 @@ stage.addEventListener('pointercancel', release);
 // What a shape is: its object's name under the mouse.
 const raycaster = new THREE.Raycaster();
 const hoverLabel = $('hover-label');
+const isShown = (o) => { for (let n = o; n && n !== world; n = n.parent) if (!n.visible) return false; return true; };
 function hover(ev) {
   if (pressed) {
     hoverLabel.hidden = true;
@@ -279,13 +577,15 @@ function hover(ev) {
   const r = stage.getBoundingClientRect();
   const ndc = new THREE.Vector2(((ev.clientX - r.left) / r.width) * 2 - 1, -((ev.clientY - r.top) / r.height) * 2 + 1);
   raycaster.setFromCamera(ndc, camera);
-  const hit = raycaster.intersectObjects(world.children, false).find((h) => h.object.visible);
+  const hit = raycaster.intersectObjects(world.children, true).find((h) => h.object.visible && isShown(h.object));
   if (!hit || ev.target.closest('.ui.button')) {
     hoverLabel.hidden = true;
     return;
   }
   hoverLabel.hidden = false;
-  hoverLabel.textContent = hit.object.userData.name;
+  let node = hit.object;
+  while (node.parent && node.parent !== world) node = node.parent;
+  hoverLabel.textContent = node.userData.name;
   hoverLabel.style.left = `${ev.clientX - r.left}px`;
   hoverLabel.style.top = `${ev.clientY - r.top}px`;
 }
@@ -318,6 +618,11 @@ function addAnalytics(calls) {
   if (!calls || !calls.length) return;
   const atBottom = analyticsList.parentElement.scrollTop + analyticsList.parentElement.clientHeight >= analyticsList.parentElement.scrollHeight - 4;
   for (const c of calls) {
+    // "Rate us": the store's rating sheet opens over the game on a phone; here a note says so.
+    const launched = c.call === 'launch_review_flow', refused = c.call === 'request_review_flow' && c.result !== 'no_error';
+    if (!applyingFull && c.service === 'review' && (launched || refused))
+      showToast(launched && c.result === 'no_error' ? '⭐ Thank you! The store’s rating sheet opens here on a phone.'
+        : '⭐ Thank you! The store’s rating sheet could not open now.');
     state.analytics.push(c);
     const li = document.createElement('li');
     li.dataset.service = c.service;
@@ -425,6 +730,15 @@ $('online-toggle').addEventListener('click', () => send({ type: 'online', value:
 $('fill-rate').addEventListener('input', () => { $('fill-rate-value').textContent = Number($('fill-rate').value).toFixed(2); });
 $('fill-rate').addEventListener('change', () => send({ type: 'fill_rate', value: Number($('fill-rate').value) }));
 $('take-control').addEventListener('click', () => send({ type: 'control' }));
+// On a phone the panels are a drawer over the stage.
+function setDrawer(open) {
+  document.body.classList.toggle('drawer-open', open);
+  $('drawer-toggle').setAttribute('aria-expanded', String(open));
+}
+$('drawer-toggle').addEventListener('click', () => setDrawer(!document.body.classList.contains('drawer-open')));
+$('drawer-shade').addEventListener('click', () => setDrawer(false));
+$('scenes').addEventListener('click', (ev) => { if (ev.target.closest('button')) setDrawer(false); });
+
 // The session so far (every input, see `lifegame replay`), saved as a file; the server keeps one
 // only when it was started with --record DIR.
 $('download-session').addEventListener('click', async () => {
@@ -443,14 +757,22 @@ $('download-session').addEventListener('click', async () => {
 
 // ---------------------------------------------------------------------------------------------
 // The stream.
-function applyItem(item) {
+function applyItem(item, before) {
   state.items.set(item.id, item);
-  if (item.k === 'w') updateMesh(item); else updateUi(item);
+  if (item.k === 'w') updateMesh(item);
+  else if (item.k === 't') updateWorldText(item);
+  else if (item.k === 'url') {
+    if (!applyingFull && item.pc > (before ? before.pc : 0)) showToast(`⭐ Thank you! On a phone the store opens here (${item.url}).`);
+  } else if (item.k === 'fx' || item.k === 'snd') {
+    // A new play: the count went up (a new item that has played counts too, but not in a full view).
+    if (!applyingFull && item.pc > (before ? before.pc : 0)) (item.k === 'fx' ? playEffect : playSound)(item);
+  } else updateUi(item);
 }
 function dropItem(id) {
   state.items.delete(id);
   removeMesh(id);
   removeUi(id);
+  removeWorldText(id);
 }
 function applyCommon(m) {
   state.frame = m.frame;
@@ -464,6 +786,7 @@ function applyCommon(m) {
   $('frame').textContent = String(m.frame);
   $('game-time').textContent = Number(m.time).toFixed(1);
   if (m.prefs) showPrefs(m.prefs);
+  showLevelAndHint();
   if (m.ad !== undefined) showAd(m.ad);
   if (m.host) showHost(m.host);
   showFaults(m.faults);
@@ -479,12 +802,16 @@ function connect() {
     state.analytics = [];
     analyticsList.replaceChildren();
     state.scenes = m.scenes;
+    if (m.looks) state.looks = { sprites: {}, objects: {}, sounds: {}, ...m.looks };
+    if (m.hints) state.hints = m.hints;
     showScenes();
+    applyingFull = true;
     applyCommon(m);
     // Parents first, so that each element's path is known.
     for (const item of m.items) state.items.set(item.id, item);
     for (const item of m.items) applyItem(item);
     addAnalytics(m.analytics);
+    applyingFull = false;
     state.connected = true;
     setStatus('live', 'live');
     resize();
@@ -492,8 +819,9 @@ function connect() {
   events.addEventListener('frame', (e) => {
     const m = JSON.parse(e.data);
     for (const id of m.gone) dropItem(id);
+    const before = new Map(m.set.map((item) => [item.id, state.items.get(item.id)]));
     for (const item of m.set) state.items.set(item.id, item);
-    for (const item of m.set) applyItem(item);
+    for (const item of m.set) applyItem(item, before.get(item.id));
     applyCommon(m);
     addAnalytics(m.analytics);
   });

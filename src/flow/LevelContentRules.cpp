@@ -21,7 +21,8 @@ ENGINE_CONTENT_FOLDER_RULE(LevelScenesOnTheFrame) {
   const auto& list = *folder.buildList;
   for (std::size_t index = SceneNames::FIRST_SLOT_INDEX; index < list.size(); ++index) {
     const engine::content::BuildListEntry& entry = list[index];
-    if (entry.isHole()) continue;
+    // The family screen is reached from the age screen and goes back to it: not a level.
+    if (entry.isHole() || index == static_cast<std::size_t>(SceneNames::FAMILY_INDEX)) continue;
     const engine::content::CheckedScene* scene = folder.Scene(entry.scene);
     if (!scene || !scene->built || scene->types.count(kFrameComponent)) continue;
     faults.push_back({scene->file, "/objects",

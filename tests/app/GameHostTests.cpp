@@ -1,7 +1,7 @@
 // The headless host: the save's calendar goes on between runs, the device controls reach the ad
-// network, error lines of the log are faults with their frame and scene, a broken save stops the
-// start with one line and stays as it was, a write of the save that fails keeps the files it had,
-// and one process at a time holds a save.
+// network, the game stands still behind a full-screen ad, error lines of the log are faults with their
+// frame and scene, a broken save stops the start with one line and stays as it was, a write of the
+// save that fails keeps the files it had, and one process at a time holds a save.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -86,6 +86,41 @@ TEST_F(Host, TheDeviceControlsReachTheAdNetwork) {
     app::GameHost host(Options());
     host.SetOnline(false);
     EXPECT_EQ(ShowOneRewarded(host), (std::vector<std::string>{"ad_load_failed"}));
+  }
+}
+
+TEST_F(Host, TheGameStandsStillBehindAFullScreenAdWhileRealTimeGoesOn) {
+  for (const bool watch : {true, false}) {
+    app::GameHost host(Options());
+    host.SetWatchAds(watch);
+    auto& ads = host.services().mediation();
+    ads.SetSdkKey("a key");
+    ads.InitializeSdk();
+    for (int i = 0; i < 120; ++i) host.Tick();
+    ads.LoadRewardedAd("unit");
+    for (int i = 0; i < 60; ++i) host.Tick();
+    ASSERT_TRUE(ads.IsRewardedAdReady("unit"));
+    ads.ShowRewardedAd("unit", "test");
+    ASSERT_TRUE(ads.showingAd());
+    const double gameTime = host.gameTime(), realTime = host.realTime();
+    const std::int64_t frame = host.frame();
+    const engine::WallTime calendar = engine::WallClock::Now();
+    int ticks = 0;
+    while (ads.showingAd() && ticks < 6000) {
+      host.Tick();
+      ++ticks;
+      ASSERT_EQ(host.gameTime(), gameTime) << "tick " << ticks;
+      // Frames are still counted, one a tick, so that a session's inputs keep a frame each.
+      ASSERT_EQ(host.frame(), frame + ticks) << "tick " << ticks;
+    }
+    ASSERT_FALSE(ads.showingAd()) << "the ad never ended";
+    EXPECT_GT(ticks, 1);
+    EXPECT_NEAR(host.realTime() - realTime, ticks / 60.0, 1e-3);
+    EXPECT_NEAR(std::chrono::duration<double>(engine::WallClock::Now() - calendar).count(), ticks / 60.0, 1e-3);
+    // Once it is gone the game runs again.
+    host.Tick();
+    EXPECT_EQ(host.frame(), frame + ticks + 1);
+    EXPECT_GT(host.gameTime(), gameTime);
   }
 }
 

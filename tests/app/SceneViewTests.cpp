@@ -1,7 +1,7 @@
 // What a person watching the game sees: every level scene and the age screen played by the bot, and
 // the screen looked at while they play. Whatever is drawn in the world stays where a floor holds it
-// (nothing sinks or falls away for ever), every character shows a shape, and no label shows a raw
-// localization term.
+// (nothing sinks or falls away for ever), every character shows a shape, no label shows a raw
+// localization term, and every button the bot taps showed a label on the browser player's page.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,7 +10,10 @@
 #include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "ScenePlayTest.h"
+#include "app/web/SceneView.h"
 #include "app/bot/Perception.h"
 #include "platform/core/Application.h"
 #include "platform/core/Core.h"
@@ -20,6 +23,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shape.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -72,6 +76,7 @@ class SceneWatch : public testsupport::ScenePlayTest {
   }
 
   void OnPlayFrame() override {
+    CheckTappedButtons();
     // The labels every frame (a popup may go at the bot's first look), the world every tenth.
     if (++frame_ % 10 == 0) {
       std::vector<GameObject*> roots = engine::SceneManager::GetActiveScene().GetRootGameObjects();
@@ -115,7 +120,39 @@ class SceneWatch : public testsupport::ScenePlayTest {
     for (const auto& child : go.children()) Look(*child);
   }
 
+  // A button whose click count went up was tapped on the screen of the frame before: the page's stream
+  // of that frame must show it with a label (its own or one of the elements on it).
+  void CheckTappedButtons() {
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>(true)) {
+      const std::string id = web::ObjectId(b->gameObject());
+      int& seen = clicks_[id];
+      if (b->clickCount() > seen && !pageView_.items.empty()) {
+        if (!LabelShown(id)) faults.insert("the bot tapped a button the page shows without a label: " + PathOf(b->gameObject()));
+      }
+      seen = b->clickCount();
+    }
+    pageView_ = web::SceneView::Capture();
+  }
+
+  bool LabelShown(const std::string& id) const {
+    std::map<std::string, nlohmann::json> items;
+    for (const auto& [key, text] : pageView_.items) items[key] = nlohmann::json::parse(text);
+    if (!items.count(id)) return false;  // not on the page at all
+    for (const auto& [key, item] : items) {
+      const auto txt = item.find("txt");
+      if (txt == item.end() || (*txt)["s"].get<std::string>().find_first_not_of(" \t\n") == std::string::npos) continue;
+      for (std::string at = key; !at.empty();) {
+        if (at == id) return true;
+        const auto& up = items.count(at) ? items.at(at) : nlohmann::json();
+        at = up.contains("pa") ? up["pa"].get<std::string>() : std::string();
+      }
+    }
+    return false;
+  }
+
   int frame_ = 0;
+  std::map<std::string, int> clicks_;  // button id -> its click count at the last frame
+  web::SceneView pageView_;            // what the page was sent after the last frame
 };
 
 struct Visit {

@@ -2,7 +2,9 @@
 // Chromium headless through playwright-core, plays mobile_watch by mouse to a win and checks the
 // HUD, the analytics panel and the save panel against what the game did (its analytics.jsonl and
 // its save), then loads every other scene of the build list from the scene panel, checks that it
-// draws and shows its screen, and keeps a screenshot of each.
+// draws and shows its screen with a label on every button, wins levels 4 to 6 by mouse, and keeps a
+// screenshot of each; then on a 390 x 844 touch phone checks the layout and the drawer and plays
+// levels 1 to 3 by touch (levels 4 to 6 are shown there with their hints and labels).
 //
 //   node test/player.test.mjs PROGRAM ARTEFACT_DIR
 //
@@ -144,20 +146,46 @@ async function drawnColours(page, enough, timeout = 5000) {
   return n;
 }
 
+// Every button a person sees on the phone shows what it does: a label of its own, a label drawn on
+// it, or a glyph. Returns the names of those that show nothing.
+async function blankButtons(page) {
+  return page.evaluate(() => {
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const els = [...document.querySelectorAll('#ui .ui')];
+    const shows = (el) => {
+      const r = el.getBoundingClientRect();
+      return r.width > 2 && r.height > 2 && r.right > stage.left && r.left < stage.right && r.bottom > stage.top && r.top < stage.bottom &&
+        Number(getComputedStyle(el).opacity) > 0.05;
+    };
+    const text = (el) => [...el.querySelectorAll(':scope > .label, :scope > .glyph, :scope > input')]
+      .map((n) => (n.value !== undefined && n.tagName === 'INPUT' ? n.value || n.placeholder || 'field' : n.textContent)).join('').trim();
+    const below = (el, id) => { for (let e = el; e && e.dataset.pa; e = document.querySelector(`#ui .ui[data-id="${e.dataset.pa}"]`)) if (e.dataset.pa === id) return true; return false; };
+    return els.filter((b) => b.dataset.tappable === '1' && b.classList.contains('button') && shows(b))
+      .filter((b) => !text(b) && !els.some((e) => e !== b && shows(e) && text(e) && below(e, b.dataset.id)))
+      .map((b) => b.dataset.path ? `${b.dataset.path}/${b.dataset.name}` : b.dataset.name);
+  });
+}
+
 async function shot(page, name) {
   await page.screenshot({ path: path.join(artefacts, `${name}.png`) });
 }
 
 // The finish menu and what may come after a won level, tapped as a person would until the game
 // leaves the level for the age screen.
-async function finishLevel(page, scene) {
+async function finishLevel(page, scene, { touch = false } = {}) {
   const order = ['ChoiceYesBtn', 'ApplyNameBtn', 'SkipGiftBtn', 'NextLevelBtn'];
   const until = Date.now() + 60000;
   while (Date.now() < until) {
     const now = await page.evaluate(() => window.lifegame.scene);
     if (now !== scene) return now;
     if (await page.locator('#ad-overlay').isVisible()) {
-      await page.locator('#ad-close').click();
+      // The ad may end between the look and the tap (a page that watched it): look again then.
+      const close = page.locator('#ad-close');
+      await (touch ? close.tap({ timeout: 3000 }) : close.click({ timeout: 3000 })).catch(async (e) => {
+        console.log(`note: ${scene}: the ad's close button did not take the tap: ${String(e.message).split('\n')[0]};`,
+          JSON.stringify(await page.evaluate(() => ({ ad: window.lifegame.ad, overlay: document.getElementById('ad-overlay').getBoundingClientRect(),
+            close: document.getElementById('ad-close').getBoundingClientRect() }))));
+      });
       continue;
     }
     const field = page.locator('#ui .ui[data-name="NameField"] input').first();
@@ -168,7 +196,8 @@ async function finishLevel(page, scene) {
     for (const name of order) {
       const b = ui(page, name, { tappable: true });
       if (await b.count() && await b.isVisible()) {
-        await b.click();
+        // A button may go between the look and the tap (the menu moved on): look again then.
+        await (touch ? b.tap({ timeout: 3000 }) : b.click({ timeout: 3000 })).catch(() => {});
         break;
       }
     }
@@ -365,6 +394,45 @@ await step('the save panel and the HUD agree with the save', async () => {
   assert.equal(Number(hud), coins, 'the age screen\'s coin counter shows the balance');
 });
 
+// A level of the first round played as a new player would after reading its hint line: the finger
+// stays on the screen (runners run on their own and the baby crawls while it is held) and every button
+// that comes up is tapped (the baby's answers, the crawl's next button), until the level is won; then
+// the finish menu leads to the age screen. On a phone the finger is a touch, on a desktop the mouse.
+async function playByHolding(page, name, { touch = null, shotName } = {}) {
+  const box = await page.locator('#stage').boundingBox();
+  const x = box.x + box.width / 2, y = box.y + box.height * 0.6;
+  const down = () => (touch ? touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] }) : page.mouse.down());
+  const up = () => (touch ? touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }) : page.mouse.up());
+  if (!touch) await page.mouse.move(x, y);
+  await down();
+  let held = true;
+  let shotTaken = false;
+  const started = Date.now();
+  try {
+    while (!(await ui(page, 'FinishedScreen').isVisible())) {
+      assert.ok(Date.now() - started < 90000, `${name}: not won within 90 s`);
+      assert.ok(!(await ui(page, 'FailedScreen').isVisible()), `${name}: the level failed`);
+      if (!shotTaken && Date.now() - started > 6000) {
+        await shot(page, shotName);
+        shotTaken = true;
+      }
+      const buttons = await page.evaluate(() => [...document.querySelectorAll('#ui .ui.button[data-tappable="1"]')]
+        .map((e) => e.dataset.name).filter((n) => n !== 'SettingsBtn'));
+      if (buttons.length) {
+        if (held) await up();
+        held = false;
+        const b = ui(page, buttons[0], { tappable: true });
+        await (touch ? b.tap({ timeout: 2000 }) : b.click({ timeout: 2000 })).catch(() => { /* gone meanwhile */ });
+      }
+      await sleep(250);
+    }
+  } finally {
+    if (held) await up();
+  }
+  assert.deepEqual(await blankButtons(page), [], 'every button of the finish menu shows a label');
+  assert.equal(await finishLevel(page, name, { touch: !!touch }), 'age_increase');
+}
+
 // A question-and-answer level is won by taps alone: answer each question once, as it comes in (the
 // interview's right answer is yes). One such level keeps the test short; the bot's scene tests play
 // the others to their ends.
@@ -403,14 +471,95 @@ async function playAnswers(page, name, { bubble, answer }) {
   assert.equal(await finishLevel(page, name), 'age_increase');
 }
 
+const scenes = await page.evaluate(() => window.lifegame.scenes);
+
+// --- a phone ------------------------------------------------------------------------------------
+// The phone plays a game of its own (a second server on another save) while the desktop tours the
+// scenes, so that the two take the time of one.
+async function phoneRun(phoneServer) {
+  // The same game on a 390 x 844 touch screen: the stage keeps the game's aspect and fills the phone's
+  // width, the panels are a drawer, and the first six levels are reached, started and shown by touch.
+  const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const phonePage = await phone.newPage();
+  phonePage.on('pageerror', (e) => pageErrors.push(`phone: ${e}`));
+
+  await step('on a phone the stage fills the screen at the game\'s aspect and the panels are a drawer', async () => {
+    await phonePage.goto(phoneServer.url);
+    await waitState(phonePage, () => window.lifegame.controller && window.lifegame.connected);
+    const box = await phonePage.locator('#stage').boundingBox();
+    assert.ok(box.width >= 380 && box.width <= 390, `the stage is as wide as the phone (${box.width})`);
+    assert.ok(Math.abs(box.height / box.width - 1920 / 1080) < 0.02, `the stage keeps 1080 x 1920 (${box.width} x ${box.height})`);
+    assert.ok(!(await phonePage.locator('#scenes').isVisible()) || (await phonePage.locator('#left').boundingBox()).x < -100,
+      'the scene panel is folded away');
+    await openDrawer(phonePage);
+    await shot(phonePage, 'phone_drawer');
+    await phonePage.locator('#drawer-shade').tap({ position: { x: 370, y: 400 } });
+  });
+
+  // Opens the drawer and waits until it has slid in.
+  async function openDrawer(page) {
+    if (!(await page.evaluate(() => document.body.classList.contains('drawer-open')))) await page.locator('#drawer-toggle').tap();
+    await waitState(page, () => document.getElementById('left').getBoundingClientRect().x >= -1, undefined, 5000);
+  }
+
+  const firstSix = scenes.filter((s) => s.index >= 2 && s.index <= 7);
+  const touch = await phone.newCDPSession(phonePage);
+  for (const { index, name } of firstSix) {
+    const played = index <= 4;  // levels 1 to 3; the desktop plays 4 to 6
+    await step(`phone: level ${index - 1} ${name}, chosen in the drawer and started by touch, shows its hint and labelled buttons${played ? ', won by touch' : ''}`, async () => {
+      await openDrawer(phonePage);
+      await phonePage.locator(`#scenes button[data-scene="${name}"]`).tap();
+      await waitState(phonePage, (n) => window.lifegame.scene === n, name);
+      assert.ok(!(await phonePage.evaluate(() => document.body.classList.contains('drawer-open'))), 'the drawer folds after a jump');
+      await ui(phonePage, 'TapToStart').waitFor({ state: 'visible', timeout: 5000 });
+      // The jump plays the scene as its slot's level of the save's round.
+      await waitState(phonePage, (slot) => {
+        const m = document.getElementById('level-badge').textContent.match(/^Level (\d+)$/);
+        return m && (Number(m[1]) - 1) % 24 === slot;
+      }, index - 2, 5000);
+      assert.ok((await phonePage.locator('#hint-line').innerText()).length > 10, 'the hint line says how to play');
+      const box = await phonePage.locator('#stage').boundingBox();
+      const until = Date.now() + 10000;
+      while (await ui(phonePage, 'Announcer').count()) {
+        assert.ok(Date.now() < until, 'the announcer did not go on a touch within 10 s');
+        await phonePage.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.6);
+        await sleep(250);
+      }
+      await sleep(1200);
+      assert.deepEqual(await blankButtons(phonePage), [], 'every button shows a label');
+      await shot(phonePage, `phone_${String(index).padStart(2, '0')}_${name}`);
+      if (played) {
+        await playByHolding(phonePage, name, { touch, shotName: `phone_${String(index).padStart(2, '0')}_${name}_playing` });
+        await shot(phonePage, `phone_${String(index).padStart(2, '0')}_${name}_after`);
+      }
+      assert.deepEqual(await phonePage.evaluate(() => window.lifegame.faults), [], 'the game reported no error');
+    });
+  }
+}
+const phoneDone = (async () => {
+  let phoneServer;
+  try {
+    phoneServer = await startServer(['--save', path.join(work, 'phone-save'), '--seed', '7']);
+  } catch (e) {
+    failed++;
+    console.log(`FAILED: the phone's server did not start: ${e.message}`);
+    return;
+  }
+  try {
+    await phoneRun(phoneServer);
+  } finally {
+    await stopServer(phoneServer);
+  }
+})();
+
 // LIFEGAME_WEB_SCENES=a,b limits the scene tour to those scenes (while working on them).
 const onlyScenes = process.env.LIFEGAME_WEB_SCENES ? process.env.LIFEGAME_WEB_SCENES.split(',') : null;
-const scenes = await page.evaluate(() => window.lifegame.scenes);
 for (const { index, name } of scenes) {
   if (name === 'boot' || name === 'mobile_watch') continue;
   if (onlyScenes && !onlyScenes.includes(name)) continue;
   const isLevel = name !== 'age_increase' && name !== '_Family';
-  await step(`scene ${index} ${name}: jumped to from the scene panel, drawn with its screen${answerLevels[name] ? ', won by taps' : ''}`, async () => {
+  const byMouse = index >= 5 && index <= 7;  // levels 4 to 6; the phone plays 1 to 3
+  await step(`scene ${index} ${name}: jumped to from the scene panel, drawn with its screen${answerLevels[name] ? ', won by taps' : ''}${byMouse ? ', won by mouse' : ''}`, async () => {
     await page.locator(`#scenes button[data-scene="${name}"]`).click();
     await waitState(page, (n) => window.lifegame.scene === n, name);
     await waitState(page, () => [...window.lifegame.items.values()].some((i) => i.k === 'w'), undefined, 10000);
@@ -423,13 +572,18 @@ for (const { index, name } of scenes) {
     }
     const texts = (await page.locator('#ui .ui .label').allInnerTexts()).filter((t) => t.trim());
     assert.ok(texts.length > 0, 'the screen shows texts');
+    assert.deepEqual(await blankButtons(page), [], 'every button shows a label');
     assert.ok(await drawnColours(page, 6) > 6, 'the 3D view draws the scene');
     await shot(page, `${String(index).padStart(2, '0')}_${name}`);
     if (answerLevels[name]) await playAnswers(page, name, answerLevels[name]);
+    if (byMouse) await playByHolding(page, name, { shotName: `${String(index).padStart(2, '0')}_${name}_playing` });
     const faults = await page.evaluate(() => window.lifegame.faults);
     assert.deepEqual(faults, [], 'the game reported no error');
   });
 }
+
+await phoneDone;
+
 
 await step('the page raised no script error', async () => {
   assert.deepEqual(pageErrors, []);

@@ -275,7 +275,19 @@ void GameHost::Tick(float dt) {
     if (logFrameStarts_.size() > static_cast<std::size_t>(kLogFramesKept)) logFrameStarts_.pop_front();
     logFrameStarts_.push_back(logBytes_);
   }
-  engine_->Tick(dt);
+  if (services_->mediation().showingAd()) {
+    // A full-screen ad covers the phone and the game stands still behind it: no hook runs and game
+    // time stays; the frame count, real time, the calendar and the SDKs' callbacks (the ad's own end
+    // among them) go on, so a session's inputs keep one frame each.
+    engine::TimeState& t = engine_->time();
+    t.frameCount++;
+    t.unscaledDeltaTime = dt;
+    t.unscaledTime += dt;
+    t.deltaTime = 0.f;
+    services_->Update();
+  } else {
+    engine_->Tick(dt);
+  }
   FlushLog();
   if (recorder_) recorder_->OnFrameEnd(*this, dt);
 }

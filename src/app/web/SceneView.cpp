@@ -5,8 +5,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/Application.h"
 #include "platform/core/Core.h"
+#include "platform/render/AudioSource.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shape.h"
 #include "platform/ui/Button.h"
@@ -55,6 +58,28 @@ void Colour(std::string& out, engine::Color c) { Vec(out, {c.r, c.g, c.b, c.a});
 
 bool IsUi(const GameObject& go) { return go.GetComponent<engine::RectTransform>() != nullptr; }
 
+// The nearest UI element above an object: a text without a rectangle of its own fills it.
+const GameObject* UiAncestor(const GameObject& go) {
+  for (const GameObject* up = go.parentObject(); up; up = up->parentObject())
+    if (IsUi(*up)) return up;
+  return nullptr;
+}
+
+// Names that say how an object is built rather than what it is: a hover names the nearest object
+// above with a telling name ("Player", not its "Model").
+bool TellsNothing(const std::string& name) {
+  static const char* const kParts[] = {"Model", "GameObject", "Body", "Mesh", "Visual", "Graphics", "View", "Root", "Shape"};
+  for (const char* part : kParts)
+    if (name == part) return true;
+  return name.empty();
+}
+
+std::string WhatItIs(const GameObject& go) {
+  for (const GameObject* at = &go; at; at = at->parentObject())
+    if (!TellsNothing(at->name())) return at->name();
+  return go.name();
+}
+
 // The colour a viewer paints an object: its renderer's first material where it has one (the game
 // swaps materials to change looks), else the shape's own.
 engine::Color PaintOf(const GameObject& go, const engine::Shape& shape) {
@@ -79,6 +104,10 @@ struct Capturer {
     Str(o, ObjectId(go));
     o += ",\"k\":\"w\",\"n\":";
     Str(o, go.name());
+    if (TellsNothing(go.name())) {
+      o += ",\"t\":";
+      Str(o, WhatItIs(go));
+    }
     o += ",\"s\":";
     Str(o, engine::ShapeKindName(shape.kind()));
     o += ",\"sz\":";
@@ -94,23 +123,103 @@ struct Capturer {
     o += '}';
   }
 
+  static void TextItem(std::string& o, const engine::Text& text) {
+    o += ",\"txt\":{\"s\":";
+    Str(o, text.text());
+    o += ",\"c\":";
+    Colour(o, text.color());
+    o += ",\"z\":";
+    Num(o, text.fontSize());
+    o += '}';
+  }
+
+  // The start of a UI item: id, kind, name, the UI element it sits in, draw order.
+  void UiHead(std::string& o, const GameObject& go) {
+    o += "{\"id\":";
+    Str(o, ObjectId(go));
+    o += ",\"k\":\"u\",\"n\":";
+    Str(o, go.name());
+    if (const GameObject* up = UiAncestor(go)) {
+      o += ",\"pa\":";
+      Str(o, ObjectId(*up));
+    }
+    o += ",\"o\":";
+    Num(o, order);
+  }
+
+  // A label without a rectangle of its own (a button's "Text" child) is drawn over its element's.
+  void UiText(GameObject& go, const engine::Text& text, const GameObject& element) {
+    const float alpha = engine::CanvasGroup::EffectiveAlpha(go);
+    if (alpha < kInvisibleAlpha) return;
+    const auto rect = element.GetComponent<engine::RectTransform>()->GetScreenRect();
+    if (rect.empty()) return;
+    std::string& o = view.items[ObjectId(go)];
+    UiHead(o, go);
+    o += ",\"r\":";
+    Vec(o, {rect.min.x, rect.min.y, rect.max.x, rect.max.y});
+    o += ",\"a\":";
+    Num(o, alpha);
+    TextItem(o, text);
+    o += '}';
+  }
+
+  // A text placed in the world (a gate's "+5"): a label at its position that faces the camera.
+  void WorldText(GameObject& go, const engine::Text& text) {
+    const engine::Vector3 p = go.transform().position();
+    std::string& o = view.items[ObjectId(go)];
+    o += "{\"id\":";
+    Str(o, ObjectId(go));
+    o += ",\"k\":\"t\",\"n\":";
+    Str(o, go.name());
+    o += ",\"p\":";
+    Vec(o, {p.x, p.y, p.z});
+    TextItem(o, text);
+    o += '}';
+  }
+
+  // An effect: the page plays a short burst each time its count of plays goes up.
+  void Effect(GameObject& go, const engine::ParticleSystem& ps, const GameObject* element) {
+    std::string& o = view.items[ObjectId(go) + "/fx"];
+    o += "{\"id\":";
+    Str(o, ObjectId(go) + "/fx");
+    o += ",\"k\":\"fx\",\"n\":";
+    Str(o, go.name());
+    o += ",\"pc\":";
+    Num(o, ps.playCount());
+    if (element) {
+      const auto rect = element->GetComponent<engine::RectTransform>()->GetScreenRect();
+      o += ",\"r\":";
+      Vec(o, {rect.min.x, rect.min.y, rect.max.x, rect.max.y});
+    } else {
+      const engine::Vector3 p = go.transform().position();
+      o += ",\"p\":";
+      Vec(o, {p.x, p.y, p.z});
+    }
+    o += '}';
+  }
+
+  // A sound: a person without sound still sees a cue (right, wrong, a coin) when one plays.
+  void Sound(GameObject& go, const engine::AudioSource& source) {
+    const auto& plays = source.plays();
+    if (plays.empty() || !plays.back().clip) return;
+    std::string& o = view.items[ObjectId(go) + "/snd"];
+    o += "{\"id\":";
+    Str(o, ObjectId(go) + "/snd");
+    o += ",\"k\":\"snd\",\"pc\":";
+    Num(o, source.playCount());
+    o += ",\"clip\":";
+    Str(o, plays.back().clip->GetName());
+    o += '}';
+  }
+
   void Ui(GameObject& go, const engine::RectTransform& rt) {
     const float alpha = engine::CanvasGroup::EffectiveAlpha(go);
     if (alpha < kInvisibleAlpha) return;
     const auto rect = rt.GetScreenRect();
     if (rect.empty()) return;
     std::string& o = view.items[ObjectId(go)];
-    o += "{\"id\":";
-    Str(o, ObjectId(go));
-    o += ",\"k\":\"u\",\"n\":";
-    Str(o, go.name());
-    for (const GameObject* up = go.parentObject(); up; up = up->parentObject())
-      if (IsUi(*up)) {
-        o += ",\"pa\":";
-        Str(o, ObjectId(*up));
-        break;
-      }
-    o += ",\"o\":";
+    UiHead(o, go);
+    o += ",\"r\":";
     Num(o, order);
     o += ",\"r\":";
     Vec(o, {rect.min.x, rect.min.y, rect.max.x, rect.max.y});
@@ -135,15 +244,7 @@ struct Capturer {
       }
       o += '}';
     }
-    if (auto* text = go.GetComponent<engine::Text>(); text && text->enabled()) {
-      o += ",\"txt\":{\"s\":";
-      Str(o, text->text());
-      o += ",\"c\":";
-      Colour(o, text->color());
-      o += ",\"z\":";
-      Num(o, text->fontSize());
-      o += '}';
-    }
+    if (auto* text = go.GetComponent<engine::Text>(); text && text->enabled()) TextItem(o, *text);
     if (auto* b = go.GetComponent<engine::Button>(); b && b->enabled()) {
       o += ",\"btn\":";
       o += b->CanBeTapped() ? "1" : "0";
@@ -163,15 +264,25 @@ struct Capturer {
     o += '}';
   }
 
-  void Visit(GameObject& go) {
+  // `element`: the nearest UI element above `go`.
+  void Visit(GameObject& go, const GameObject* element = nullptr) {
     if (!go.activeInHierarchy()) return;
     ++order;
     if (auto* rt = go.GetComponent<engine::RectTransform>()) {
       Ui(go, *rt);
-    } else if (auto* shape = go.GetComponent<engine::Shape>(); shape && shape->enabled() && !IsUi(go)) {
+    } else if (auto* shape = go.GetComponent<engine::Shape>(); shape && shape->enabled()) {
       World(go, *shape);
+    } else if (auto* text = go.GetComponent<engine::Text>(); text && text->enabled()) {
+      if (element)
+        UiText(go, *text, *element);
+      else
+        WorldText(go, *text);
     }
-    for (auto& child : go.children()) Visit(*child);
+    if (auto* ps = go.GetComponent<engine::ParticleSystem>(); ps && ps->enabled() && ps->playCount() > 0)
+      Effect(go, *ps, IsUi(go) ? &go : element);
+    if (auto* source = go.GetComponent<engine::AudioSource>(); source && source->enabled()) Sound(go, *source);
+    const GameObject* below = IsUi(go) ? &go : element;
+    for (auto& child : go.children()) Visit(*child, below);
   }
 };
 
@@ -224,6 +335,16 @@ SceneView SceneView::Capture() {
   Capturer c;
   for (GameObject* root : engine::detail::LoadedRoots()) c.Visit(*root);
   if (engine::Camera* cam = engine::Camera::main()) c.view.camera = CameraJson(*cam);
+  // A link the game opened (the store page from "Rate us"): on a phone the store comes up over the
+  // game; the page says so.
+  if (const auto& urls = engine::Application::openedURLs(); !urls.empty()) {
+    std::string& o = c.view.items["url"];
+    o = "{\"id\":\"url\",\"k\":\"url\",\"pc\":";
+    Num(o, static_cast<double>(urls.size()));
+    o += ",\"url\":";
+    Str(o, urls.back());
+    o += '}';
+  }
   return std::move(c.view);
 }
 

@@ -2,8 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "flow/ActivityManager.h"
+#include "flow/LevelSequence.h"
 #include "flow/SceneNames.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -58,6 +64,26 @@ engine::Vector2 ToScreen(engine::Vector3 p) { return {p.x, p.y}; }
 
 CommandResult Refused(int status, std::string message) { return {status, std::move(message)}; }
 
+// A jump to a level slot's scene plays it as that slot's level of the save's round, so that its
+// title, HUD and rewards are the slot's own.
+void PlayAsItsLevel(int buildIndex) {
+  using namespace SceneNames;
+  int level = engine::PlayerPrefs::GetInt(ActivityManager::LEVEL_KEY, 0);
+  const int round = level / SLOTS_PER_ROUND * SLOTS_PER_ROUND;
+  if (buildIndex == FIRST_ROUND_OPENING_INDEX) {
+    level = round;  // the life's progress stays; the first-play flag picks this opening
+    engine::PlayerPrefs::SetInt(ActivityManager::FIRST_PLAY_KEY, 1);
+  } else if (buildIndex == LATER_ROUND_OPENING_INDEX) {
+    level = std::max(round, SLOTS_PER_ROUND);
+    engine::PlayerPrefs::SetInt(ActivityManager::FIRST_PLAY_KEY, 0);
+  } else if (buildIndex > FIRST_SLOT_INDEX && buildIndex < FIRST_SLOT_INDEX + SLOTS_PER_ROUND) {
+    level = round + buildIndex - FIRST_SLOT_INDEX;
+  } else {
+    return;  // boot, the age screen, the bonus levels and the family keep the save's level
+  }
+  engine::PlayerPrefs::SetInt(ActivityManager::LEVEL_KEY, level);
+}
+
 bool ReadNumber(const json& body, const char* key, double& out) {
   auto it = body.find(key);
   if (it == body.end() || !it->is_number()) return false;
@@ -72,9 +98,29 @@ bool ReadString(const json& body, const char* key, std::string& out, std::size_t
   return out.size() <= maxBytes;
 }
 
+// The page's looks and hints (content/web/): a file that is missing leaves the page to its plain
+// drawing; one that is not a JSON object stops the start, naming the file.
+std::string PageFile(const std::string& contentRoot, const char* name) {
+  const std::filesystem::path file = std::filesystem::path(contentRoot) / "web" / name;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "{}";
+  std::ostringstream text;
+  text << in.rdbuf();
+  json j;
+  try {
+    j = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+  } catch (const json::exception& e) {
+    throw app::HostError(file.string() + ": " + e.what());
+  }
+  if (!j.is_object()) throw app::HostError(file.string() + ": not a JSON object");
+  return Dump(j);
+}
+
 }  // namespace
 
 WebGame::WebGame(WebGameOptions options) : options_(std::move(options)) {
+  looksJson_ = PageFile(options_.host.contentRoot, "looks.json");
+  hintsJson_ = PageFile(options_.host.contentRoot, "hints.json");
   host_ = std::make_unique<app::GameHost>(options_.host);
   host_->SetRecorder(options_.recorder);
   // A person decides every full-screen ad: it stays on the page until watched or closed there.
@@ -262,7 +308,8 @@ std::string WebGame::FullMessage() const {
   }
   m += "],\"analytics\":[";
   for (std::size_t i = 0; i < analytics_.size(); ++i) m += (i ? "," : "") + analytics_[i];
-  m += "],\"prefs\":" + prefsJson_ + ",\"ad\":" + adJson_ + ",\"host\":" + hostJson_ + ",\"scenes\":" + scenesJson_ + "}";
+  m += "],\"prefs\":" + prefsJson_ + ",\"ad\":" + adJson_ + ",\"host\":" + hostJson_ + ",\"scenes\":" + scenesJson_ +
+       ",\"looks\":" + looksJson_ + ",\"hints\":" + hintsJson_ + "}";
   return m;
 }
 
@@ -435,7 +482,12 @@ CommandResult WebGame::Command(const json& body) {
     std::string name;
     if (!ReadString(body, "name", name, 128)) return Refused(400, "a scene jump names the scene (\"name\")");
     return RunOnGame([name](app::GameHost& host) {
-      return host.LoadScene(name) ? CommandResult{} : Refused(404, "the build list has no scene '" + name + "'");
+      const int index = engine::SceneManager::GetBuildIndexByName(name);
+      if (index < 0) return Refused(404, "the build list has no scene '" + name + "'");
+      PlayAsItsLevel(index);
+      // The boot scene's objects live on from the first boot: a second one would stay where it is.
+      host.LoadScene(index == SceneNames::BOOT_INDEX ? LevelSequence::CurrentLevelScene() : index);
+      return CommandResult{};
     });
   }
   if (type == "fill_rate") {

@@ -130,6 +130,8 @@ class WebGame {
   bool startSceneAsked_ = false;
   bool broken_ = false;
   std::string scenesJson_;
+  std::string looksJson_ = "{}";  // content/web/looks.json
+  std::string hintsJson_ = "{}";  // content/web/hints.json
 
   mutable std::mutex mutex_;  // tabs, controller, commands, the full view
   std::condition_variable changed_;

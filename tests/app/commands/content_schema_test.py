@@ -25,8 +25,9 @@ except ImportError:
     sys.exit(77)
 
 LIFEGAME, CONTENT = sys.argv[1], os.path.abspath(sys.argv[2])
-# Formats of their own, outside the schema: the build settings and revenue tables.
-OUTSIDE = ("settings",)
+# Formats of their own, outside the schema: the build settings and revenue tables, and the browser
+# player's looks and hints.
+OUTSIDE = ("settings", "web")
 
 
 def strip_comments(text):

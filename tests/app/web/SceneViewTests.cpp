@@ -4,6 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "EngineTest.h"
+#include "platform/core/Application.h"
+#include "platform/render/AudioClip.h"
+#include "platform/render/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shape.h"
 #include "platform/ui/Button.h"
@@ -34,7 +38,7 @@ class SceneViewTest : public testsupport::EngineTest {
     for (const auto& [id, text] : v.items) {
       json j = json::parse(text);
       EXPECT_EQ(j["id"], id);
-      out[j["n"].get<std::string>()] = j;
+      if (j.contains("n")) out[j["n"].get<std::string>()] = j;  // a sound has no object name of its own
     }
     return out;
   }
@@ -106,6 +110,70 @@ TEST_F(SceneViewTest, UiElementsCarryTheirRectangleWidgetAndParent) {
   EXPECT_EQ(items.at("Locked")["btn"], 0) << "a button that takes no tap is shown as such";
   EXPECT_FALSE(items.count("Faded")) << "a faded-out group is not drawn";
   EXPECT_FALSE(items.count("Child"));
+}
+
+TEST_F(SceneViewTest, TextsAreDrawnWhereverTheySitAndEffectsSoundsAndLinksAreCounted) {
+  // A button's label without a rectangle of its own fills the button's; one in a faded group is not drawn.
+  engine::GameObject* canvas = Ui("Canvas", nullptr, {1080, 1920});
+  engine::GameObject* button = Ui("RetryBtn", canvas, {500, 140});
+  Add<engine::Button>(button);
+  engine::GameObject* label = Make("Label", &button->transform());
+  Add<engine::Text>(label)->SetText("Try again");
+  engine::GameObject* faded = Ui("Faded", canvas, {100, 100});
+  Add<engine::CanvasGroup>(faded)->SetAlpha(0.f);
+  Add<engine::Text>(Make("FadedLabel", &faded->transform()))->SetText("hidden");
+  // A text in the world (a gate's number) is a label at its position.
+  engine::GameObject* gate = Make("Gate");
+  engine::GameObject* number = Make("LeftValue", &gate->transform());
+  number->transform().SetPosition({-1.5f, 1.4f, 18});
+  auto* numberText = Add<engine::Text>(number);
+  numberText->SetText("+5");
+  numberText->SetFontSize(60);
+  // A character's model is named for what it is.
+  engine::GameObject* player = Make("Player");
+  AddShape(Make("Model", &player->transform()), Color(0, 0, 1, 1))->_kind = engine::ShapeKind::Capsule;
+  // An effect that has played and a sound that has.
+  auto* fx = Add<engine::ParticleSystem>(Make("Confetti0"));
+  fx->_playOnAwake = false;
+  engine::GameObject* sounds = Make("Sounds");
+  auto* source = Add<engine::AudioSource>(sounds);
+  source->_playOnAwake = false;
+  engine::AudioClip clip;
+  clip.SetName("sfx_right_answer");
+  Step();
+  const int before = fx->playCount();
+  fx->Play();
+  fx->Play();
+  source->PlayOneShot(engine::Ref<engine::AudioClip>(&clip));
+  const std::size_t urls = engine::Application::openedURLs().size();
+  engine::Application::OpenURL("market://details?id=game");
+
+  const web::SceneView view = web::SceneView::Capture();
+  const auto items = ByName(view);
+  const json& l = items.at("Label");
+  EXPECT_EQ(l["k"], "u");
+  EXPECT_EQ(l["txt"]["s"], "Try again");
+  EXPECT_EQ(l["r"], items.at("RetryBtn")["r"]);
+  EXPECT_EQ(l["pa"], items.at("RetryBtn")["id"]);
+  EXPECT_LT(items.at("RetryBtn")["o"], l["o"]) << "the label is drawn over its button";
+  EXPECT_FALSE(items.count("FadedLabel"));
+  const json& n = items.at("LeftValue");
+  EXPECT_EQ(n["k"], "t");
+  EXPECT_EQ(n["txt"]["s"], "+5");
+  EXPECT_EQ(n["txt"]["z"], 60);
+  EXPECT_EQ(n["p"], json::array({-1.5, 1.4, 18}));
+  EXPECT_EQ(items.at("Model")["t"], "Player");
+  EXPECT_FALSE(items.count("Player")) << "an object without a shape is not drawn";
+  ASSERT_TRUE(view.items.count(web::ObjectId(fx->gameObject()) + "/fx"));
+  const json played = json::parse(view.items.at(web::ObjectId(fx->gameObject()) + "/fx"));
+  EXPECT_EQ(played["k"], "fx");
+  EXPECT_EQ(played["pc"], before + 2) << "each play counts, so the page bursts once per play";
+  const json sound = json::parse(view.items.at(web::ObjectId(*sounds) + "/snd"));
+  EXPECT_EQ(sound["clip"], "sfx_right_answer");
+  EXPECT_EQ(sound["pc"], 1);
+  const json url = json::parse(view.items.at("url"));
+  EXPECT_EQ(url["url"], "market://details?id=game") << "a link the game opens is shown";
+  EXPECT_EQ(url["pc"], urls + 1);
 }
 
 TEST_F(SceneViewTest, IdsNameLiveObjectsOnly) {

@@ -184,6 +184,23 @@ TEST_F(WebGameTest, HostControlsAndSceneJumpsReachTheGame) {
   EXPECT_NE(ReadUntil(tab, "\"scene\":\"exam\"").find("\"scene\":\"exam\""), std::string::npos);
 }
 
+// A jump from the scene panel plays a level scene as its slot's level (its title and HUD are the
+// slot's); a jump to boot goes where the save leads, since the boot scene's objects live on already.
+TEST_F(WebGameTest, AJumpPlaysTheSceneAsItsSlotsLevelAndBootGoesWhereTheSaveLeads) {
+  const std::string tab = *game_->Connect();
+  ReadUntil(tab, "event: full");
+  const std::string level14 = "{\"key\":\"Levelnew_\",\"type\":\"int\",\"value\":14}";
+  ASSERT_EQ(Send(tab, {{"type", "scene"}, {"name", "cafe_food"}}).status, 200);
+  const std::string jumped = ReadUntil(tab, level14);
+  EXPECT_NE(jumped.find(level14), std::string::npos) << "cafe_food is slot 14";
+  EXPECT_NE(jumped.find("\"scene\":\"cafe_food\""), std::string::npos);
+  ASSERT_EQ(Send(tab, {{"type", "scene"}, {"name", "boot"}}).status, 200);
+  WaitFrames(30);  // a boot scene would have loaded by now: its frames are in what the tab reads next
+  const std::string after = ReadUntil(tab, "\"scene\":\"cafe_food\"");
+  EXPECT_EQ(after.find("\"scene\":\"boot\""), std::string::npos) << "boot is not loaded a second time";
+  EXPECT_NE(after.find("\"scene\":\"cafe_food\""), std::string::npos) << "the save's level plays";
+}
+
 // A client socket that sends exactly what a test says, as slowly as it says, and reads what comes.
 class RawClient {
  public:
