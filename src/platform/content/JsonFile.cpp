@@ -297,7 +297,10 @@ class LimitedBuilder {
   }
 
   [[noreturn]] void Fail(const std::string& pointer, const std::string& reason, std::size_t offset) const {
-    throw ContentError(file_, pointer, reason, offset == kNowhere ? TextPosition{} : PositionOf(text_, offset));
+    // In a file whose values are never shown (secrets), a fault names no pointer either: in broken
+    // text what reads as a key may be a value. Its line and column still say where.
+    throw ContentError(file_, echo_ == JsonEcho::Never ? std::string() : pointer, reason,
+                       offset == kNowhere ? TextPosition{} : PositionOf(text_, offset));
   }
 
   nlohmann::detail::json_sax_dom_parser<Json> dom_;

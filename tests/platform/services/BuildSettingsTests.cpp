@@ -105,17 +105,21 @@ TEST(BuildSettings, AnUnreadableOrMalformedFileNamesTheFileButQuotesNothing) {
   } catch (const BuildSettingsError& e) {
     EXPECT_EQ(std::string(e.what()), folder.File("missing.json") + ": no such file");
   }
-  const std::string broken = R"({"mediation": {"sdk_key": "SECRETSECRET_abc" oops}})";
-  services_test::WriteText(folder.path() / "broken.json", broken);
-  try {
-    BuildSettings::Load(folder.File("broken.json"));
-    ADD_FAILURE() << "loaded broken JSON";
-  } catch (const BuildSettingsError& e) {
-    EXPECT_THAT(e.what(), ::testing::StartsWith(folder.File("broken.json") + ": 1:46: /mediation/sdk_key: bad JSON: syntax error"));
-    EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos) << "the parser's quote of the text is dropped";
-    EXPECT_EQ(std::string(e.what()).find("oops"), std::string::npos);
+  // The second: in broken text a value can read as a key, so a syntax fault names no pointer.
+  for (const auto& [broken, at] : {std::pair<std::string, std::string>{R"({"mediation": {"sdk_key": "SECRETSECRET_abc" oops}})", "1:46"},
+                                   {R"({"mediation": {"SECRETSECRET_abc", "oops": 1}})", "1:34"}}) {
+    SCOPED_TRACE(broken);
+    services_test::WriteText(folder.path() / "broken.json", broken);
+    try {
+      BuildSettings::Load(folder.File("broken.json"));
+      ADD_FAILURE() << "loaded broken JSON";
+    } catch (const BuildSettingsError& e) {
+      EXPECT_THAT(e.what(), ::testing::StartsWith(folder.File("broken.json") + ": " + at + ": bad JSON: syntax error"));
+      EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos) << "nothing of the text is quoted";
+      EXPECT_EQ(std::string(e.what()).find("oops"), std::string::npos);
+    }
+    EXPECT_EQ(ReadText(folder.path() / "broken.json"), broken) << "a bad file is left as it was";
   }
-  EXPECT_EQ(ReadText(folder.path() / "broken.json"), broken) << "a bad file is left as it was";
 
   // A value that holds the parser's own words does not get past the cut of its quote.
   for (const std::string text : {"{\"sdk_key\": \"SECRET; expected ':'SECRET\nmore\"}", "{\"SECRET; expected SECRET"}) {
