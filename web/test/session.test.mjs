@@ -109,9 +109,11 @@ try {
       if (await ui('MultiplyCoinsBtn').count() && await ui('MultiplyCoinsBtn').isVisible()) await ui('MultiplyCoinsBtn').click();
     } else {
       const field = page.locator('#ui .ui[data-name="NameField"] input').first();
-      if (await field.count() && await field.isEnabled() && !(await field.inputValue())) {
-        await field.fill('Ada');
-        await field.press('Enter');
+      // The panel may be rebuilt between the look and the typing: a field gone meanwhile is looked for again.
+      const empty = async () => (await field.count()) && (await field.isEnabled({ timeout: 1000 })) &&
+        !(await field.inputValue({ timeout: 1000 }));
+      if (await empty().catch(() => false)) {
+        await field.fill('Ada', { timeout: 3000 }).then(() => field.press('Enter', { timeout: 3000 })).catch(() => {});
       }
       for (const name of ['ChoiceYesBtn', 'ApplyNameBtn', 'SkipGiftBtn', 'NextLevelBtn']) {
         if (await ui(name).count() && await ui(name).isVisible()) {

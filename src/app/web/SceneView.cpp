@@ -220,8 +220,6 @@ struct Capturer {
     std::string& o = view.items[ObjectId(go)];
     UiHead(o, go);
     o += ",\"r\":";
-    Num(o, order);
-    o += ",\"r\":";
     Vec(o, {rect.min.x, rect.min.y, rect.max.x, rect.max.y});
     o += ",\"a\":";
     Num(o, alpha);
