@@ -53,7 +53,7 @@ void Perception::Take() const {
   slots_.assign(size, 0);
   const std::size_t mask = size - 1;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    std::size_t at = std::hash<std::string_view>{}(entries_[i]->name()) & mask;
+    std::size_t at = entries_[i]->nameHash() & mask;
     while (slots_[at] != 0) at = (at + 1) & mask;
     slots_[at] = static_cast<std::uint32_t>(i + 1);
   }
