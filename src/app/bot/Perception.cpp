@@ -47,7 +47,8 @@ void Perception::Take() const {
 
   // An open-addressing table of the names (kept between looks, so a steady look allocates nothing):
   // a question by name touches only the objects of that name. Objects of one name follow each
-  // other along their probe chain in hierarchy order.
+  // other along their probe chain in hierarchy order. Each object keeps its name's hash, so a look
+  // hashes nothing; a question hashes its own name once.
   std::size_t size = 16;
   while (size < entries_.size() * 2) size *= 2;
   slots_.assign(size, 0);

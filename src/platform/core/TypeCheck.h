@@ -15,7 +15,7 @@ namespace engine {
 class Component;
 
 namespace detail {
-// Ids from 1; the same type_info always gets the same id (safe from any thread).
+// Ids from 1; the same type_info object always gets the same id (safe from any thread).
 std::uint32_t ClassIdOf(const std::type_info& type);
 
 // Classes past this many share the slow path (dynamic_cast each time), which is still correct.
