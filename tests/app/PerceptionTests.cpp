@@ -105,6 +105,12 @@ TEST_F(BotPerception, ObjectsOfOneNameAreSeenInHierarchyOrder) {
   EXPECT_EQ(screen.FindWidget("Twin")->button, twins[0]) << "the first of the name";
   EXPECT_EQ(screen.FindButton("Twin"), twins[30]) << "the first that reacts to a tap";
   EXPECT_EQ(screen.FindButton("Canvas/Twin"), twins[30]);
+
+  // A renamed object is seen by its new name only, from the next look on.
+  twins[30]->gameObject().SetName("Renamed");
+  screen.Refresh();
+  EXPECT_EQ(screen.FindButton("Renamed"), twins[30]);
+  EXPECT_EQ(screen.FindButton("Twin"), twins[31]);
 }
 
 TEST_F(BotPerception, SeesWorldObjectsThroughTheMainCamera) {

@@ -47,13 +47,14 @@ void Perception::Take() const {
 
   // An open-addressing table of the names (kept between looks, so a steady look allocates nothing):
   // a question by name touches only the objects of that name. Objects of one name follow each
-  // other along their probe chain in hierarchy order.
+  // other along their probe chain in hierarchy order. Each object keeps its name's hash, so a look
+  // hashes nothing; a question hashes its own name once.
   std::size_t size = 16;
   while (size < entries_.size() * 2) size *= 2;
   slots_.assign(size, 0);
   const std::size_t mask = size - 1;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    std::size_t at = std::hash<std::string_view>{}(entries_[i]->name()) & mask;
+    std::size_t at = entries_[i]->nameHash() & mask;
     while (slots_[at] != 0) at = (at + 1) & mask;
     slots_[at] = static_cast<std::uint32_t>(i + 1);
   }

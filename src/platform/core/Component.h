@@ -8,6 +8,7 @@
 #include "platform/core/Coroutine.h"
 #include "platform/core/FrameHook.h"
 #include "platform/core/Object.h"
+#include "platform/core/TypeCheck.h"
 
 namespace engine {
 
@@ -94,6 +95,13 @@ class Component : public Object {
   }
   bool HasFrameHook(FrameHook h) const { return (frameHooks_ >> static_cast<unsigned>(h)) & 1u; }
 
+  // The dynamic class as a dense id (ComponentCast's key), looked up on first use: the class is
+  // only complete once the constructors ran.
+  std::uint32_t classId() const {
+    if (classId_ == 0) classId_ = detail::ClassIdOf(typeid(*this));
+    return classId_;
+  }
+
  private:
   friend class GameObject;
   friend class Transform;
@@ -112,6 +120,7 @@ class Component : public Object {
   // Bumped by StopAllCoroutines: routines started before it no longer run (a stop costs nothing).
   std::uint32_t coroutineEpoch_ = 0;
   std::uint8_t frameHooks_ = kEveryFrameHook;
+  mutable std::uint32_t classId_ = 0;  // 0 until classId() is first asked
   std::size_t hookIndex_[kFrameHookCount] = {kNotQueued, kNotQueued, kNotQueued};  // its place in each list
 };
 

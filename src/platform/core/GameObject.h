@@ -26,7 +26,13 @@ class GameObject final : public Object {
 
   const std::string& name() const { return name_; }
   const std::string& GetName() const override { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    nameHash_ = std::hash<std::string_view>{}(name_);
+  }
+  // std::hash<std::string_view> of the name, kept with it: a table of objects by name built every
+  // frame hashes nothing.
+  std::size_t nameHash() const { return nameHash_; }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
@@ -58,14 +64,14 @@ class GameObject final : public Object {
   // Sees disabled components too.
   template <class T> T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T> bool TryGetComponent(T*& out) const { return (out = GetComponent<T>()) != nullptr; }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Self first, then the children depth-first; inactive children only when asked.
@@ -108,7 +114,7 @@ class GameObject final : public Object {
 
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (auto& ch : children_)
       if (includeInactive || ch->activeSelf_) ch->CollectInChildren<T>(out, includeInactive);
   }
@@ -119,6 +125,7 @@ class GameObject final : public Object {
   void RefreshActivation();
 
   std::string name_;
+  std::size_t nameHash_ = std::hash<std::string_view>{}(name_);
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -14,9 +14,9 @@ namespace {
 bool TakesThePointer(const GameObject& g) {
   for (const auto& c : g.components()) {
     if (!c->enabled()) continue;
-    if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->raycastTarget()) return true;
-    if (auto* text = dynamic_cast<const Text*>(c.get()); text && text->_raycastTarget) return true;
-    if (dynamic_cast<const Selectable*>(c.get())) return true;
+    if (auto* image = ComponentCast<const Image>(c.get()); image && image->raycastTarget()) return true;
+    if (auto* text = ComponentCast<const Text>(c.get()); text && text->_raycastTarget) return true;
+    if (ComponentCast<const Selectable>(c.get())) return true;
   }
   return false;
 }
