@@ -176,7 +176,8 @@ TEST(CheckCommand, SettingsFaultsGiveTheLineAndColumnAndNeverTheValue) {
   TempFolder folder;
   folder.Write("settings/build.json", "{\n  \"mediation\": {\"sdk_key\": 1e400}\n}");
   const Ran run = Capture([&] { return app::RunCheck(folder.dir()); });
-  EXPECT_EQ(run.out, folder.File("settings/build.json") + ": 2:28: /mediation/sdk_key: a number out of range\n" +
+  // No pointer either: in broken text what reads as a key may be a value.
+  EXPECT_EQ(run.out, folder.File("settings/build.json") + ": 2:28: a number out of range\n" +
                          "checked 1 file: 1 fault\n");
   EXPECT_EQ(run.code, 1);
 }
