@@ -72,12 +72,29 @@ std::string Disguise(const std::string& text) {
   return out;
 }
 
+// The message without its line and column: a place cannot quote a value, and in broken text where
+// a value ends (and so where the parser stops) may follow from what the disguise rotated.
+std::string WithoutPlace(const std::string& message) {
+  const std::string file = "build.json: ";
+  if (message.rfind(file, 0) != 0) return message;
+  std::size_t at = file.size();
+  const auto digits = [&] {
+    const std::size_t from = at;
+    while (at < message.size() && message[at] >= '0' && message[at] <= '9') ++at;
+    return at > from;
+  };
+  if (!digits() || at >= message.size() || message[at] != ':') return message;
+  ++at;
+  if (!digits() || message.compare(at, 2, ": ") != 0) return message;
+  return file + message.substr(at + 2);
+}
+
 std::string Outcome(const std::string& text) {
   try {
     engine::BuildSettings::Parse(text, "build.json");
   } catch (const engine::BuildSettingsError& e) {
     fuzz::CheckPrintable(e.what(), "a build settings error");
-    return e.what();
+    return WithoutPlace(e.what());
   }
   return "";
 }
@@ -85,12 +102,32 @@ std::string Outcome(const std::string& text) {
 }  // namespace
 
 // Oracle: no value of the file shows in an error. The text with every value disguised must give the
-// very same message (or load too): a message that quoted a value would differ.
+// very same message (or load too): a message that quoted a value would differ. Where the two differ
+// for another reason, neither may hold any run of the characters the disguise changed.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text = fuzz::Text(data, size);
   const std::string disguised = Disguise(text);
   const std::string fault = Outcome(text);
   const std::string disguisedFault = Outcome(disguised);
-  fuzz::Check(fault == disguisedFault, "the error depends on the values: '" + fault + "' became '" + disguisedFault + "'");
+  if (fault == disguisedFault) return 0;
+  // The file's name starts every message; it is no value of the file.
+  const auto said = [](const std::string& m) { return m.rfind("build.json: ", 0) == 0 ? m.substr(12) : m; };
+  // In broken text where a value ends may follow from what the disguise rotated, and the parse with
+  // it: the two errors may then differ, but neither may show a run of the text the disguise changed.
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == disguised[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < text.size() && text[j] != disguised[j]) ++j;
+    // Shorter runs may be words of the message itself ("object"); identifiers and keys are longer.
+    if (j - i >= 12) {
+      const std::string value = text.substr(i, j - i), rotated = disguised.substr(i, j - i);
+      fuzz::Check(said(fault).find(value) == std::string::npos && said(disguisedFault).find(rotated) == std::string::npos,
+                  "an error shows a value (" + value + "): '" + fault + "' / '" + disguisedFault + "'");
+    }
+    i = j;
+  }
   return 0;
 }

@@ -291,7 +291,9 @@ class LimitedBuilder {
     Scanner a(text_), b(text_);
     Walk(a, PointerJoin(object, key), first);
     Walk(b, PointerJoin(object, key), second, 1);
-    std::string reason = "the key \"" + Clip(key, 60) + "\" is written twice in one object";
+    // Where values are never shown the key is not quoted: in broken text a value can read as a key.
+    std::string reason = echo_ == JsonEcho::Never ? std::string("a key is written twice in one object")
+                                                  : "the key \"" + Clip(key, 60) + "\" is written twice in one object";
     if (first != kNowhere) reason += " (first at " + PositionOf(text_, first).str() + ")";
     Fail(PointerJoin(object, key), reason, second);
   }
@@ -390,6 +392,19 @@ bool LimitedBuilder::parse_error(std::size_t position, const std::string& lastTo
     s.Space();
     if (s.done())
       Fail("", expected_.empty() ? std::string("the file is empty") : "the file is empty: " + std::string(expected_), kNowhere);
+  }
+  if (echo_ == JsonEcho::Never) {
+    // A file whose values are never shown gets the parser's plain words without the kind of token it
+    // met: in broken text where a value ends is unsure, so the kind would follow from the values.
+    std::string detail = Detail(e, lastToken, echo_);
+    if (const std::size_t dash = detail.find(" - "); dash != std::string::npos) {
+      const std::size_t semi = detail.find("; ", dash);
+      detail.erase(dash, semi == std::string::npos ? std::string::npos : semi - dash);
+    }
+    std::size_t at = end > 0 ? end - 1 : 0;
+    while (at > 0 && at < text_.size() && Continuation(text_[at])) --at;
+    if (says("unexpected end of input")) at = text_.size();
+    Fail(pointer, "bad JSON: " + detail, at);
   }
   if (says("unexpected ','")) {
     const std::size_t before = Before(text_, start);
