@@ -1,6 +1,6 @@
 #include "flow/ChoiceButtons.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "flow/GiftFillImage.h"
 #include "flow/IRewardedAds.h"
 #include "platform/core/Reflection.h"

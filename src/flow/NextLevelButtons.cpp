@@ -3,8 +3,8 @@
 #include <cctype>
 #include <charconv>
 
-#include "flow/ActivityManager.h"
-#include "flow/CoinEventHandler.h"
+#include "common/ActivityManager.h"
+#include "common/CoinEventHandler.h"
 #include "flow/IInterstitialAds.h"
 #include "flow/IRewardedAds.h"
 #include "flow/WindowButtons.h"

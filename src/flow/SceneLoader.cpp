@@ -1,10 +1,10 @@
 #include "flow/SceneLoader.h"
 
-#include "flow/ActivityManager.h"
-#include "flow/GameEventHandler.h"
+#include "common/ActivityManager.h"
+#include "common/GameEventHandler.h"
+#include "common/SceneNames.h"
 #include "flow/IRewardedAds.h"
 #include "flow/LevelSequence.h"
-#include "flow/SceneNames.h"
 #include "platform/core/Reflection.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tween.h"

@@ -1,6 +1,8 @@
 #include "wardrobe/ShopManager.h"
 
-#include "flow/CoinEventHandler.h"
+#include "common/CoinEventHandler.h"
+#include "common/ShopActivity.h"
+#include "common/ShopEventHandler.h"
 #include "flow/IRewardedAds.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Reflection.h"
@@ -9,8 +11,6 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiTweens.h"
-#include "wardrobe/ShopActivity.h"
-#include "wardrobe/ShopEventHandler.h"
 
 using namespace engine;
 

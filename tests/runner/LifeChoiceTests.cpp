@@ -6,7 +6,8 @@
 #include <string>
 
 #include "RunnerTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
+#include "common/GateEventHandler.h"
 #include "flow/IRewardedAds.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Material.h"
@@ -20,7 +21,6 @@
 #include "runner/ChooseCarController.h"
 #include "runner/ChooseHouseController.h"
 #include "runner/ChoosePetController.h"
-#include "runner/GateEventHandler.h"
 #include "runner/Pet.h"
 
 namespace {

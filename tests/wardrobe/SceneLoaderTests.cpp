@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "WardrobeTest.h"
+#include "common/GameEventHandler.h"
+#include "common/PlayerSaver.h"
 #include "flow/FinishGameSAver.h"
-#include "flow/GameEventHandler.h"
-#include "flow/PlayerSaver.h"
 #include "platform/content/ContentRules.h"
 #include "platform/render/Camera.h"
 #include "runner/CameraController.h"
