@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/ActivityManager.h"
+#include "common/IInterstitialAds.h"
 #include "common/PlayerSaver.h"
 #include "common/SceneNames.h"
 #include "flow/DOTweenEx.h"
-#include "flow/IInterstitialAds.h"
 #include "flow/LevelSequence.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Debug.h"

@@ -1,7 +1,7 @@
 #include "flow/GiftOpenButtons.h"
 
+#include "common/IRewardedAds.h"
 #include "common/ShopActivity.h"
-#include "flow/IRewardedAds.h"
 #include "flow/WindowButtons.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"

@@ -1,8 +1,8 @@
 #include "flow/LevelSequence.h"
 
 #include "common/ActivityManager.h"
+#include "common/IRewardedAds.h"
 #include "common/SceneNames.h"
-#include "flow/IRewardedAds.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tween.h"

@@ -5,8 +5,8 @@
 
 #include "common/ActivityManager.h"
 #include "common/CoinEventHandler.h"
-#include "flow/IInterstitialAds.h"
-#include "flow/IRewardedAds.h"
+#include "common/IInterstitialAds.h"
+#include "common/IRewardedAds.h"
 #include "flow/WindowButtons.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Reflection.h"

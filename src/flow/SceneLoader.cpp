@@ -2,8 +2,8 @@
 
 #include "common/ActivityManager.h"
 #include "common/GameEventHandler.h"
+#include "common/IRewardedAds.h"
 #include "common/SceneNames.h"
-#include "flow/IRewardedAds.h"
 #include "flow/LevelSequence.h"
 #include "platform/core/Reflection.h"
 #include "platform/services/Services.h"

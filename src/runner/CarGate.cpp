@@ -1,7 +1,7 @@
 #include "runner/CarGate.h"
 
 #include "common/GateEventHandler.h"
-#include "flow/IRewardedAds.h"
+#include "common/IRewardedAds.h"
 #include "platform/core/Reflection.h"
 #include "runner/BaseTypeController.h"
 

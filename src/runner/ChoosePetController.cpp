@@ -3,7 +3,7 @@
 #include "common/CheckAnimator.h"
 #include "common/GameEventHandler.h"
 #include "common/GateEventHandler.h"
-#include "flow/IRewardedAds.h"
+#include "common/IRewardedAds.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 #include "runner/Gate.h"

@@ -1,7 +1,7 @@
 #include "runner/StackUpCollectable.h"
 
+#include "common/IRewardedAds.h"
 #include "common/PickEventHandler.h"
-#include "flow/IRewardedAds.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,9 +1,9 @@
 #include "wardrobe/ShopManager.h"
 
 #include "common/CoinEventHandler.h"
+#include "common/IRewardedAds.h"
 #include "common/ShopActivity.h"
 #include "common/ShopEventHandler.h"
-#include "flow/IRewardedAds.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Camera.h"

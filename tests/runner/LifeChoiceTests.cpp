@@ -8,7 +8,7 @@
 #include "RunnerTest.h"
 #include "common/GameEventHandler.h"
 #include "common/GateEventHandler.h"
-#include "flow/IRewardedAds.h"
+#include "common/IRewardedAds.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"

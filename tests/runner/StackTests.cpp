@@ -3,9 +3,9 @@
 
 #include "RunnerTest.h"
 #include "common/GameEventHandler.h"
+#include "common/IRewardedAds.h"
 #include "common/PickEventHandler.h"
 #include "flow/FinishLevel.h"
-#include "flow/IRewardedAds.h"
 #include "platform/ui/Text.h"
 #include "runner/BaseTypeController.h"
 #include "runner/GoalStackRemover.h"
