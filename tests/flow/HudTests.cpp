@@ -17,7 +17,6 @@
 #include "flow/CoinCounter.h"
 #include "flow/FinishEffects.h"
 #include "flow/FinishGameSAver.h"
-#include "flow/FinishLevel.h"
 #include "flow/FinishManager.h"
 #include "flow/GiftFillImage.h"
 #include "flow/GiftOpenButtons.h"
@@ -37,6 +36,7 @@
 #include "platform/services/ServiceHost.h"
 #include "platform/ui/CanvasGroup.h"
 #include "runner/BaseTypeController.h"
+#include "runner/FinishLevel.h"
 #include "runner/StackCollectable.h"
 #include "settings/SoundManager.h"
 

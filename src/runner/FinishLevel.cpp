@@ -1,4 +1,4 @@
-#include "flow/FinishLevel.h"
+#include "runner/FinishLevel.h"
 
 #include "common/PickEventHandler.h"
 #include "platform/content/ContentRules.h"
