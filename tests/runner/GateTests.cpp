@@ -11,6 +11,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "runner/BabyPreview.h"
 #include "runner/BaseTypeController.h"
 #include "runner/DoubleGate.h"
 #include "runner/Gate.h"
@@ -19,7 +20,6 @@
 #include "runner/GateWithNumber.h"
 #include "runner/MathGate.h"
 #include "runner/TripleGate.h"
-#include "wardrobe/BabyPreview.h"
 
 namespace {
 

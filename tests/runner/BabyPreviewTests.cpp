@@ -9,7 +9,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/tween/Tweens.h"
-#include "wardrobe/BabyPreview.h"
+#include "runner/BabyPreview.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wardrobe/BabyPreview.h"
+#include "runner/BabyPreview.h"
 
 #include "common/GameEventHandler.h"
 #include "platform/core/Reflection.h"
