@@ -3,6 +3,7 @@
 #include "common/CheckAnimator.h"
 #include "common/EffectsContainer.h"
 #include "common/GameEventHandler.h"
+#include "levels/wedding/umbrella/CreatorEventHandler.h"
 #include "levels/wedding/umbrella/ObjectToSpawn.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/GameEventHandler.h"
+#include "levels/wedding/umbrella/CreatorEventHandler.h"
 #include "levels/wedding/umbrella/ObjectToSpawn.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
