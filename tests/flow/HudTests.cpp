@@ -16,7 +16,6 @@
 #include "flow/Coin.h"
 #include "flow/CoinCounter.h"
 #include "flow/FinishEffects.h"
-#include "flow/FinishGameSAver.h"
 #include "flow/FinishManager.h"
 #include "flow/GiftFillImage.h"
 #include "flow/GiftOpenButtons.h"
@@ -39,6 +38,7 @@
 #include "runner/FinishLevel.h"
 #include "runner/StackCollectable.h"
 #include "settings/SoundManager.h"
+#include "wardrobe/FinishGameSAver.h"
 
 using namespace engine;
 

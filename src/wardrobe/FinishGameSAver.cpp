@@ -1,4 +1,4 @@
-#include "flow/FinishGameSAver.h"
+#include "wardrobe/FinishGameSAver.h"
 
 #include "common/GameEventHandler.h"
 #include "common/PlayerSaver.h"
