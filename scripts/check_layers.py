@@ -5,7 +5,9 @@ Usage: scripts/check_layers.py [ROOT]   (ROOT: the repository, default the one h
 
 Reads every `#include "..."` of the C++ sources and headers in src/, tests/, bench/ and fuzz/, finds
 the file it names as the compiler would, and prints one line per include that breaks a rule: the
-file, the line, the include and the rule. Exits 1 if there is any, 0 otherwise.
+file, the line, the include and the rule. The libraries of src/ are held to the same rule: a
+CMakeLists.txt there names no library of a folder its own may not include. Exits 1 if anything
+breaks a rule, 0 otherwise.
 """
 import os
 import re
@@ -19,6 +21,8 @@ GAME = ["common", "sdk", "settings", "runner", "wardrobe", "levels", "flow", "ad
 INCLUDE_ROOTS = ["src", "tests/support", "tests/support/ui", "tests/platform/prefs", "src/app"]
 SCANNED = ["src", "tests", "bench", "fuzz"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+TARGET = re.compile(r"\b(lg_\w+)")
+LIBRARY = re.compile(r"\bNAME\s+(lg_\w+)")
 
 
 def layer(path):
@@ -99,13 +103,38 @@ def violations(root):
                                 yield f"{where}: {broken}"
 
 
+def link_violations(root):
+    """The libraries each CMakeLists.txt of src/ links (or names at all), by the rule of its folder."""
+    names = {f"lg_{folder}": folder for folder in GAME}
+    lists = []
+    for folder, dirs, files in os.walk(os.path.join(root, "src")):
+        dirs.sort()
+        if "CMakeLists.txt" in files:
+            lists.append(os.path.relpath(os.path.join(folder, "CMakeLists.txt"), root))
+    for path in lists:
+        with open(os.path.join(root, path), encoding="utf-8") as text:
+            lines = [line.split("#")[0] for line in text]
+        if layer(path) == "app":
+            for line in lines:
+                names.update({name: "app" for name in LIBRARY.findall(line)})
+    for path in lists:
+        src = layer(path)
+        with open(os.path.join(root, path), encoding="utf-8") as text:
+            for number, line in enumerate(text, 1):
+                for name in TARGET.findall(line.split("#")[0]):
+                    dst = names.get(name)
+                    broken = dst and rule(src, dst)
+                    if broken:
+                        yield f"{path}:{number}: links {name}: {broken}"
+
+
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    found = list(violations(os.path.abspath(root)))
+    found = list(violations(os.path.abspath(root))) + list(link_violations(os.path.abspath(root)))
     for line in found:
         print(line)
     if found:
-        print(f"{len(found)} include(s) break the layers (README.md, \"The layers\")", file=sys.stderr)
+        print(f"{len(found)} include(s) or link(s) break the layers (README.md, \"The layers\")", file=sys.stderr)
         return 1
     return 0
 

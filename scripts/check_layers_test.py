@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The layer check on a small tree: every kind of break is reported with its file, line and rule,
-and what the rules allow is not."""
+"""The layer check on a small tree: every kind of break, of an include or of a library link, is
+reported with its file, line and rule, and what the rules allow is not."""
 import os
 import sys
 import tempfile
@@ -41,6 +41,20 @@ CASES = [
     ("src/app/B.cpp", '#include "../../bench/A.cpp"', "src/ includes nothing of bench/"),
 ]
 
+# (CMakeLists.txt, its second line, what the report must say; None: allowed). The first line of each
+# names a library of the folder in a comment, which counts for nothing.
+LINK_CASES = [
+    ("src/app/CMakeLists.txt", "lg_add_library(NAME lg_host SOURCES Host.cpp DEPS lg_flow lg_platform_core)", None),
+    ("src/runner/CMakeLists.txt", "lg_add_library(NAME lg_runner SOURCES R.cpp DEPS lg_common lg_sdk lg_platform_ui)",
+     None),
+    ("src/settings/CMakeLists.txt", "target_link_libraries(lg_settings PUBLIC $<TARGET_NAME_IF_EXISTS:lg_flow>)",
+     "links lg_flow: src/settings/ may include only the folders below it (platform, common, sdk)"),
+    ("src/common/CMakeLists.txt", "lg_add_library(NAME lg_common SOURCES H.cpp DEPS lg_host)",
+     "links lg_host: the game's bottom library (src/common/) includes only src/platform/"),
+    ("src/platform/core/CMakeLists.txt", "lg_add_library(NAME lg_platform_core DEPS lg_platform_math lg_common)",
+     "links lg_common: the engine (src/platform/) includes nothing of the game"),
+]
+
 
 def write(root, path, text):
     os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
@@ -69,6 +83,16 @@ def main():
                 failures.append(f"{path} ({line}): expected one report starting {want!r} and saying "
                                 f"{expected!r}, got {found}")
         failures += [f"unexpected report: {m}" for ms in reported.values() for m in ms]
+
+        for path, line, _ in LINK_CASES:
+            write(root, path, f"# lg_flow lg_ads lg_host\n{line}\n")
+        reported = list(check_layers.link_violations(root))
+        for path, line, expected in LINK_CASES:
+            found = [m for m in reported if m.startswith(f"{path}:")]
+            if expected is None and found:
+                failures.append(f"{path} ({line}) is allowed, yet reported: {found}")
+            if expected is not None and (len(found) != 1 or not found[0].startswith(f"{path}:2: {expected}")):
+                failures.append(f"{path} ({line}): expected one report at line 2 saying {expected!r}, got {found}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0
