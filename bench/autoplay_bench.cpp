@@ -23,7 +23,7 @@
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/BotSession.h"
 #include "app/bot/PolicyRegistry.h"
-#include "flow/SceneNames.h"
+#include "common/SceneNames.h"
 #include "platform/content/BuildList.h"
 
 namespace {

@@ -65,7 +65,7 @@ endfunction()
 set(LIFEGAME_REGISTERING_LIBS
   lg_platform_core lg_platform_render lg_platform_ui lg_platform_input lg_platform_physics
   lg_platform_tween lg_platform_localization lg_platform_services lg_platform_content
-  lg_flow lg_wardrobe lg_runner lg_levels lg_ads lg_sdk lg_settings lg_bot)
+  lg_common lg_flow lg_wardrobe lg_runner lg_levels lg_ads lg_sdk lg_settings lg_bot)
 function(lg_link_game target)
   foreach(lib IN LISTS LIFEGAME_REGISTERING_LIBS)
     if(TARGET ${lib})

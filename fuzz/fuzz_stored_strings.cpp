@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "FuzzSupport.h"
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "sdk/attribution/AdjustPrefsHelper.h"
 #include "sdk/notifications/NotificationController.h"

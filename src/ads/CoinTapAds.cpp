@@ -1,7 +1,7 @@
 #include "ads/CoinTapAds.h"
 
 #include "ads/MaxAdsManager.h"
-#include "flow/CoinEventHandler.h"
+#include "common/CoinEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
 #include "flow/LevelSequence.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/core/Reflection.h"

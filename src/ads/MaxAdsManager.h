@@ -10,8 +10,8 @@
 #include <string>
 
 #include "ads/IMediationAdManager.h"
-#include "flow/IInterstitialAds.h"
-#include "flow/IRewardedAds.h"
+#include "common/IInterstitialAds.h"
+#include "common/IRewardedAds.h"
 #include "platform/core/Core.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/services/IMediation.h"

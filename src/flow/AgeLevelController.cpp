@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
+#include "common/IInterstitialAds.h"
+#include "common/PlayerSaver.h"
+#include "common/SceneNames.h"
 #include "flow/DOTweenEx.h"
-#include "flow/IInterstitialAds.h"
 #include "flow/LevelSequence.h"
-#include "flow/PlayerSaver.h"
-#include "flow/SceneNames.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Reflection.h"

@@ -1,6 +1,6 @@
 #include "flow/AgeLevelSettings.h"
 
-#include "flow/SceneNames.h"
+#include "common/SceneNames.h"
 #include "platform/core/Reflection.h"
 
 const ::LevelSettings1* AgeLevelSettings::At(int index) const {

@@ -1,7 +1,7 @@
 #include "flow/CharacterNamePanel.h"
 
-#include "flow/GameEventHandler.h"
-#include "flow/PlayerSaver.h"
+#include "common/GameEventHandler.h"
+#include "common/PlayerSaver.h"
 #include "platform/core/Reflection.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"

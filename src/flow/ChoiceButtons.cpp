@@ -1,8 +1,8 @@
 #include "flow/ChoiceButtons.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
+#include "common/IRewardedAds.h"
 #include "flow/GiftFillImage.h"
-#include "flow/IRewardedAds.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiTweens.h"

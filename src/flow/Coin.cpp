@@ -1,6 +1,6 @@
 #include "flow/Coin.h"
 
-#include "flow/CoinEventHandler.h"
+#include "common/CoinEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Camera.h"
 #include "runner/BaseTypeController.h"

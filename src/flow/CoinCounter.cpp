@@ -1,10 +1,10 @@
 #include "flow/CoinCounter.h"
 
-#include "flow/CoinEventHandler.h"
+#include "common/CoinEventHandler.h"
+#include "common/ShopActivity.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiTweens.h"
-#include "wardrobe/ShopActivity.h"
 
 using namespace engine;
 

@@ -1,6 +1,6 @@
 #include "flow/FinishEffects.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "platform/core/Reflection.h"
 
 void FinishEffects::OnEnable() { GameEventHandler::onLevelFinished.Subscribe(this, &FinishEffects::OnLevelFinished); }

@@ -1,6 +1,6 @@
 #include "flow/FinishManager.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 
 void FinishManager::OnEnable() { GameEventHandler::onLevelFinished.Subscribe(this, &FinishManager::OnLevelFinished); }
 void FinishManager::OnDisable() {

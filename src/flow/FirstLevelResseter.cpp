@@ -1,6 +1,6 @@
 #include "flow/FirstLevelResseter.h"
 
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
 #include "platform/core/Reflection.h"
 
 void FirstLevelResseter::Start() {

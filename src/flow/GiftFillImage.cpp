@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "common/ShopActivity.h"
 #include "flow/DOTweenEx.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiTweens.h"
-#include "wardrobe/ShopActivity.h"
 
 using namespace engine;
 

@@ -1,12 +1,12 @@
 #include "flow/GiftOpenButtons.h"
 
-#include "flow/IRewardedAds.h"
+#include "common/IRewardedAds.h"
+#include "common/ShopActivity.h"
 #include "flow/WindowButtons.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiTweens.h"
-#include "wardrobe/ShopActivity.h"
 
 using namespace engine;
 

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
+#include "common/SceneNames.h"
 #include "flow/LevelSettingsSO.h"
-#include "flow/SceneNames.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Debug.h"

@@ -1,7 +1,7 @@
 #include "flow/LevelController.h"
 
-#include "flow/GameEventHandler.h"
-#include "flow/SceneNames.h"
+#include "common/GameEventHandler.h"
+#include "common/SceneNames.h"
 #include "flow/SettingInstaller.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Camera.h"

@@ -1,8 +1,8 @@
 #include "flow/LevelSequence.h"
 
-#include "flow/ActivityManager.h"
-#include "flow/IRewardedAds.h"
-#include "flow/SceneNames.h"
+#include "common/ActivityManager.h"
+#include "common/IRewardedAds.h"
+#include "common/SceneNames.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tween.h"

@@ -1,6 +1,6 @@
 #include "flow/LevelWithTimer.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiTweens.h"

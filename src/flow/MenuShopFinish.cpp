@@ -1,11 +1,11 @@
 #include "flow/MenuShopFinish.h"
 
-#include "flow/GameEventHandler.h"
-#include "flow/SceneNames.h"
+#include "common/GameEventHandler.h"
+#include "common/SceneNames.h"
+#include "common/ShopActivity.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiTweens.h"
-#include "wardrobe/ShopActivity.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #pragma once
 // MenuShopItem: the picture of one wardrobe item in the finish menu's gift.
+#include "common/ItemType.h"
 #include "platform/core/Core.h"
-#include "wardrobe/ItemType.h"
 
 class MenuShopItem : public engine::Component {
  public:

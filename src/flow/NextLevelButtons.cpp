@@ -3,10 +3,10 @@
 #include <cctype>
 #include <charconv>
 
-#include "flow/ActivityManager.h"
-#include "flow/CoinEventHandler.h"
-#include "flow/IInterstitialAds.h"
-#include "flow/IRewardedAds.h"
+#include "common/ActivityManager.h"
+#include "common/CoinEventHandler.h"
+#include "common/IInterstitialAds.h"
+#include "common/IRewardedAds.h"
 #include "flow/WindowButtons.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Reflection.h"

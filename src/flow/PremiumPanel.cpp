@@ -1,6 +1,6 @@
 #include "flow/PremiumPanel.h"
 
-#include "flow/IRewardedAds.h"
+#include "common/IRewardedAds.h"
 #include "flow/WindowButtons.h"
 #include "platform/core/Reflection.h"
 #include "platform/prefs/PlayerPrefs.h"

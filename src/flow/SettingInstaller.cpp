@@ -1,7 +1,7 @@
 #include "flow/SettingInstaller.h"
 
-#include "flow/ActivityManager.h"
-#include "flow/SceneNames.h"
+#include "common/ActivityManager.h"
+#include "common/SceneNames.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Input.h"
 #include "platform/localization/LocalizationManager.h"

@@ -1,6 +1,6 @@
 #include "flow/TestFinish.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 

@@ -1,13 +1,13 @@
 #include "flow/UIController.h"
 
-#include "flow/ActivityManager.h"
-#include "flow/GameEventHandler.h"
-#include "flow/SceneNames.h"
+#include "common/ActivityManager.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
+#include "common/SceneNames.h"
 #include "flow/SettingInstaller.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
-#include "runner/PickEventHandler.h"
 
 using namespace engine;
 

@@ -1,10 +1,10 @@
 #include "runner/AnimatedObject.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/CheckAnimator.h"
+#include "common/GameEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/TweenAnimation.h"
-#include "runner/CheckAnimator.h"
 
 void AnimatedObject::Start() { tweenAnimation = GetComponent<engine::tween::TweenAnimation>(); }
 void AnimatedObject::OnEnable() { GameEventHandler::onLevelFinished.Subscribe(this, &AnimatedObject::OnLevelFinished); }

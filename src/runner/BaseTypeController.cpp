@@ -1,8 +1,8 @@
 #include "runner/BaseTypeController.h"
 
+#include "common/CheckAnimator.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Animator.h"
-#include "runner/CheckAnimator.h"
 
 void BaseTypeController::Start() {
   _playerAnimator = GetComponentInChildren<engine::Animator>();

@@ -1,9 +1,9 @@
 #include "runner/BossController.h"
 
+#include "common/CheckAnimator.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/Tweens.h"
-#include "runner/CheckAnimator.h"
 
 void BossController::Start() {
   _bossAnimator = GetComponentInChildren<engine::Animator>();

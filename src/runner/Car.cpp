@@ -1,9 +1,9 @@
 #include "runner/Car.h"
 
-#include "flow/PlayerSaver.h"
+#include "common/GateEventHandler.h"
+#include "common/PlayerSaver.h"
+#include "common/PropertyToChange.h"
 #include "platform/core/Reflection.h"
-#include "runner/GateEventHandler.h"
-#include "wardrobe/PropertyToChange.h"
 
 void Car::OnEnable() { GateEventHandler::onCarGateCross.Subscribe(this, &Car::OnCarGateCross); }
 void Car::OnDisable() { GateEventHandler::onCarGateCross.Unsubscribe(this, &Car::OnCarGateCross); }

@@ -4,10 +4,10 @@
 // profile in later scenes.
 #include <vector>
 
+#include "common/GateTypes.h"
 #include "platform/core/Core.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
-#include "runner/GateTypes.h"
 
 class Car : public engine::Component {
  public:

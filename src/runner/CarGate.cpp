@@ -1,9 +1,9 @@
 #include "runner/CarGate.h"
 
-#include "flow/IRewardedAds.h"
+#include "common/GateEventHandler.h"
+#include "common/IRewardedAds.h"
 #include "platform/core/Reflection.h"
 #include "runner/BaseTypeController.h"
-#include "runner/GateEventHandler.h"
 
 void CarGate::ShowCar(std::size_t side) const {
   if (_cars[side]) _cars[side]->SetActive(true);

@@ -5,8 +5,8 @@
 #include <array>
 #include <functional>
 
+#include "common/GateTypes.h"
 #include "platform/core/Core.h"
-#include "runner/GateTypes.h"
 
 class BaseTypeController;
 

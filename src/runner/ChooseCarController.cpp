@@ -1,12 +1,12 @@
 #include "runner/ChooseCarController.h"
 
-#include "flow/GameEventHandler.h"
-#include "flow/PlayerSaver.h"
+#include "common/GameEventHandler.h"
+#include "common/GateEventHandler.h"
+#include "common/PlayerSaver.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tweens.h"
 #include "runner/CarGate.h"
-#include "runner/GateEventHandler.h"
 
 namespace tw = engine::tween;
 

@@ -3,8 +3,8 @@
 // rows off the track; every car gate crossed sparkles; at the finish the car group drives into place.
 #include <vector>
 
+#include "common/GateTypes.h"
 #include "platform/core/Core.h"
-#include "runner/GateTypes.h"
 
 namespace engine {
 class ParticleSystem;

@@ -1,14 +1,14 @@
 #include "runner/ChooseHouseController.h"
 
-#include "flow/GameEventHandler.h"
-#include "flow/PlayerSaver.h"
+#include "common/CheckAnimator.h"
+#include "common/GameEventHandler.h"
+#include "common/PlayerSaver.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
-#include "runner/CheckAnimator.h"
 
 namespace tw = engine::tween;
 

@@ -4,9 +4,9 @@
 // finish the house rises into view and its index is saved.
 #include <vector>
 
+#include "common/PickEventHandler.h"
 #include "platform/core/Core.h"
 #include "platform/render/Animator.h"
-#include "runner/PickEventHandler.h"
 
 namespace engine {
 class Image;

@@ -1,12 +1,12 @@
 #include "runner/ChoosePetController.h"
 
-#include "flow/GameEventHandler.h"
-#include "flow/IRewardedAds.h"
+#include "common/CheckAnimator.h"
+#include "common/GameEventHandler.h"
+#include "common/GateEventHandler.h"
+#include "common/IRewardedAds.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
-#include "runner/CheckAnimator.h"
 #include "runner/Gate.h"
-#include "runner/GateEventHandler.h"
 #include "runner/Pet.h"
 
 namespace tw = engine::tween;

@@ -2,10 +2,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "common/EffectsContainer.h"
+#include "common/VibrationManager.h"
 #include "platform/core/Reflection.h"
 #include "runner/CrowdMaker.h"
-#include "runner/EffectsContainer.h"
-#include "settings/VibrationManager.h"
 
 void CollectableInCrowd::Start() { _playerCrowd = engine::FindObjectOfType<CrowdMaker>(); }
 

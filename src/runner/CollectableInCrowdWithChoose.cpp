@@ -1,13 +1,13 @@
 #include "runner/CollectableInCrowdWithChoose.h"
 
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
+#include "common/VibrationManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
-#include "runner/CheckAnimator.h"
 #include "runner/CrowdMaker.h"
-#include "runner/EffectsContainer.h"
 #include "runner/GateCrosser.h"
-#include "settings/VibrationManager.h"
 
 void CollectableInCrowdWithChoose::Start() {
   CollectableInCrowd::Start();

@@ -2,8 +2,8 @@
 // CollectableInCrowdWithChoose: a single person on the track wearing a colour. Touched by the leader it
 // joins the crowd if that is the crowd's colour; otherwise it knocks the last follower out of the crowd.
 // It meets the crowd once.
+#include "common/GateTypes.h"
 #include "runner/CollectableInCrowd.h"
-#include "runner/GateTypes.h"
 
 namespace engine {
 class Animator;

@@ -2,10 +2,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "common/EffectsContainer.h"
 #include "platform/core/Reflection.h"
 #include "runner/CollectableInCrowd.h"
 #include "runner/CrowdManager.h"
-#include "runner/EffectsContainer.h"
 #include "runner/WalkingCharacter.h"
 
 CrowdManager* CrowdCollectable::playerCrowd() const { return _player ? _player->GetComponent<CrowdManager>() : nullptr; }

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "flow/GameEventHandler.h"
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
+#include "common/VibrationManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
 #include "runner/GateCrosser.h"
 #include "runner/WeightController.h"
-#include "settings/VibrationManager.h"
 
 namespace {
 constexpr float kPullRate = 5.f;  // fraction of the way to the slot per second

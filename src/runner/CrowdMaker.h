@@ -8,8 +8,8 @@
 // obstacles, at people of the wrong colour and at negative number gates.
 #include <vector>
 
+#include "common/GateTypes.h"
 #include "platform/core/Core.h"
-#include "runner/GateTypes.h"
 
 namespace Effects {
 class EffectsContainer;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "common/EffectsContainer.h"
+#include "common/VibrationManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/ParticleSystem.h"
 #include "runner/CrowdMaker.h"
-#include "runner/EffectsContainer.h"
-#include "settings/VibrationManager.h"
 
 Effects::EffectsContainer* CrowdManager::EffectsContainer() const { return _effectsContainer.get(); }
 

@@ -1,9 +1,9 @@
 #include "runner/DoubleGate.h"
 
+#include "common/GateEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 #include "runner/BaseTypeController.h"
-#include "runner/GateEventHandler.h"
 
 void DoubleGate::Start() { _player = engine::FindObjectOfType<BaseTypeController>(); }
 

@@ -4,8 +4,8 @@
 // GateEventHandler and removes itself.
 #include <vector>
 
+#include "common/GateTypes.h"
 #include "platform/core/Core.h"
-#include "runner/GateTypes.h"
 
 class BaseTypeController;
 

@@ -1,11 +1,11 @@
 #include "runner/FinishSoccer.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/CheckAnimator.h"
+#include "common/GameEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tweens.h"
-#include "runner/CheckAnimator.h"
 
 namespace tw = engine::tween;
 

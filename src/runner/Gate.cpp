@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
+#include "common/VibrationManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
 #include "runner/BaseTypeController.h"
 #include "runner/GateSettings.h"
-#include "settings/VibrationManager.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Gate: a two-sided appearance choice across the track. It fires once, when the character passes its
 // plane (see GateRule); the side is the half of the track the character is on. The choice is saved in
 // the profile and announced to the GateCrosser, which shows it on the preview character.
+#include "common/GateTypes.h"
 #include "platform/core/Core.h"
-#include "runner/GateTypes.h"
 #include "runner/InstanceEvent.h"
 
 namespace engine {

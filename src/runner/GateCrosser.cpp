@@ -4,9 +4,9 @@
 
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
+#include "runner/BabyPreview.h"
 #include "runner/CrowdMaker.h"
 #include "runner/Gate.h"
-#include "wardrobe/BabyPreview.h"
 
 BabyPreview* GateCrosser::MainPreview() const { return _mainPreview.get(); }
 

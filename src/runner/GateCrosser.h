@@ -6,8 +6,8 @@
 // Item_OnCrossGate is virtual so that the life-choice scenes can answer their own gate types.
 #include <vector>
 
+#include "common/GateTypes.h"
 #include "platform/core/Core.h"
-#include "runner/GateTypes.h"
 
 class BabyPreview;
 class CrowdMaker;

@@ -1,9 +1,9 @@
 #pragma once
 // GateSettings: the pictures and glow colours of a gate's two sides.
+#include "common/GateTypes.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Sprite.h"
-#include "runner/GateTypes.h"
 
 class GateSettings : public engine::ScriptableObject {
  public:

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <limits>
 
+#include "common/VibrationManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Text.h"
 #include "runner/CrowdMaker.h"
-#include "settings/VibrationManager.h"
 
 std::optional<int> GateWithNumber::ParseCount(std::string_view label) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "flow/GameEventHandler.h"
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
 #include "runner/StackCollectable.h"
 #include "runner/StackCollector.h"
 

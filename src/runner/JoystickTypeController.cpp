@@ -2,8 +2,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "flow/GameEventHandler.h"
-#include "levels/food/EventHandler.h"
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
+#include "common/food/EventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/MultiUpdate.h"
 #include "platform/input/VariableJoystick.h"
@@ -11,9 +14,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tweens.h"
 #include "runner/CameraController.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
-#include "runner/PickEventHandler.h"
 
 namespace tw = engine::tween;
 

@@ -1,12 +1,12 @@
 #include "runner/MathGate.h"
 
+#include "common/PickEventHandler.h"
+#include "common/VibrationManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "runner/BaseTypeController.h"
-#include "runner/PickEventHandler.h"
-#include "settings/VibrationManager.h"
 
 namespace {
 constexpr float kRightAnswerProgress = 0.25f;

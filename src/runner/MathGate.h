@@ -3,8 +3,8 @@
 // label; the right one plays its effect and moves the progress bar.
 #include <vector>
 
+#include "common/GateTypes.h"
 #include "platform/core/Core.h"
-#include "runner/GateTypes.h"
 
 namespace engine {
 class ParticleSystem;

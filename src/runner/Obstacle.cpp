@@ -1,10 +1,10 @@
 #include "runner/Obstacle.h"
 
+#include "common/VibrationManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "runner/CrowdMaker.h"
 #include "settings/SoundManager.h"
-#include "settings/VibrationManager.h"
 
 void Obstacle::OnTriggerEnter(engine::Collider& other) {
   CrowdMaker* crowd = other.transform().root()->gameObject().GetComponent<CrowdMaker>();

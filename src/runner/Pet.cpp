@@ -1,8 +1,8 @@
 #include "runner/Pet.h"
 
+#include "common/AnimalConfig.h"
+#include "common/GateEventHandler.h"
 #include "platform/core/Reflection.h"
-#include "runner/GateEventHandler.h"
-#include "wardrobe/AnimalConfig.h"
 
 void Pet::Start() { _petAnimator = GetComponent<engine::Animator>(); }
 

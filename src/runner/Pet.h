@@ -1,11 +1,11 @@
 #pragma once
 // Pet: one pet model. In the pet level its two-sided gates choose the eye colour, the skin type and the
 // skin colour (saved in the profile); in every scene it shows the saved look when it comes on the stage.
+#include "common/GateTypes.h"
 #include "platform/core/Core.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
-#include "runner/GateTypes.h"
 
 class Pet : public engine::Component {
  public:

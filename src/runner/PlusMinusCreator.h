@@ -2,8 +2,8 @@
 // PlusMinusCreator: drops a plus or a minus sign where something was picked. Which sign a right pick
 // shows depends on the side the player chose: on the right side a right pick is a plus, on the left
 // side a minus (and the other way round for a wrong pick).
+#include "common/PickEventHandler.h"
 #include "platform/core/Core.h"
-#include "runner/PickEventHandler.h"
 
 class PlusMinusCreator : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "runner/RunnerTypeController.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/ManualTranslate.h"

@@ -5,8 +5,8 @@
 // controller jumps onto the scale with its crowd.
 #include <string>
 
+#include "common/CheckAnimator.h"
 #include "runner/BaseTypeController.h"
-#include "runner/CheckAnimator.h"
 
 namespace engine {
 class ManualTranslate;

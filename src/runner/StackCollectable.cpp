@@ -1,12 +1,12 @@
 #include "runner/StackCollectable.h"
 
-#include "flow/FinishLevel.h"
+#include "common/PickEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
 #include "runner/BaseTypeController.h"
-#include "runner/PickEventHandler.h"
+#include "runner/FinishLevel.h"
 
 void StackCollectable::Start() {
   _rigidBody = GetComponent<engine::Rigidbody>();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "common/PickEventHandler.h"
 #include "platform/core/Reflection.h"
-#include "runner/PickEventHandler.h"
 
 void StackCollector::OnEnable() {
   PickEventHandler::onAddToStack.Subscribe(this, &StackCollector::OnAddToStack);

@@ -1,10 +1,10 @@
 #include "runner/StackRemover.h"
 
+#include "common/EffectsContainer.h"
+#include "common/PickEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
-#include "runner/EffectsContainer.h"
-#include "runner/PickEventHandler.h"
 #include "runner/StackCollectable.h"
 
 void StackRemover::Start() { effectsContainer = engine::FindObjectOfType<Effects::EffectsContainer>(); }

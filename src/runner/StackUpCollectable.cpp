@@ -1,12 +1,12 @@
 #include "runner/StackUpCollectable.h"
 
-#include "flow/IRewardedAds.h"
+#include "common/IRewardedAds.h"
+#include "common/PickEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tweens.h"
-#include "runner/PickEventHandler.h"
 #include "runner/StackUpCollector.h"
 
 void StackUpCollectable::Start() {

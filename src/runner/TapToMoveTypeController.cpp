@@ -1,11 +1,11 @@
 #include "runner/TapToMoveTypeController.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/CheckAnimator.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Input.h"
-#include "runner/CheckAnimator.h"
-#include "runner/PickEventHandler.h"
 
 void TapToMoveTypeController::Start() {
   BaseTypeController::Start();

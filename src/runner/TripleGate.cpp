@@ -1,10 +1,10 @@
 #include "runner/TripleGate.h"
 
+#include "common/AnimalConfig.h"
+#include "common/GateEventHandler.h"
+#include "common/GateTypes.h"
 #include "platform/core/Reflection.h"
 #include "runner/BaseTypeController.h"
-#include "runner/GateEventHandler.h"
-#include "runner/GateTypes.h"
-#include "wardrobe/AnimalConfig.h"
 
 TripleGate::Choice TripleGate::ChoiceAt(float x) {
   // The lane borders lie at x = -1 and x = 1; each border belongs to the outer lane, so a character held

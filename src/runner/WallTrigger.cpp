@@ -1,10 +1,10 @@
 #include "runner/WallTrigger.h"
 
+#include "common/PickEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tweens.h"
-#include "runner/PickEventHandler.h"
 #include "runner/StackUpCollector.h"
 #include "runner/WallObstacle.h"
 

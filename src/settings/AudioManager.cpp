@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "flow/GameEventHandler.h"
-#include "flow/SettingsSaver.h"
+#include "common/GameEventHandler.h"
+#include "common/SettingsEventHandler.h"
+#include "common/SettingsSaver.h"
 #include "platform/core/Reflection.h"
-#include "settings/SettingsEventHandler.h"
 
 using namespace engine;
 

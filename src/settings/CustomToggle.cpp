@@ -1,10 +1,10 @@
 #include "settings/CustomToggle.h"
 
-#include "flow/SettingsSaver.h"
+#include "common/SettingsEventHandler.h"
+#include "common/SettingsSaver.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiTweens.h"
-#include "settings/SettingsEventHandler.h"
 
 using namespace engine;
 

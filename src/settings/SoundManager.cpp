@@ -1,7 +1,7 @@
 #include "settings/SoundManager.h"
 
-#include "flow/GameEventHandler.h"
-#include "flow/SettingsSaver.h"
+#include "common/GameEventHandler.h"
+#include "common/SettingsSaver.h"
 #include "platform/core/Reflection.h"
 
 using namespace engine;

@@ -1,10 +1,10 @@
 #include "wardrobe/AnimalPlayer.h"
 
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
+#include "common/AnimalConfig.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "runner/Pet.h"
-#include "wardrobe/AnimalConfig.h"
 #include "wardrobe/Appearance.h"
 
 void AnimalPlayer::OnEnable() {

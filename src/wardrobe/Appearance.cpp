@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
 

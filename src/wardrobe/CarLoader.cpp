@@ -1,6 +1,6 @@
 #include "wardrobe/CarLoader.h"
 
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "runner/Car.h"

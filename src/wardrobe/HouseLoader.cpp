@@ -1,6 +1,6 @@
 #include "wardrobe/HouseLoader.h"
 
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "wardrobe/Appearance.h"

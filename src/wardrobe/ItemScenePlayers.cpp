@@ -1,6 +1,6 @@
 #include "wardrobe/ItemScenePlayers.h"
 
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "wardrobe/ScenePlayers.h"

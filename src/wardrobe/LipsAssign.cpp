@@ -1,8 +1,8 @@
 #include "wardrobe/LipsAssign.h"
 
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
+#include "common/PropertyToChange.h"
 #include "platform/core/Reflection.h"
-#include "wardrobe/PropertyToChange.h"
 
 const std::string& LipsAssign::SkinKey() const { return PlayerSaver::SKIN_COLOR; }
 const std::string& LipsPartnerAssign::SkinKey() const { return PlayerSaver::PAIR_SKIN_COLOR; }

@@ -1,6 +1,6 @@
 #include "wardrobe/PairLoader.h"
 
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
 #include "platform/core/Reflection.h"
 #include "platform/prefs/PlayerPrefs.h"
 

@@ -5,8 +5,8 @@
 // property then shows its third material, whatever was stored.
 #include <vector>
 
+#include "common/PropertyToChange.h"
 #include "platform/core/Core.h"
-#include "wardrobe/PropertyToChange.h"
 
 class PlayerLoader : public engine::Component {
  public:

@@ -1,8 +1,8 @@
 #include "wardrobe/PlayerShopWear.h"
 
+#include "common/ShopActivity.h"
+#include "common/ShopEventHandler.h"
 #include "platform/core/Reflection.h"
-#include "wardrobe/ShopActivity.h"
-#include "wardrobe/ShopEventHandler.h"
 
 namespace {
 void Show(engine::GameObject* go, bool shown) {

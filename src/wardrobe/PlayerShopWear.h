@@ -4,8 +4,8 @@
 // hat) replace the base hair; the other accessories are worn over it.
 #include <array>
 
+#include "common/ItemType.h"
 #include "platform/core/Core.h"
-#include "wardrobe/ItemType.h"
 
 class PlayerShopWear : public engine::Component {
  public:

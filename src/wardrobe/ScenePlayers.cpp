@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -1,9 +1,9 @@
 #include "wardrobe/ShopItem.h"
 
+#include "common/ShopActivity.h"
+#include "common/ShopEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Image.h"
-#include "wardrobe/ShopActivity.h"
-#include "wardrobe/ShopEventHandler.h"
 
 using namespace engine;
 

@@ -2,10 +2,10 @@
 // ShopItem: one cell of the shop's grid. A locked cell shows its lock and cannot be selected; an
 // unlocked one shows its picture and a "new" marker until the player first selects it. Selecting an
 // item puts it on (the worn accessory listens to the selection).
+#include "common/ItemType.h"
 #include "platform/core/Core.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Toggle.h"
-#include "wardrobe/ItemType.h"
 
 class ShopItem : public engine::Component {
  public:

@@ -1,7 +1,9 @@
 #include "wardrobe/ShopManager.h"
 
-#include "flow/CoinEventHandler.h"
-#include "flow/IRewardedAds.h"
+#include "common/CoinEventHandler.h"
+#include "common/IRewardedAds.h"
+#include "common/ShopActivity.h"
+#include "common/ShopEventHandler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Camera.h"
@@ -9,8 +11,6 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiTweens.h"
-#include "wardrobe/ShopActivity.h"
-#include "wardrobe/ShopEventHandler.h"
 
 using namespace engine;
 

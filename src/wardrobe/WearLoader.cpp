@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
 #include "platform/core/Reflection.h"
 
 void WearLoader::OnEnable() {

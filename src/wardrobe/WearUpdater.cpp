@@ -1,12 +1,12 @@
 #include "wardrobe/WearUpdater.h"
 
-#include "flow/GameEventHandler.h"
-#include "flow/PlayerSaver.h"
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
+#include "common/PlayerSaver.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
 #include "wardrobe/PlayerShopWear.h"
 
 namespace tw = engine::tween;

@@ -6,10 +6,10 @@
 #include <array>
 #include <vector>
 
+#include "common/PickEventHandler.h"
 #include "platform/core/Core.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Button.h"
-#include "runner/PickEventHandler.h"
 
 namespace Effects {
 class EffectsContainer;

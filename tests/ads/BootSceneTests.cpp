@@ -9,7 +9,7 @@
 #include "AdsTest.h"
 #include "ads/NoInternet.h"
 #include "ads/RateUsPopup.h"
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include "AdsTest.h"
 #include "ads/CoinTapAds.h"
-#include "flow/CoinEventHandler.h"
+#include "common/CoinEventHandler.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsTest.h"
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using namespace engine;

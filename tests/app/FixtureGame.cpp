@@ -2,7 +2,7 @@
 // level, walk levels (tap-to-move to a line, an optional timer), an end-screen frame with the names
 // the bot knows, and an age screen whose next button advances the player level. It stands in for
 // the real frame so that the bot and autoplay are tested on their own.
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "flow/LevelSequence.h"
 #include "platform/core/Core.h"
 #include "platform/core/Reflection.h"

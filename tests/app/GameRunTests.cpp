@@ -8,8 +8,8 @@
 #include "StandInContent.h"
 #include "TempFolder.h"
 #include "app/autoplay/Autoplay.h"
+#include "common/ShopActivity.h"
 #include "platform/prefs/PrefsStore.h"
-#include "wardrobe/ShopActivity.h"
 
 namespace {
 namespace fs = std::filesystem;

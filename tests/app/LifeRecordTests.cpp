@@ -22,7 +22,7 @@
 #include "TempFolder.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/host/GameHost.h"
-#include "flow/SceneNames.h"
+#include "common/SceneNames.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/BuildSettings.h"
 

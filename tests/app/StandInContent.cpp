@@ -9,7 +9,7 @@
 #include "ScenePlayTest.h"
 #include "app/bot/PolicyRegistry.h"
 #include "app/bot/policies/TapToMovePolicy.h"
-#include "flow/SceneNames.h"
+#include "common/SceneNames.h"
 #include "platform/content/BuildList.h"
 
 namespace bot_test {

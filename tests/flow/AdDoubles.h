@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/IInterstitialAds.h"
-#include "flow/IRewardedAds.h"
+#include "common/IInterstitialAds.h"
+#include "common/IRewardedAds.h"
 
 namespace flowtest {
 

@@ -6,19 +6,19 @@
 #include "EngineTest.h"
 #include "FlowContent.h"
 #include "UiTest.h"
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
+#include "common/ShopActivity.h"
 #include "flow/AgeLevelController.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/tween/Tween.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/Services.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "wardrobe/ShopActivity.h"
 
 using namespace engine;
 using testsupport::ClickButton;

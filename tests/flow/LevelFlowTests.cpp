@@ -3,21 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
+#include "common/GameEventHandler.h"
+#include "common/IRewardedAds.h"
+#include "common/SceneNames.h"
 #include "flow/DontDestroyThis.h"
-#include "flow/GameEventHandler.h"
-#include "flow/IRewardedAds.h"
 #include "flow/LevelController.h"
 #include "flow/LevelSequence.h"
 #include "flow/SceneLoader.h"
-#include "flow/SceneNames.h"
 #include "flow/SettingInstaller.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenPath.h"
-#include "platform/render/Camera.h"
 #include "sdk/GadsmeInit.h"
 
 using namespace engine;

@@ -6,16 +6,16 @@
 #include "EngineTest.h"
 #include "FlowContent.h"
 #include "UiTest.h"
-#include "flow/ActivityManager.h"
-#include "flow/GameEventHandler.h"
-#include "flow/PlayerSaver.h"
+#include "common/ActivityManager.h"
+#include "common/GameEventHandler.h"
+#include "common/PlayerSaver.h"
+#include "common/ShopActivity.h"
 #include "flow/SettingInstaller.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ShineEffect.h"
-#include "wardrobe/ShopActivity.h"
 
 using namespace engine;
 using testsupport::ClickButton;

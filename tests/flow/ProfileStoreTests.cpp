@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
+#include "common/PlayerSaver.h"
+#include "common/SceneNames.h"
+#include "common/SettingsSaver.h"
 #include "flow/FirstLevelResseter.h"
 #include "flow/LevelGenerator.h"
-#include "flow/PlayerSaver.h"
-#include "flow/SceneNames.h"
-#include "flow/SettingsSaver.h"
-#include "sdk/scripts/Singleton.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "sdk/scripts/Singleton.h"
 
 using namespace engine;
 

@@ -8,9 +8,11 @@
 #include "EngineTest.h"
 #include "FlowContent.h"
 #include "UiTest.h"
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
+#include "common/GameEventHandler.h"
+#include "common/ShopActivity.h"
+#include "common/ShopEventHandler.h"
 #include "flow/AgeLevelController.h"
-#include "flow/GameEventHandler.h"
 #include "flow/GiftOpenButtons.h"
 #include "flow/SettingInstaller.h"
 #include "platform/content/ContentCheck.h"
@@ -18,8 +20,6 @@
 #include "platform/services/Services.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Toggle.h"
-#include "wardrobe/ShopActivity.h"
-#include "wardrobe/ShopEventHandler.h"
 
 using namespace engine;
 using testsupport::ClickButton;

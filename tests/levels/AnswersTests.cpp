@@ -2,15 +2,15 @@
 // interviews (BabyLevelControll): one answer per question, the finish after the last one, the pass
 // mark, the scene's terms.
 #include "LevelTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
 #include "levels/answers/BabyController.h"
 #include "levels/answers/BabyLevelControll.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "runner/EffectsContainer.h"
-#include "runner/PickEventHandler.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "LevelTest.h"
+#include "common/EffectsContainer.h"
+#include "common/PickEventHandler.h"
 #include "levels/crawl/CarMover.h"
 #include "levels/crawl/ObstaclesController.h"
 #include "levels/crawl/PlayerController.h"
@@ -14,8 +16,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "runner/BaseTypeController.h"
-#include "runner/EffectsContainer.h"
-#include "runner/PickEventHandler.h"
 
 namespace {
 

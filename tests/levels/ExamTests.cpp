@@ -2,7 +2,7 @@
 #include <glm/geometric.hpp>
 
 #include "LevelTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "levels/exam/Book.h"
 #include "levels/exam/BookManager.h"
 #include "levels/exam/FinishPlatform.h"

@@ -3,8 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "LevelTest.h"
-#include "flow/GameEventHandler.h"
-#include "levels/food/EventHandler.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
+#include "common/food/EventHandler.h"
 #include "levels/food/JobLevelController.h"
 #include "levels/food/LevelController.h"
 #include "levels/food/Tables.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "runner/JoystickTypeController.h"
-#include "runner/PickEventHandler.h"
 
 namespace {
 

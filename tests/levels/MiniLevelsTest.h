@@ -9,11 +9,11 @@
 #include "../runner/RunnerTest.h"
 #include "EngineTest.h"
 #include "SceneEffects.h"
+#include "common/EffectsContainer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
-#include "runner/EffectsContainer.h"
 
 namespace minilevels {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/EffectsContainer.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
-#include "runner/EffectsContainer.h"
 
 namespace leveltest {
 

@@ -2,7 +2,7 @@
 #include <glm/geometric.hpp>
 
 #include "RunnerTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "runner/BaseTypeController.h"
 #include "runner/CameraController.h"
 

@@ -1,6 +1,6 @@
 // CheckAnimator: the parameter test that lets one code path drive different animator controllers.
 #include "RunnerTest.h"
-#include "runner/CheckAnimator.h"
+#include "common/CheckAnimator.h"
 
 namespace {
 

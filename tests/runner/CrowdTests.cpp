@@ -2,7 +2,7 @@
 #include <glm/geometric.hpp>
 
 #include "RunnerTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "platform/render/AudioClip.h"
 #include "platform/render/AudioSource.h"
 #include "platform/render/Haptics.h"

@@ -2,24 +2,24 @@
 #include <glm/geometric.hpp>
 
 #include "RunnerTest.h"
-#include "flow/PlayerSaver.h"
+#include "common/AnimalConfig.h"
+#include "common/GateEventHandler.h"
+#include "common/PickEventHandler.h"
+#include "common/PlayerSaver.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Haptics.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "runner/BabyPreview.h"
 #include "runner/BaseTypeController.h"
 #include "runner/DoubleGate.h"
 #include "runner/Gate.h"
 #include "runner/GateCrosser.h"
-#include "runner/GateEventHandler.h"
 #include "runner/GateSettings.h"
 #include "runner/GateWithNumber.h"
 #include "runner/MathGate.h"
-#include "runner/PickEventHandler.h"
 #include "runner/TripleGate.h"
-#include "wardrobe/AnimalConfig.h"
-#include "wardrobe/BabyPreview.h"
 
 namespace {
 

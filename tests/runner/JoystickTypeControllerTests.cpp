@@ -3,16 +3,16 @@
 #include <glm/geometric.hpp>
 
 #include "RunnerTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
 #include "platform/input/VariableJoystick.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "runner/CameraController.h"
-#include "runner/EffectsContainer.h"
 #include "runner/JoystickTypeController.h"
-#include "runner/PickEventHandler.h"
 
 namespace {
 

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "RunnerTest.h"
-#include "flow/GameEventHandler.h"
-#include "flow/IRewardedAds.h"
+#include "common/GameEventHandler.h"
+#include "common/GateEventHandler.h"
+#include "common/IRewardedAds.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -20,7 +21,6 @@
 #include "runner/ChooseCarController.h"
 #include "runner/ChooseHouseController.h"
 #include "runner/ChoosePetController.h"
-#include "runner/GateEventHandler.h"
 #include "runner/Pet.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "RunnerTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "platform/tween/TweenAnimation.h"
 #include "runner/AnimatedObject.h"
 #include "runner/BossController.h"

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "common/EffectsContainer.h"
+#include "common/VibrationManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -14,8 +16,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "runner/CrowdMaker.h"
-#include "runner/EffectsContainer.h"
-#include "settings/VibrationManager.h"
 
 namespace runnertest {
 

@@ -2,7 +2,7 @@
 #include <glm/geometric.hpp>
 
 #include "RunnerTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "platform/input/ManualTranslate.h"
 #include "platform/tween/Tweens.h"
 #include "runner/RunnerTypeController.h"

@@ -2,13 +2,13 @@
 #include <glm/geometric.hpp>
 
 #include "RunnerTest.h"
-#include "flow/FinishLevel.h"
-#include "flow/GameEventHandler.h"
-#include "flow/IRewardedAds.h"
+#include "common/GameEventHandler.h"
+#include "common/IRewardedAds.h"
+#include "common/PickEventHandler.h"
 #include "platform/ui/Text.h"
 #include "runner/BaseTypeController.h"
+#include "runner/FinishLevel.h"
 #include "runner/GoalStackRemover.h"
-#include "runner/PickEventHandler.h"
 #include "runner/PlusMinusCreator.h"
 #include "runner/StackCollectable.h"
 #include "runner/StackCollector.h"

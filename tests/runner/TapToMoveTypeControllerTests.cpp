@@ -1,7 +1,7 @@
 // TapToMoveTypeController: walking while held, progress ticks and the finish radius.
 #include "RunnerTest.h"
-#include "flow/GameEventHandler.h"
-#include "runner/PickEventHandler.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
 #include "runner/TapToMoveTypeController.h"
 
 namespace {

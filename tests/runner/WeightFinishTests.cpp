@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "RunnerTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "platform/input/ManualTranslate.h"
 #include "platform/render/Camera.h"
 #include "runner/CrowdMaker.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "SettingsTest.h"
-#include "flow/GameEventHandler.h"
-#include "flow/SettingsSaver.h"
+#include "common/GameEventHandler.h"
+#include "common/SettingsSaver.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/AudioSource.h"
 #include "settings/AudioManager.h"

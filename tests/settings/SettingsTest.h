@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "common/SettingsEventHandler.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/render/AudioClip.h"
-#include "settings/SettingsEventHandler.h"
 
 namespace settingstest {
 

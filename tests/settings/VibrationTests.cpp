@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "SettingsTest.h"
-#include "flow/SettingsSaver.h"
+#include "common/SettingsSaver.h"
+#include "common/VibrationManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Haptics.h"
-#include "settings/VibrationManager.h"
 
 using namespace engine;
 

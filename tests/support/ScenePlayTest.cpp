@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "flow/SceneNames.h"
+#include "common/SceneNames.h"
 
 namespace testsupport {
 

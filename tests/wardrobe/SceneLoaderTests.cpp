@@ -3,9 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "WardrobeTest.h"
-#include "flow/FinishGameSAver.h"
-#include "flow/GameEventHandler.h"
-#include "flow/PlayerSaver.h"
+#include "common/GameEventHandler.h"
+#include "common/PlayerSaver.h"
 #include "platform/content/ContentRules.h"
 #include "platform/render/Camera.h"
 #include "runner/CameraController.h"
@@ -13,6 +12,7 @@
 #include "runner/Pet.h"
 #include "wardrobe/AnimalPlayer.h"
 #include "wardrobe/CarLoader.h"
+#include "wardrobe/FinishGameSAver.h"
 #include "wardrobe/HouseLoader.h"
 #include "wardrobe/ItemScenePlayers.h"
 #include "wardrobe/LipsAssign.h"

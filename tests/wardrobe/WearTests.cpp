@@ -6,15 +6,15 @@
 #include <glm/geometric.hpp>
 
 #include "WardrobeTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
+#include "common/ShopEventHandler.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
 #include "platform/render/ParticleSystem.h"
-#include "runner/EffectsContainer.h"
-#include "runner/PickEventHandler.h"
 #include "wardrobe/PlayerShopWear.h"
 #include "wardrobe/SetWear.h"
-#include "wardrobe/ShopEventHandler.h"
 #include "wardrobe/WearLoader.h"
 #include "wardrobe/WearUpdater.h"
 

@@ -10,10 +10,10 @@
 #include "app/buildinfo/BuildInfo.h"
 #include "app/replay/Replay.h"
 #include "app/replay/Session.h"
-#include "flow/ActivityManager.h"
-#include "flow/SceneNames.h"
+#include "common/ActivityManager.h"
+#include "common/SceneNames.h"
+#include "common/ShopActivity.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "wardrobe/ShopActivity.h"
 
 namespace app {
 namespace fs = std::filesystem;

@@ -8,10 +8,10 @@
 #include <limits>
 
 #include "app/buildinfo/BuildInfo.h"
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
+#include "common/ShopActivity.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsStore.h"
-#include "wardrobe/ShopActivity.h"
 
 namespace app {
 namespace fs = std::filesystem;

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
+#include "common/SceneNames.h"
 #include "flow/LevelSequence.h"
-#include "flow/SceneNames.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsStore.h"

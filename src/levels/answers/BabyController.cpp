@@ -1,16 +1,16 @@
 #include "levels/answers/BabyController.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
+#include "common/VibrationManager.h"
 #include "levels/answers/AnswerPanel.h"
 #include "levels/answers/AnswerTerms.h"
 #include "levels/common/LevelActors.h"
 #include "platform/core/Reflection.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/tween/Tweens.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
 #include "settings/SoundManager.h"
-#include "settings/VibrationManager.h"
 
 namespace tw = engine::tween;
 using engine::LocalizationManager;

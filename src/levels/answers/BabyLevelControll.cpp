@@ -1,15 +1,15 @@
 #include "levels/answers/BabyLevelControll.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
 #include "levels/answers/AnswerPanel.h"
 #include "levels/answers/AnswerTerms.h"
 #include "levels/common/LevelActors.h"
 #include "platform/core/Reflection.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/tween/Tweens.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
-#include "runner/PickEventHandler.h"
 
 namespace tw = engine::tween;
 using engine::LocalizationManager;

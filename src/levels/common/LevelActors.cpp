@@ -1,12 +1,12 @@
 #include "levels/common/LevelActors.h"
 
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "runner/BaseTypeController.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
 
 namespace LevelActors {
 

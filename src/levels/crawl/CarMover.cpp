@@ -1,13 +1,13 @@
 #include "levels/crawl/CarMover.h"
 
+#include "common/EffectsContainer.h"
+#include "common/PickEventHandler.h"
 #include "levels/common/LevelActors.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tweens.h"
-#include "runner/EffectsContainer.h"
-#include "runner/PickEventHandler.h"
 
 namespace BabyCrawl {
 

@@ -1,12 +1,12 @@
 #include "levels/crawl/PlayerController.h"
 
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
 #include "levels/common/LevelActors.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
 
 namespace tw = engine::tween;
 

@@ -1,9 +1,9 @@
 #include "levels/exam/BookManager.h"
 
+#include "common/EffectsContainer.h"
 #include "levels/common/LevelActors.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
-#include "runner/EffectsContainer.h"
 
 namespace tw = engine::tween;
 

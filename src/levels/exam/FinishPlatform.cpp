@@ -1,6 +1,6 @@
 #include "levels/exam/FinishPlatform.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "levels/common/LevelActors.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"

@@ -2,7 +2,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "flow/GameEventHandler.h"
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
 #include "levels/common/LevelActors.h"
 #include "levels/exam/EventHandler.h"
 #include "platform/core/Reflection.h"
@@ -12,8 +14,6 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
 #include "runner/CameraController.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
 
 namespace tw = engine::tween;
 

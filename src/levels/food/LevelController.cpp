@@ -1,10 +1,10 @@
 #include "levels/food/LevelController.h"
 
+#include "common/CheckAnimator.h"
+#include "common/PickEventHandler.h"
 #include "levels/common/LevelActors.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
-#include "runner/CheckAnimator.h"
-#include "runner/PickEventHandler.h"
 
 namespace tw = engine::tween;
 

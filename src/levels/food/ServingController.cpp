@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "flow/GameEventHandler.h"
-#include "levels/food/EventHandler.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
+#include "common/food/EventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
-#include "runner/EffectsContainer.h"
 
 namespace tw = engine::tween;
 

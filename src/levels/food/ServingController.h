@@ -5,10 +5,10 @@
 // order's kinds, sorted. The two levels differ in their pictures, hands, animators and pacing.
 #include <vector>
 
+#include "common/ObjectTypes.h"
 #include "platform/core/Core.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Sprite.h"
-#include "runner/ObjectTypes.h"
 
 namespace Effects {
 class EffectsContainer;

@@ -1,6 +1,6 @@
 #include "levels/food/Tables.h"
 
-#include "levels/food/EventHandler.h"
+#include "common/food/EventHandler.h"
 #include "levels/food/LevelController.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/SpriteRenderer.h"

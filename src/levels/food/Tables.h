@@ -2,8 +2,8 @@
 // The tables of the food-serving levels. ChooseFood::Table gives one kind of food: each new contact
 // announces it. ChooseFood::GirlTable is where orders are served: each new contact announces a serve.
 // TableLighter brightens the highlight under a table while something stands on its trigger.
+#include "common/ObjectTypes.h"
 #include "platform/core/Core.h"
-#include "runner/ObjectTypes.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -1,11 +1,11 @@
 #include "levels/kiss/HandWriter.h"
 
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
+#include "common/PickEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
-#include "runner/PickEventHandler.h"
 #include "runner/StackCollectable.h"
 
 void HandWriter::Start() {

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "flow/GameEventHandler.h"
+#include "common/CheckAnimator.h"
+#include "common/GameEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -11,7 +12,6 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "runner/CheckAnimator.h"
 
 namespace tw = engine::tween;
 

@@ -1,7 +1,7 @@
 // The writing hand: a ball it touches is written on, with the hand's move and an effect at the hand.
 #include "../MiniLevelsTest.h"
+#include "common/PickEventHandler.h"
 #include "levels/kiss/HandWriter.h"
-#include "runner/PickEventHandler.h"
 #include "runner/StackCollectable.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The secret kiss: the heart meter filled by unseen holding and drained while seen, its label, the
 // phone, and the blink decoration.
 #include "../MiniLevelsTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "levels/kiss/BlenshapeAnimator.h"
 #include "levels/kiss/KissLevelController.h"
 #include "platform/render/SkinnedMeshRenderer.h"

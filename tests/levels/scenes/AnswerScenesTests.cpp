@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "LevelSceneTest.h"
+#include "common/ShopActivity.h"
 #include "platform/core/Core.h"
-#include "wardrobe/ShopActivity.h"
 
 namespace {
 

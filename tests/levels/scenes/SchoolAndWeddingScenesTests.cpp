@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "LevelSceneTest.h"
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
 #include "platform/core/Core.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // Catch-up: school-mates that flee from 3.99 units on but not at 4, are caught once, and the fourth
 // catch ends the level; the playground character's joystick steering.
 #include "../MiniLevelsTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
 #include "levels/school/catchup/PlayerController.h"
 #include "levels/school/catchup/SchoolMateAI.h"
 #include "platform/input/VariableJoystick.h"
@@ -10,7 +11,6 @@
 #include "platform/physics/NavMeshSurface.h"
 #include "platform/physics/Rigidbody.h"
 #include "runner/JoystickTypeController.h"
-#include "runner/PickEventHandler.h"
 
 namespace {
 

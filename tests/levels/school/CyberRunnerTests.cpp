@@ -2,12 +2,12 @@
 #include <tuple>
 
 #include "../MiniLevelsTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
+#include "common/VibrationManager.h"
 #include "levels/school/cyber/Collectable.h"
 #include "platform/render/Haptics.h"
 #include "runner/BaseTypeController.h"
-#include "runner/PickEventHandler.h"
-#include "settings/VibrationManager.h"
 
 namespace {
 

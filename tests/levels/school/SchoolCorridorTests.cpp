@@ -3,12 +3,12 @@
 #include <tuple>
 
 #include "../MiniLevelsTest.h"
+#include "common/PickEventHandler.h"
+#include "common/VibrationManager.h"
 #include "levels/school/corridor/Collectable.h"
 #include "levels/school/corridor/PlayerMover.h"
 #include "platform/input/ManualTranslate.h"
 #include "platform/render/Haptics.h"
-#include "runner/PickEventHandler.h"
-#include "settings/VibrationManager.h"
 
 namespace {
 

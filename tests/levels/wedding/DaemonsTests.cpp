@@ -1,7 +1,8 @@
 // Daemons: the partner-trait gates, hearts and devils, and the finish.
 #include "../MiniLevelsTest.h"
-#include "flow/GameEventHandler.h"
-#include "flow/PlayerSaver.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
+#include "common/PlayerSaver.h"
 #include "levels/wedding/daemons/Collectable.h"
 #include "levels/wedding/daemons/Daemon.h"
 #include "levels/wedding/daemons/DaemonGate.h"
@@ -9,7 +10,6 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/SpriteRenderer.h"
 #include "runner/BaseTypeController.h"
-#include "runner/PickEventHandler.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "../MiniLevelsTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
+#include "common/PickEventHandler.h"
 #include "levels/wedding/umbrella/ObjectToSpawn.h"
 #include "levels/wedding/umbrella/PlayerController.h"
 #include "levels/wedding/umbrella/SpawnManager.h"
 #include "platform/physics/Rigidbody.h"
-#include "runner/PickEventHandler.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ScenePlayTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "runner/CrowdMaker.h"
 

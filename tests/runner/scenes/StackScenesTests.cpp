@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "ScenePlayTest.h"
+#include "common/PickEventHandler.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "runner/PickEventHandler.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "flow/ActivityManager.h"
-#include "flow/GameEventHandler.h"
+#include "common/ActivityManager.h"
+#include "common/CheckAnimator.h"
+#include "common/GameEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/VariableJoystick.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
-#include "runner/CheckAnimator.h"
 
 namespace CatchUp {
 

@@ -1,5 +1,7 @@
 #include "levels/school/catchup/SchoolMateAI.h"
 
+#include "common/CheckAnimator.h"
+#include "common/PickEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -9,8 +11,6 @@
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "runner/BaseTypeController.h"
-#include "runner/CheckAnimator.h"
-#include "runner/PickEventHandler.h"
 
 namespace tw = engine::tween;
 

@@ -1,8 +1,8 @@
 #include "levels/school/corridor/Collectable.h"
 
+#include "common/EffectsContainer.h"
+#include "common/VibrationManager.h"
 #include "platform/core/Reflection.h"
-#include "runner/EffectsContainer.h"
-#include "settings/VibrationManager.h"
 
 namespace SchoolCorridor {
 

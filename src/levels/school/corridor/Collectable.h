@@ -2,8 +2,8 @@
 // SchoolCorridor::Collectable: a corridor pick-up. Whatever passes through it sends its amount to the
 // HUD bar as a right or a wrong pick, with a pulse and an effect; a plain pick-up then disappears,
 // an arch stays. Each counts once: walking in and out of an arch does not pick it again.
+#include "common/PickEventHandler.h"
 #include "platform/core/Core.h"
-#include "runner/PickEventHandler.h"
 
 namespace Effects {
 class EffectsContainer;

@@ -1,12 +1,12 @@
 #include "levels/school/corridor/PlayerMover.h"
 
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
 #include "platform/content/ContentRules.h"
 #include "platform/input/ManualTranslate.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
 
 namespace tw = engine::tween;
 

@@ -1,11 +1,11 @@
 #include "levels/school/cyber/Collectable.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
+#include "common/VibrationManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "runner/BaseTypeController.h"
-#include "runner/EffectsContainer.h"
-#include "settings/VibrationManager.h"
 
 namespace NerdCyberRunner {
 

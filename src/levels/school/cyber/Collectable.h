@@ -4,8 +4,8 @@
 // minus sign there. The first arch the runner passes chooses which side's bar the HUD shows; once one
 // first arch has chosen, the others of the scene choose nothing. Each pick-up counts once; an arch
 // stays after being passed, the others disappear.
+#include "common/PickEventHandler.h"
 #include "platform/core/Core.h"
-#include "runner/PickEventHandler.h"
 
 namespace Effects {
 class EffectsContainer;

@@ -1,8 +1,8 @@
 #include "levels/wedding/daemons/Collectable.h"
 
+#include "common/PickEventHandler.h"
+#include "common/VibrationManager.h"
 #include "platform/core/Reflection.h"
-#include "runner/PickEventHandler.h"
-#include "settings/VibrationManager.h"
 
 namespace Daemons {
 

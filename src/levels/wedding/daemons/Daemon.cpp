@@ -1,10 +1,10 @@
 #include "levels/wedding/daemons/Daemon.h"
 
+#include "common/CheckAnimator.h"
+#include "common/PickEventHandler.h"
+#include "common/VibrationManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Animator.h"
-#include "runner/CheckAnimator.h"
-#include "runner/PickEventHandler.h"
-#include "settings/VibrationManager.h"
 
 namespace Daemons {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"

@@ -1,12 +1,12 @@
 #include "levels/wedding/daemons/PlayerController.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
 
 namespace tw = engine::tween;
 

@@ -2,8 +2,8 @@
 // Daemons::PlayerController: the feedback of the devils-and-hearts runner: a heart shows an effect over
 // the runner at once, a devil a moment later and higher. At the finish the camera swings to its
 // closing view and the runner walks to the partner for a kiss.
+#include "common/PickEventHandler.h"
 #include "platform/core/Core.h"
-#include "runner/PickEventHandler.h"
 
 namespace engine {
 class Animator;

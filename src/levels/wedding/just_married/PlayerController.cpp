@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
 #include "levels/wedding/just_married/CameraMover.h"
 #include "levels/wedding/just_married/EventHandler.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/Tweens.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
 
 namespace tw = engine::tween;
 

@@ -3,9 +3,9 @@
 // Arriving, it counts on the HUD bar for its own kind and drops away shrinking. The umbrella may catch
 // it on the way; a caught thing never arrives, and one that arrived can no longer be caught. A thing
 // that dropped away is removed once it has shrunk.
+#include "common/PickEventHandler.h"
 #include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
-#include "runner/PickEventHandler.h"
 
 namespace engine {
 class ParticleSystem;

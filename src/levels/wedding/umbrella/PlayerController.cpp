@@ -1,12 +1,13 @@
 #include "levels/wedding/umbrella/PlayerController.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/CheckAnimator.h"
+#include "common/EffectsContainer.h"
+#include "common/GameEventHandler.h"
+#include "levels/wedding/umbrella/CreatorEventHandler.h"
 #include "levels/wedding/umbrella/ObjectToSpawn.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
-#include "runner/CheckAnimator.h"
-#include "runner/EffectsContainer.h"
 
 namespace UmbrellaLevel {
 

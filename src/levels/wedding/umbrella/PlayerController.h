@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/PickEventHandler.h"
 #include "platform/core/Core.h"
-#include "runner/PickEventHandler.h"
 
 namespace engine {
 class Animator;

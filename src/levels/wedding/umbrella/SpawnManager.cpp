@@ -3,7 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
+#include "levels/wedding/umbrella/CreatorEventHandler.h"
 #include "levels/wedding/umbrella/ObjectToSpawn.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"

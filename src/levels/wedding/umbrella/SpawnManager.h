@@ -5,8 +5,8 @@
 // more wrong ones lose it; asking for a thing after the last one ends the level as won.
 #include <vector>
 
+#include "common/PickEventHandler.h"
 #include "platform/core/Core.h"
-#include "runner/PickEventHandler.h"
 
 namespace UmbrellaLevel {
 

@@ -1,9 +1,9 @@
-#include "flow/FinishLevel.h"
+#include "runner/FinishLevel.h"
 
+#include "common/PickEventHandler.h"
 #include "platform/content/ContentRules.h"
 #include "platform/core/Reflection.h"
 #include "platform/tween/Tweens.h"
-#include "runner/PickEventHandler.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #pragma once
 // GateEventHandler: the hub of the pet and car gates. The three-lane gate announces the chosen lane,
 // the pet's two-sided gates and the car gates their side; the pet and car scenes listen.
+#include "common/GateTypes.h"
 #include "platform/core/Event.h"
-#include "runner/GateTypes.h"
 
 class GateEventHandler {
  public:

@@ -3,8 +3,8 @@
 // table-serving levels list the things each mission asks for in an ObjecttypeSO.
 #include <vector>
 
+#include "common/PickEventHandler.h"
 #include "platform/core/Asset.h"
-#include "runner/PickEventHandler.h"
 
 enum class ObjectCollectType {
   Cake = 0,

@@ -1,4 +1,4 @@
-#include "runner/CheckAnimator.h"
+#include "common/CheckAnimator.h"
 
 #include "platform/render/Animator.h"
 

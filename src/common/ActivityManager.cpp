@@ -1,4 +1,4 @@
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
 
 #include "platform/prefs/PlayerPrefs.h"
 

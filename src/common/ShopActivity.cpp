@@ -1,4 +1,4 @@
-#include "wardrobe/ShopActivity.h"
+#include "common/ShopActivity.h"
 
 #include "platform/core/Debug.h"
 #include "platform/core/Reflection.h"

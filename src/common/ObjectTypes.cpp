@@ -1,4 +1,4 @@
-#include "runner/ObjectTypes.h"
+#include "common/ObjectTypes.h"
 
 #include "platform/core/Reflection.h"
 

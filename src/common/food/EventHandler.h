@@ -2,8 +2,8 @@
 // ChooseFood::EventHandler: the food-serving levels' hub. A food table announces what it gives when the
 // player touches it; the serving table announces a serve. onGirl is declared for the carrying walk of
 // the joystick character, though nothing raises it.
+#include "common/ObjectTypes.h"
 #include "platform/core/Event.h"
-#include "runner/ObjectTypes.h"
 
 namespace engine {
 class GameObject;

@@ -1,4 +1,4 @@
-#include "flow/SettingsSaver.h"
+#include "common/SettingsSaver.h"
 
 #include "platform/prefs/PlayerPrefs.h"
 

@@ -1,8 +1,8 @@
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 
 #include <string>
 
-#include "flow/ActivityManager.h"
+#include "common/ActivityManager.h"
 #include "platform/services/Services.h"
 
 void GameEventHandler::RaiseOnLevelFailed() {

@@ -1,6 +1,6 @@
-#include "settings/VibrationManager.h"
+#include "common/VibrationManager.h"
 
-#include "flow/SettingsSaver.h"
+#include "common/SettingsSaver.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Haptics.h"
 

@@ -1,4 +1,4 @@
-#include "runner/PickEventHandler.h"
+#include "common/PickEventHandler.h"
 
 #include "platform/core/Reflection.h"
 

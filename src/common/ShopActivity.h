@@ -3,7 +3,7 @@
 // and which the player has already selected, the worn item and the gift progress.
 #include <string>
 
-#include "wardrobe/ItemType.h"
+#include "common/ItemType.h"
 
 class ShopActivity {
  public:

@@ -1,6 +1,7 @@
 #pragma once
-// IRewardedAds: how the level flow asks for a rewarded video. The ad manager implements it and
-// registers itself; a rewarded ad's success is learnt only through the callback.
+// IRewardedAds: how the game asks for a rewarded video (the level flow, the runner's reward gates, the
+// shop). The ad manager implements it and registers itself; a rewarded ad's success is learnt only
+// through the callback.
 #include <functional>
 #include <string>
 

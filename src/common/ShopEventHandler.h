@@ -1,8 +1,8 @@
 #pragma once
 // ShopEventHandler: the shop's hub. A selected item is announced here; the worn-accessory component
 // puts it on the character.
+#include "common/ItemType.h"
 #include "platform/core/Event.h"
-#include "wardrobe/ItemType.h"
 
 class ShopEventHandler {
  public:

@@ -2,14 +2,14 @@
 #include <glm/geometric.hpp>
 
 #include "EngineTest.h"
-#include "flow/GameEventHandler.h"
+#include "common/AnimalConfig.h"
+#include "common/GameEventHandler.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/tween/Tweens.h"
-#include "wardrobe/AnimalConfig.h"
-#include "wardrobe/BabyPreview.h"
+#include "runner/BabyPreview.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "wardrobe/BabyPreview.h"
+#include "runner/BabyPreview.h"
 
-#include "flow/GameEventHandler.h"
+#include "common/GameEventHandler.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"

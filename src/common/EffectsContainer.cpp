@@ -1,4 +1,4 @@
-#include "runner/EffectsContainer.h"
+#include "common/EffectsContainer.h"
 
 #include "platform/core/Reflection.h"
 #include "platform/render/ParticleSystem.h"

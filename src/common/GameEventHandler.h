@@ -28,12 +28,3 @@ class GameEventHandler {
   static void RaiseOnLevelSkipped() { onLevelSkiped.Raise(); }
   static void RaiseOnShowSlider(bool right) { onShowSlider.Raise(right); }
 };
-
-// CreatorEventHandler: the umbrella level's "spawn the next object now" request.
-class CreatorEventHandler {
- public:
-  CreatorEventHandler() = delete;
-  using CreateObjectEvents = engine::Event<>;
-  static inline CreateObjectEvents onCreateObject;
-  static void RaiseOnCreateObject() { onCreateObject.Raise(); }
-};

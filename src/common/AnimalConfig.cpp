@@ -1,4 +1,4 @@
-#include "wardrobe/AnimalConfig.h"
+#include "common/AnimalConfig.h"
 
 #include "platform/prefs/PlayerPrefs.h"
 

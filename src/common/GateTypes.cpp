@@ -1,4 +1,4 @@
-#include "runner/GateTypes.h"
+#include "common/GateTypes.h"
 
 #include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"

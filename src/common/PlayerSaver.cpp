@@ -1,4 +1,4 @@
-#include "flow/PlayerSaver.h"
+#include "common/PlayerSaver.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "wardrobe/PropertyToChange.h"
+#include "common/PropertyToChange.h"
 
 #include "platform/core/Core.h"
 #include "platform/core/Reflection.h"

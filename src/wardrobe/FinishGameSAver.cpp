@@ -1,7 +1,7 @@
-#include "flow/FinishGameSAver.h"
+#include "wardrobe/FinishGameSAver.h"
 
-#include "flow/GameEventHandler.h"
-#include "flow/PlayerSaver.h"
+#include "common/GameEventHandler.h"
+#include "common/PlayerSaver.h"
 #include "platform/core/Reflection.h"
 
 void FinishGameSAver::OnEnable() {
