@@ -171,6 +171,29 @@ TEST_F(Simulate, TwoShardsMergedGiveTheReportOfOneRunAndAResumeGoesOnFromThePlay
   EXPECT_THAT(otherSeed.output, ::testing::HasSubstr("a different simulation"));
 }
 
+// A worker plays many lives in turn: a life's figures are the same whichever worker plays it, after
+// whichever others, or alone; and the report, folded in player order as lives end in any order, is
+// the same bytes at any number of workers.
+TEST_F(Simulate, ALifeIsTheSameWhicheverWorkerPlaysItAfterWhichLivesOrAlone) {
+  const std::string more = "--players 5 --levels 4";
+  for (const char* jobs : {"1", "3"}) {
+    const Ran r = RunInPipe(Args(std::string("jobs") + jobs, more + " --jobs " + jobs));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+  }
+  EXPECT_EQ(Report("jobs1"), Report("jobs3"));
+  const auto figures = [&](const std::string& out, int player) {
+    return testsupport::ReadFile(fs::path(folder_.File(out)) / "players" / "base" / (std::to_string(player) + ".json"));
+  };
+  for (int player = 0; player < 5; ++player) {
+    SCOPED_TRACE(player);
+    EXPECT_EQ(figures("jobs1", player), figures("jobs3", player));
+    const std::string alone = "alone" + std::to_string(player);
+    const Ran r = RunInPipe(Args(alone, more + " --player " + std::to_string(player)));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(figures(alone, player), figures("jobs1", player));
+  }
+}
+
 // Sessions are launches of the game on the player's save, the calendar moved on by the time away: a
 // player back 30 hours after the first launch sends the day-1 retention, and gets its reminders
 // scheduled again; back after two hours, the same day, neither.
@@ -252,8 +275,8 @@ TEST_F(Simulate, AVariantIsPlayedByTheSamePlayersAndABrokenOneIsRefusedFirst) {
   testsupport::WriteFile(folder_.File("bad-remote/settings/remote_config.json"), R"({"level_ads": 5})");
   const Case cases[] = {
       {"--variant remote=" + folder_.File("bad-remote"),
-       "lifegame simulate: --variant remote=" + folder_.File("bad-remote") + ": " + folder_.File("bad-remote") +
-           "/settings/remote_config.json: /level_ads: a remote value is text, got 5"},
+       "lifegame simulate: --variant remote=" + folder_.File("bad-remote") + ": the content does not check:\n  " +
+           folder_.File("bad-remote") + "/settings/remote_config.json: 1:2: /level_ads: a remote value is text, got 5\n"},
       {"--variant out=" + folder_.File(""), "lifegame simulate: --variant out=" + folder_.File("") + ": the output folder " +
                                                 folder_.File("refused") + " lies in the variant's folder"},
       {"--variant bad=" + folder_.File("broken"), "lifegame simulate: --variant bad=" + folder_.File("broken") + ": the content does not check:"},
@@ -368,7 +391,8 @@ TEST_F(Simulate, AKilledWorkerOrAKilledRunLosesOnlyThePlayersBeingPlayed) {
   const fs::path players = fs::path(folder_.File("whole")) / "players" / "base";
   bool some = false;
   for (int i = 0; i < 20000 && !some; ++i) {
-    some = fs::exists(players / "0.json");
+    std::error_code ec;
+    some = fs::is_directory(players, ec) && !fs::is_empty(players, ec);
     if (!some) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   kill(-whole, SIGKILL);
