@@ -141,6 +141,7 @@ TEST_F(Simulate, TwoShardsMergedGiveTheReportOfOneRunAndAResumeGoesOnFromThePlay
   EXPECT_EQ(base["players_played"], 4);
   EXPECT_EQ(base["funnel"][0], 4) << "every player starts at level 0";
   EXPECT_GT(base["headline"]["revenue_per_player"].get<double>(), 0.0);
+  EXPECT_GT(base["revenue"]["by_placement_per_player"]["banner"].get<double>(), 0.0) << "the banner's impressions are paid";
   EXPECT_EQ(base["revenue"]["deciles"].size(), 9u);
   EXPECT_TRUE(base["milestones"].contains("ad_impressions_1"));
   EXPECT_FALSE(report["program"].get<std::string>().empty());
