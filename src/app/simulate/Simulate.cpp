@@ -146,10 +146,12 @@ class Progress {
   std::chrono::steady_clock::time_point start_;
 };
 
-// A player to play, in one variant.
+// A player to play, in one variant. The player's draw is made again where it is needed, so that the
+// parent holds a few numbers per task.
 struct Task {
   std::size_t variant = 0;
-  PlayerDraw draw;
+  int player = 0;
+  int levels = 0;  // the levels the player's draw will play: the longest lives are played first
 };
 
 // The folder of the lives being played: their saves and each session's files. Nothing in it needs
@@ -556,7 +558,7 @@ int RunSimulate(const SimulateRequest& rq) {
   std::vector<OrderedFold> ordered;
   for (std::size_t k = 0; k < variants.size(); ++k) ordered.emplace_back(folds[k], out / "players" / variants[k].name, mine);
   std::vector<Task> tasks;
-  std::vector<std::pair<std::size_t, int>> already;
+  int already = 0;
   for (int i : mine) {
     const PlayerDraw draw = DrawPlayer(pop, rq.seed, i, rq.levels);
     for (std::size_t k = 0; k < variants.size(); ++k) {
@@ -564,15 +566,16 @@ int RunSimulate(const SimulateRequest& rq) {
       const fs::path file = SummaryFile(out, variants[k].name, i);
       const json done = fs::exists(file) ? json::parse(ReadText(file), nullptr, false) : json();
       if (done.is_object() && !done.value("died", false)) {
-        already.push_back({k, i});
+        ordered[k].Done(i);
+        ++already;
         continue;
       }
-      tasks.push_back({k, draw});
+      tasks.push_back({k, i, draw.levels});
     }
   }
   // The longest lives first, so that no worker is left with a long one while the others idle at the
   // end. The figures do not depend on the order (they are folded in player order).
-  std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.draw.levels > b.draw.levels; });
+  std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.levels > b.levels; });
   for (const Variant& v : variants) fs::create_directories(out / "players" / v.name);
   const Scratch scratch(out);
   if (!scratch.ok()) {
@@ -580,41 +583,41 @@ int RunSimulate(const SimulateRequest& rq) {
     return 1;
   }
   const int jobs = rq.jobs > 0 ? rq.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  const int total = static_cast<int>(already.size() + tasks.size());
+  const int total = already + static_cast<int>(tasks.size());
   Progress bar(total, !rq.quiet && isatty(STDERR_FILENO));
-  int done = static_cast<int>(already.size()), faulted = 0;
-  for (const auto& [k, i] : already) ordered[k].Done(i);
+  int done = already, faulted = 0;
   bar.Draw(done, faulted);
 
   const auto play = [&](const Task& t) {
     const Variant& v = variants[t.variant];
-    const fs::path work = scratch.path() / v.name / std::to_string(t.draw.index);
+    const fs::path work = scratch.path() / v.name / std::to_string(t.player);
     std::error_code ignored;
     fs::create_directories(work);
-    const json summary = PlayPlayer(t.draw, v.content, work.string());
+    const json summary = PlayPlayer(DrawPlayer(pop, rq.seed, t.player, rq.levels), v.content, work.string());
     const bool fault = summary.contains("fault");
     // A faulted life's files are kept in the output folder for a look.
     if (fault) {
-      const fs::path kept = out / "work" / v.name / std::to_string(t.draw.index);
+      const fs::path kept = out / "work" / v.name / std::to_string(t.player);
       fs::remove_all(kept, ignored);
       fs::create_directories(kept.parent_path(), ignored);
       fs::copy(work, kept, fs::copy_options::recursive, ignored);
     }
     fs::remove_all(work, ignored);
-    if (!WriteWhole(SummaryFile(out, v.name, t.draw.index), summary.dump() + "\n")) throw std::runtime_error("cannot write the player's figures");
+    if (!WriteWhole(SummaryFile(out, v.name, t.player), summary.dump() + "\n")) throw std::runtime_error("cannot write the player's figures");
     return fault;
   };
   WorkerPool pool(jobs, tasks, play);
   const bool started = pool.Run([&](const Task& t, bool lifeFaulted, int status) {
     const Variant& v = variants[t.variant];
-    const fs::path file = SummaryFile(out, v.name, t.draw.index);
+    const fs::path file = SummaryFile(out, v.name, t.player);
     // A worker that died (a crash, a kill) leaves no figures: the player is a fault with its seed.
     if (status >= 0) {
+      const PlayerDraw draw = DrawPlayer(pop, rq.seed, t.player, rq.levels);
       json f;
-      f["player"] = t.draw.index;
-      f["seed"] = t.draw.seed;
-      f["segment"] = t.draw.segment;
-      f["country"] = t.draw.country;
+      f["player"] = t.player;
+      f["seed"] = draw.seed;
+      f["segment"] = draw.segment;
+      f["country"] = draw.country;
       f["died"] = true;
       f["fault"] = WIFSIGNALED(status) ? "the player's process ended on signal " + std::to_string(WTERMSIG(status)) + " (" +
                                              strsignal(WTERMSIG(status)) + ")"
@@ -624,14 +627,14 @@ int RunSimulate(const SimulateRequest& rq) {
       lifeFaulted = true;
       // What the life left is kept for a look, as a faulted life's is.
       std::error_code ignored;
-      const fs::path kept = out / "work" / v.name / std::to_string(t.draw.index);
+      const fs::path kept = out / "work" / v.name / std::to_string(t.player);
       fs::remove_all(kept, ignored);
       fs::create_directories(kept.parent_path(), ignored);
-      fs::copy(scratch.path() / v.name / std::to_string(t.draw.index), kept, fs::copy_options::recursive, ignored);
+      fs::copy(scratch.path() / v.name / std::to_string(t.player), kept, fs::copy_options::recursive, ignored);
     }
     faulted += lifeFaulted;
     ++done;
-    ordered[t.variant].Done(t.draw.index);
+    ordered[t.variant].Done(t.player);
     bar.Draw(done, faulted);
   });
   bar.Clear();
