@@ -16,7 +16,6 @@
 #include <iostream>
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
