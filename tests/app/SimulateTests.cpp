@@ -20,6 +20,7 @@
 #include "ProgramRun.h"
 #include "ScenePlayTest.h"
 #include "TempFolder.h"
+#include "app/replay/Session.h"
 #include "app/simulate/Population.h"
 
 namespace {
@@ -337,8 +338,18 @@ TEST_F(Simulate, AFaultingLifeIsReportedWithItsSeedAndReplayAndTheOthersPlayOn) 
   ASSERT_FALSE(replayed["faults"].empty());
   EXPECT_EQ(replayed["faults"][0]["fault"], f["fault"]);
   EXPECT_EQ(replayed["faults"][0]["seed"], f["seed"]);
-  // The faulted life's files are kept for a look.
-  EXPECT_TRUE(fs::exists(fs::path(folder_.File("f")) / "work" / "faulty" / std::to_string(f["player"].get<int>())));
+  // The faulted life's files are kept for a look, its session among them, recorded on the content
+  // the life played (so that `replay` takes it).
+  const fs::path kept = fs::path(folder_.File("f")) / "work" / "faulty" / std::to_string(f["player"].get<int>());
+  std::vector<fs::path> sessions;
+  if (fs::is_directory(kept))
+    for (const auto& e : fs::recursive_directory_iterator(kept))
+      if (e.path().filename() == "session.jsonl") sessions.push_back(e.path());
+  ASSERT_EQ(sessions.size(), 1u);
+  std::ifstream in(sessions[0]);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(json::parse(header)["content"], app::ContentHash(fs::path(folder_.File("f")) / "variants" / "faulty" / "content"));
 }
 
 // Starts the program in a process group of its own; the caller kills and reaps it.
