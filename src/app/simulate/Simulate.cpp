@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 
 #include "app/autoplay/ProgressLine.h"
 #include "app/buildinfo/BuildInfo.h"
@@ -183,10 +184,13 @@ class Scratch {
   bool ok_ = false;
 };
 
-bool ReadFull(int fd, void* data, std::size_t size) {
-  auto* p = static_cast<char*>(data);
+// All `size` bytes through `io` (read or write), across short counts and interruptions; false at an
+// error or the pipe's end.
+template <typename Void>
+bool Whole(ssize_t (*io)(int, Void*, std::size_t), int fd, Void* data, std::size_t size) {
+  auto* p = static_cast<std::conditional_t<std::is_const_v<Void>, const char, char>*>(data);
   while (size > 0) {
-    const ssize_t n = read(fd, p, size);
+    const ssize_t n = io(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
@@ -194,18 +198,8 @@ bool ReadFull(int fd, void* data, std::size_t size) {
   }
   return true;
 }
-
-bool WriteFull(int fd, const void* data, std::size_t size) {
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool ReadFull(int fd, void* data, std::size_t size) { return Whole(&::read, fd, data, size); }
+bool WriteFull(int fd, const void* data, std::size_t size) { return Whole(&::write, fd, data, size); }
 
 // J long-lived worker processes, each playing one life at a time (the engine is process-wide) and
 // many lives in turn, so a process and its start are paid once per worker, not once per player. A
