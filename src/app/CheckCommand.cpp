@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/content/JsonFile.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/services/BuildSettings.h"
+#include "flow/NextLevelButtons.h"
 #include "platform/services/RevenueTable.h"
 #include "sdk/attribution/ConfRevenues.h"
 
@@ -50,6 +52,45 @@ std::vector<engine::content::ContentError> MissingTerms(const std::string& folde
     faults.emplace_back(file, "/terms",
                         std::to_string(missing.size()) + (missing.size() == 1 ? " term" : " terms") +
                             " of the other tables missing, which the game would show by its name: " + list);
+  }
+  return faults;
+}
+
+bool IsWholeNumber(const std::string& text) {
+  return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The remote values the game reads, each handed over as text by the progression SDK (the headless
+// host reads them from settings/remote_config.json). Any other key changes nothing in the game: a
+// misspelt key would quietly leave a tuning untried.
+struct RemoteValue {
+  const std::string& key;
+  bool (*valid)(const std::string&);
+  const char* form;
+};
+const RemoteValue kRemoteValues[] = {
+    {NextLevelButtons::LEVEL_ADS_KEY, IsWholeNumber, "a whole number as text, such as \"3\" (the player level of the first interstitial)"}};
+
+std::vector<engine::content::ContentError> RemoteConfigFaults(const std::string& file) {
+  using engine::content::ContentError;
+  const engine::content::Json doc = engine::content::ReadJsonFile(file, engine::content::JsonEcho::Quote,
+                                                                  "an object of remote values, {\"level_ads\": \"5\"}");
+  if (!doc.is_object()) throw ContentError(file, "", "expected an object of remote values, {\"level_ads\": \"5\"}");
+  std::vector<ContentError> faults;
+  for (const auto& [key, value] : doc.items()) {
+    const std::string at = engine::content::PointerJoin("", key);
+    const RemoteValue* known = nullptr;
+    for (const RemoteValue& r : kRemoteValues)
+      if (r.key == key) known = &r;
+    if (!known) {
+      std::string keys;
+      for (const RemoteValue& r : kRemoteValues) keys += (keys.empty() ? "" : ", ") + r.key;
+      faults.emplace_back(file, at, "not a remote value the game reads (it reads " + keys + ")");
+    } else if (!value.is_string()) {
+      faults.emplace_back(file, at, "a remote value is text, got " + value.dump());
+    } else if (!known->valid(value.get<std::string>())) {
+      faults.emplace_back(file, at, std::string("expected ") + known->form + ", got " + value.dump());
+    }
   }
   return faults;
 }
@@ -99,6 +140,15 @@ int RunCheck(const std::string& dir, std::ostream& out, bool json) {
                        engine::RevenueTable::Load(payouts);
                        return std::string();
                      }, {}});
+  }
+  const std::string remote = (root / "settings" / "remote_config.json").string();
+  if (present(remote)) {
+    // Read once: the faults are found while loading and listed after it.
+    auto found = std::make_shared<std::vector<engine::content::ContentError>>();
+    extra.push_back({remote, [remote, found] {
+                       *found = RemoteConfigFaults(remote);
+                       return std::string();
+                     }, [found] { return *found; }});
   }
   engine::content::CheckOptions options;
   options.json = json;

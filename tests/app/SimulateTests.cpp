@@ -20,6 +20,7 @@
 #include "ProgramRun.h"
 #include "ScenePlayTest.h"
 #include "TempFolder.h"
+#include "app/replay/Session.h"
 #include "app/simulate/Population.h"
 
 namespace {
@@ -141,6 +142,7 @@ TEST_F(Simulate, TwoShardsMergedGiveTheReportOfOneRunAndAResumeGoesOnFromThePlay
   EXPECT_EQ(base["players_played"], 4);
   EXPECT_EQ(base["funnel"][0], 4) << "every player starts at level 0";
   EXPECT_GT(base["headline"]["revenue_per_player"].get<double>(), 0.0);
+  EXPECT_GT(base["revenue"]["by_placement_per_player"]["banner"].get<double>(), 0.0) << "the banner's impressions are paid";
   EXPECT_EQ(base["revenue"]["deciles"].size(), 9u);
   EXPECT_TRUE(base["milestones"].contains("ad_impressions_1"));
   EXPECT_FALSE(report["program"].get<std::string>().empty());
@@ -169,6 +171,29 @@ TEST_F(Simulate, TwoShardsMergedGiveTheReportOfOneRunAndAResumeGoesOnFromThePlay
   const Ran otherSeed = RunInPipe(Args("one", "--resume --seed 12"));
   EXPECT_EQ(otherSeed.exitCode, 2);
   EXPECT_THAT(otherSeed.output, ::testing::HasSubstr("a different simulation"));
+}
+
+// A worker plays many lives in turn: a life's figures are the same whichever worker plays it, after
+// whichever others, or alone; and the report, folded in player order as lives end in any order, is
+// the same bytes at any number of workers.
+TEST_F(Simulate, ALifeIsTheSameWhicheverWorkerPlaysItAfterWhichLivesOrAlone) {
+  const std::string more = "--players 5 --levels 4";
+  for (const char* jobs : {"1", "3"}) {
+    const Ran r = RunInPipe(Args(std::string("jobs") + jobs, more + " --jobs " + jobs));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+  }
+  EXPECT_EQ(Report("jobs1"), Report("jobs3"));
+  const auto figures = [&](const std::string& out, int player) {
+    return testsupport::ReadFile(fs::path(folder_.File(out)) / "players" / "base" / (std::to_string(player) + ".json"));
+  };
+  for (int player = 0; player < 5; ++player) {
+    SCOPED_TRACE(player);
+    EXPECT_EQ(figures("jobs1", player), figures("jobs3", player));
+    const std::string alone = "alone" + std::to_string(player);
+    const Ran r = RunInPipe(Args(alone, more + " --player " + std::to_string(player)));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(figures(alone, player), figures("jobs1", player));
+  }
 }
 
 // Sessions are launches of the game on the player's save, the calendar moved on by the time away: a
@@ -252,8 +277,8 @@ TEST_F(Simulate, AVariantIsPlayedByTheSamePlayersAndABrokenOneIsRefusedFirst) {
   testsupport::WriteFile(folder_.File("bad-remote/settings/remote_config.json"), R"({"level_ads": 5})");
   const Case cases[] = {
       {"--variant remote=" + folder_.File("bad-remote"),
-       "lifegame simulate: --variant remote=" + folder_.File("bad-remote") + ": " + folder_.File("bad-remote") +
-           "/settings/remote_config.json: /level_ads: a remote value is text, got 5"},
+       "lifegame simulate: --variant remote=" + folder_.File("bad-remote") + ": the content does not check:\n  " +
+           folder_.File("bad-remote") + "/settings/remote_config.json: 1:2: /level_ads: a remote value is text, got 5\n"},
       {"--variant out=" + folder_.File(""), "lifegame simulate: --variant out=" + folder_.File("") + ": the output folder " +
                                                 folder_.File("refused") + " lies in the variant's folder"},
       {"--variant bad=" + folder_.File("broken"), "lifegame simulate: --variant bad=" + folder_.File("broken") + ": the content does not check:"},
@@ -313,8 +338,18 @@ TEST_F(Simulate, AFaultingLifeIsReportedWithItsSeedAndReplayAndTheOthersPlayOn) 
   ASSERT_FALSE(replayed["faults"].empty());
   EXPECT_EQ(replayed["faults"][0]["fault"], f["fault"]);
   EXPECT_EQ(replayed["faults"][0]["seed"], f["seed"]);
-  // The faulted life's files are kept for a look.
-  EXPECT_TRUE(fs::exists(fs::path(folder_.File("f")) / "work" / "faulty" / std::to_string(f["player"].get<int>())));
+  // The faulted life's files are kept for a look, its session among them, recorded on the content
+  // the life played (so that `replay` takes it).
+  const fs::path kept = fs::path(folder_.File("f")) / "work" / "faulty" / std::to_string(f["player"].get<int>());
+  std::vector<fs::path> sessions;
+  if (fs::is_directory(kept))
+    for (const auto& e : fs::recursive_directory_iterator(kept))
+      if (e.path().filename() == "session.jsonl") sessions.push_back(e.path());
+  ASSERT_EQ(sessions.size(), 1u);
+  std::ifstream in(sessions[0]);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(json::parse(header)["content"], app::ContentHash(fs::path(folder_.File("f")) / "variants" / "faulty" / "content"));
 }
 
 // Starts the program in a process group of its own; the caller kills and reaps it.
@@ -368,7 +403,8 @@ TEST_F(Simulate, AKilledWorkerOrAKilledRunLosesOnlyThePlayersBeingPlayed) {
   const fs::path players = fs::path(folder_.File("whole")) / "players" / "base";
   bool some = false;
   for (int i = 0; i < 20000 && !some; ++i) {
-    some = fs::exists(players / "0.json");
+    std::error_code ec;
+    some = fs::is_directory(players, ec) && !fs::is_empty(players, ec);
     if (!some) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   kill(-whole, SIGKILL);

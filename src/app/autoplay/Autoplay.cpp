@@ -137,7 +137,10 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   std::optional<SessionWriter> recording;
   const std::string sessionFile = !options_.recordFile.empty() ? options_.recordFile
                                   : writes ? (fs::path(options_.outputFolder) / kDashcamSessionFile).string() : std::string();
-  if (!sessionFile.empty()) recording.emplace(sessionFile, ho, "autoplay");
+  if (!sessionFile.empty()) {
+    recording.emplace(sessionFile, ho, "autoplay");
+    if (!options_.contentHash.empty()) recording->SetContentHash(options_.contentHash);
+  }
   BotSession session(ho, bo);
   GameHost& host = session.host();
   if (recording) host.SetRecorder(&*recording);

@@ -56,6 +56,9 @@ struct AutoplayOptions {
   // The session file of the run (every input, see src/app/replay/Session.h). Empty: the run records
   // to the output folder anyway and keeps it only as the dashcam of a failed run.
   std::string recordFile;
+  // The content folder's hash for the session file, when the caller has it (ContentHash); empty:
+  // the run hashes the folder itself.
+  std::string contentHash;
 };
 
 struct LevelRow {

@@ -296,7 +296,7 @@ void SessionWriter::Begin(GameHost* host) {
   ordered_json h;
   h["lifegame_session"] = kSessionFormat;
   h["program"] = ProgramIdentity();
-  h["content"] = ContentHash(options_.contentRoot);
+  h["content"] = contentHash_.empty() ? ContentHash(options_.contentRoot) : contentHash_;
   h["recorded_by"] = recordedBy_;
   h["seed"] = options_.seed;
   h["host"] = {{"frame_seconds", options_.frameSeconds},

@@ -88,6 +88,9 @@ class SessionWriter : public HostRecorder {
   std::string Snapshot(GameHost& host);
 
   const std::string& path() const { return path_; }
+  // The content folder's hash (ContentHash) when the caller knows it already: a caller that plays
+  // many sessions on content that does not change hashes it once.
+  void SetContentHash(std::string hash) { contentHash_ = std::move(hash); }
 
  private:
   void Begin(GameHost* host);
@@ -97,6 +100,7 @@ class SessionWriter : public HostRecorder {
   std::ofstream out_;
   HostOptions options_;
   std::string recordedBy_;
+  std::string contentHash_;
   std::map<std::string, std::string> saveFiles_;
   bool begun_ = false;
   bool finished_ = false;

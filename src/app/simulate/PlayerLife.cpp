@@ -9,6 +9,7 @@
 
 #include "app/autoplay/Autoplay.h"
 #include "app/host/GameHost.h"
+#include "app/replay/Session.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/BuildSettings.h"
 
@@ -101,6 +102,11 @@ json PlayPlayer(const PlayerDraw& p, const std::string& contentRoot, const std::
     for (const auto& [name, token] : engine::BuildSettings::Parse(text, build.string()).eventTokens) t.tokenNames[token] = name;
   }
   const std::string save = (fs::path(workDir) / "save").string();
+  // Every session records the content's hash: taken once per content folder in this process, as the
+  // folder stays as it was checked for the whole simulation.
+  static std::map<std::string, std::string> contentHashes;
+  auto hash = contentHashes.find(contentRoot);
+  if (hash == contentHashes.end()) hash = contentHashes.emplace(contentRoot, ContentHash(contentRoot)).first;
   int sessions = 0, scenes = 0, levelEnd = 0, giftOpens = 0;
   double playSeconds = 0.0, prevFill = 0.0;
   int prevCoins = 0;
@@ -124,6 +130,7 @@ json PlayPlayer(const PlayerDraw& p, const std::string& contentRoot, const std::
     if (s.offlineLast > 0) o.offline = {{s.offlineFirst, s.offlineLast}};
     o.awaySeconds = s.awayHours * 3600.0;
     o.stopAtMissingScene = true;
+    o.contentHash = hash->second;
     AutoplayReport r;
     try {
       r = Autoplay(o).Run();

@@ -30,41 +30,35 @@ double Quantile(std::vector<double> v, double q) {
   return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
-int Ads(const json& p) { return p["ads"]["interstitial"].get<int>() + p["ads"]["rewarded"].get<int>(); }
-
-std::vector<const json*> Played(const VariantPlayers& v) {
-  std::vector<const json*> out;
-  for (const json& p : v.players)
-    if (!p.contains("fault")) out.push_back(&p);
-  return out;
-}
+using Played = VariantFold::Played;
+using Players = std::vector<const Played*>;
 
 // The headline figures of a set of players, each a function of the whole set (a ratio is a ratio of
 // sums, not a mean of ratios).
 struct Headline {
   const char* name;
-  double (*of)(const std::vector<const json*>&);
+  double (*of)(const Players&);
 };
-double RevenuePerPlayer(const std::vector<const json*>& ps) {
+double RevenuePerPlayer(const Players& ps) {
   double s = 0.0;
-  for (const json* p : ps) s += (*p)["revenue"].get<double>();
+  for (const Played* p : ps) s += p->revenue;
   return ps.empty() ? 0.0 : s / static_cast<double>(ps.size());
 }
-double LevelsPerPlayer(const std::vector<const json*>& ps) {
+double LevelsPerPlayer(const Players& ps) {
   double s = 0.0;
-  for (const json* p : ps) s += (*p)["levels"].get<double>();
+  for (const Played* p : ps) s += p->levels;
   return ps.empty() ? 0.0 : s / static_cast<double>(ps.size());
 }
-double PlayMinutesPerPlayer(const std::vector<const json*>& ps) {
+double PlayMinutesPerPlayer(const Players& ps) {
   double s = 0.0;
-  for (const json* p : ps) s += (*p)["play_seconds"].get<double>() / 60.0;
+  for (const Played* p : ps) s += p->playSeconds / 60.0;
   return ps.empty() ? 0.0 : s / static_cast<double>(ps.size());
 }
-double AdsPerLevel(const std::vector<const json*>& ps) {
+double AdsPerLevel(const Players& ps) {
   double ads = 0.0, levels = 0.0;
-  for (const json* p : ps) {
-    ads += Ads(*p);
-    levels += (*p)["levels"].get<double>();
+  for (const Played* p : ps) {
+    ads += p->ads;
+    levels += p->levels;
   }
   return levels > 0 ? ads / levels : 0.0;
 }
@@ -73,113 +67,61 @@ constexpr Headline kHeadlines[] = {{"revenue_per_player", RevenuePerPlayer},
                                    {"play_minutes_per_player", PlayMinutesPerPlayer},
                                    {"ads_per_level", AdsPerLevel}};
 
-json Figures(const VariantPlayers& v, int maxLevels) {
-  const std::vector<const json*> ps = Played(v);
+Players All(const VariantFold& v) {
+  Players out;
+  for (const Played& p : v.played_) out.push_back(&p);
+  return out;
+}
+
+json Figures(const VariantFold& v) {
+  const Players ps = All(v);
   json f;
-  f["players"] = v.players.size();
-  f["players_played"] = ps.size();
-  f["players_faulted"] = v.players.size() - ps.size();
+  f["players"] = v.played_.size() + v.faults_.size();
+  f["players_played"] = v.played_.size();
+  f["players_faulted"] = v.faults_.size();
   json headline;
   for (const Headline& h : kHeadlines) headline[h.name] = h.of(ps);
   f["headline"] = headline;
 
-  std::vector<double> revenue;
-  std::map<std::string, std::vector<double>> bySegment, byCountry;
-  // The interstitial and the banner always have a row, 0 when nothing paid there.
-  std::map<std::string, double> byPlacement{{"interstitial", 0.0}, {"banner", 0.0}};
-  double ads = 0, interstitials = 0, rewarded = 0, banners = 0, levels = 0, minutes = 0, sessions = 0;
-  double bonus = 0, giftTaken = 0, giftOpens = 0, unlocks = 0, reminders = 0;
-  int bonusPlayers = 0;
-  std::vector<double> playMinutes, sessionCounts;
-  std::vector<int> funnel(static_cast<std::size_t>(maxLevels) + 1, 0);
-  struct CoinSum {
-    double earned = 0, spent = 0, balance = 0;
-    int players = 0;
-  };
-  std::vector<CoinSum> coins(static_cast<std::size_t>(maxLevels) + 1);
-  struct Milestone {
-    int players = 0;
-    std::vector<double> levels, minutes;
-  };
-  std::map<std::string, Milestone> milestones;
-  for (const json* pp : ps) {
-    const json& p = *pp;
-    const double r = p["revenue"].get<double>();
-    revenue.push_back(r);
-    bySegment[p["segment"].get<std::string>()].push_back(r);
-    byCountry[p["country"].get<std::string>()].push_back(r);
-    for (const auto& [key, value] : p["revenue_by_placement"].items()) byPlacement[key] += value.get<double>();
-    interstitials += p["ads"]["interstitial"].get<int>();
-    rewarded += p["ads"]["rewarded"].get<int>();
-    banners += p["ads"]["banner"].get<int>();
-    ads += Ads(p);
-    levels += p["levels"].get<int>();
-    const double m = p["play_seconds"].get<double>() / 60.0;
-    minutes += m;
-    playMinutes.push_back(m);
-    sessions += p["sessions"].get<int>();
-    sessionCounts.push_back(p["sessions"].get<int>());
-    bonus += p["bonus_taken"].get<int>();
-    reminders += p.value("reminders_scheduled", 0);
-    bonusPlayers += p["bonus_taken"].get<int>() > 0;
-    giftTaken += p["gift_taken"].get<int>();
-    giftOpens += p["gift_opens"].get<int>();
-    unlocks += p["shop_unlocks"].get<int>();
-    const int reached = std::min(maxLevels, p["levels"].get<int>());
-    for (int l = 0; l <= reached; ++l) ++funnel[static_cast<std::size_t>(l)];
-    const json& c = p["coins"];
-    for (std::size_t l = 0; l < c.size() && l < coins.size(); ++l) {
-      coins[l].earned += c[l][0].get<double>();
-      coins[l].spent += c[l][1].get<double>();
-      coins[l].balance += c[l][2].get<double>();
-      ++coins[l].players;
-    }
-    for (const auto& [name, when] : p["milestones"].items()) {
-      Milestone& ms = milestones[name];
-      ++ms.players;
-      ms.levels.push_back(when[0].get<double>());
-      ms.minutes.push_back(when[1].get<double>());
-    }
-  }
   const double n = ps.empty() ? 1.0 : static_cast<double>(ps.size());
   json rev;
-  rev["mean"] = Mean(revenue);
-  rev["median"] = Quantile(revenue, 0.5);
+  rev["mean"] = Mean(v.revenue_);
+  rev["median"] = Quantile(v.revenue_, 0.5);
   json deciles = json::array();
-  for (int d = 1; d <= 9; ++d) deciles.push_back(Quantile(revenue, d / 10.0));
+  for (int d = 1; d <= 9; ++d) deciles.push_back(Quantile(v.revenue_, d / 10.0));
   rev["deciles"] = deciles;
   json seg = json::object(), ctry = json::object(), plc = json::object();
-  for (const auto& [k, v] : bySegment) seg[k] = {{"players", v.size()}, {"mean", Mean(v)}};
-  for (const auto& [k, v] : byCountry) ctry[k] = {{"players", v.size()}, {"mean", Mean(v)}};
-  for (const auto& [k, v] : byPlacement) plc[k] = v / n;
+  for (const auto& [k, g] : v.bySegment_) seg[k] = {{"players", g.players}, {"mean", g.revenue / g.players}};
+  for (const auto& [k, g] : v.byCountry_) ctry[k] = {{"players", g.players}, {"mean", g.revenue / g.players}};
+  for (const auto& [k, sum] : v.byPlacement_) plc[k] = sum / n;
   rev["by_segment"] = seg;
   rev["by_country"] = ctry;
   rev["by_placement_per_player"] = plc;
   f["revenue"] = rev;
-  f["ads"] = {{"per_level", levels > 0 ? ads / levels : 0.0},
-              {"per_minute", minutes > 0 ? ads / minutes : 0.0},
-              {"interstitials_per_player", interstitials / n},
-              {"rewarded_per_player", rewarded / n},
-              {"banner_shows_per_player", banners / n}};
-  f["funnel"] = funnel;
-  f["sessions"] = {{"per_player", sessions / n},
-                   {"median", Quantile(sessionCounts, 0.5)},
-                   {"play_minutes_mean", minutes / n},
-                   {"play_minutes_median", Quantile(playMinutes, 0.5)},
-                   {"reminders_scheduled_per_player", reminders / n}};
+  f["ads"] = {{"per_level", v.levels_ > 0 ? v.ads_ / v.levels_ : 0.0},
+              {"per_minute", v.minutes_ > 0 ? v.ads_ / v.minutes_ : 0.0},
+              {"interstitials_per_player", v.interstitials_ / n},
+              {"rewarded_per_player", v.rewarded_ / n},
+              {"banner_shows_per_player", v.banners_ / n}};
+  f["funnel"] = v.funnel_;
+  f["sessions"] = {{"per_player", v.sessions_ / n},
+                   {"median", Quantile(v.sessionCounts_, 0.5)},
+                   {"play_minutes_mean", v.minutes_ / n},
+                   {"play_minutes_median", Quantile(v.playMinutes_, 0.5)},
+                   {"reminders_scheduled_per_player", v.reminders_ / n}};
   json coinRows = json::array();
-  for (std::size_t l = 0; l < coins.size(); ++l) {
-    if (coins[l].players == 0) continue;
-    const double k = coins[l].players;
-    coinRows.push_back({{"level", l}, {"players", coins[l].players}, {"earned", coins[l].earned / k},
-                        {"spent", coins[l].spent / k}, {"balance", coins[l].balance / k}});
+  for (std::size_t l = 0; l < v.coins_.size(); ++l) {
+    const VariantFold::CoinSum& c = v.coins_[l];
+    if (c.players == 0) continue;
+    const double k = c.players;
+    coinRows.push_back({{"level", l}, {"players", c.players}, {"earned", c.earned / k}, {"spent", c.spent / k}, {"balance", c.balance / k}});
   }
   f["coins_by_level"] = coinRows;
-  f["gifts"] = {{"opens_per_player", giftOpens / n}, {"taken_per_player", giftTaken / n}};
-  f["shop_unlocks_per_player"] = unlocks / n;
-  f["bonus_offers"] = {{"taken_per_player", bonus / n}, {"share_of_players", bonusPlayers / n}};
+  f["gifts"] = {{"opens_per_player", v.giftOpens_ / n}, {"taken_per_player", v.giftTaken_ / n}};
+  f["shop_unlocks_per_player"] = v.unlocks_ / n;
+  f["bonus_offers"] = {{"taken_per_player", v.bonus_ / n}, {"share_of_players", v.bonusPlayers_ / n}};
   json ms = json::object();
-  for (const auto& [name, m] : milestones)
+  for (const auto& [name, m] : v.milestones_)
     ms[name] = {{"share", m.players / n},
                 {"median_level", Quantile(m.levels, 0.5)},
                 {"median_minute", Quantile(m.minutes, 0.5)}};
@@ -196,14 +138,12 @@ std::uint64_t Mix(std::uint64_t& state) {
 }
 
 // The variant against the base, over the players that played in both (the same players: paired).
-json Compare(const VariantPlayers& base, const VariantPlayers& variant, std::uint64_t seed) {
-  std::map<int, const json*> inBase;
-  for (const json& p : base.players)
-    if (!p.contains("fault")) inBase[p["player"].get<int>()] = &p;
-  std::vector<const json*> a, b;
-  for (const json& p : variant.players) {
-    if (p.contains("fault")) continue;
-    const auto it = inBase.find(p["player"].get<int>());
+json Compare(const VariantFold& base, const VariantFold& variant, std::uint64_t seed) {
+  std::map<int, const Played*> inBase;
+  for (const Played& p : base.played_) inBase[p.player] = &p;
+  Players a, b;
+  for (const Played& p : variant.played_) {
+    const auto it = inBase.find(p.player);
     if (it == inBase.end()) continue;
     a.push_back(it->second);
     b.push_back(&p);
@@ -214,7 +154,7 @@ json Compare(const VariantPlayers& base, const VariantPlayers& variant, std::uin
     const double x = h.of(a), y = h.of(b);
     std::vector<double> diffs;
     std::uint64_t state = seed ^ 0xB0075B0075ull;
-    std::vector<const json*> ra(a.size()), rb(b.size());
+    Players ra(a.size()), rb(b.size());
     for (int round = 0; round < kBootstrapRounds && !a.empty(); ++round) {
       for (std::size_t i = 0; i < a.size(); ++i) {
         const std::size_t pick = static_cast<std::size_t>(Mix(state) % a.size());
@@ -233,7 +173,61 @@ json Compare(const VariantPlayers& base, const VariantPlayers& variant, std::uin
 
 }  // namespace
 
-json BuildReport(const ReportHeader& header, const std::vector<VariantPlayers>& variants,
+VariantFold::VariantFold(std::string name, int maxLevels)
+    : name_(std::move(name)),
+      maxLevels_(maxLevels),
+      byPlacement_{{"interstitial", 0.0}, {"banner", 0.0}},  // always a row, 0 when nothing paid there
+      funnel_(static_cast<std::size_t>(maxLevels) + 1, 0),
+      coins_(static_cast<std::size_t>(maxLevels) + 1) {}
+
+void VariantFold::Add(const json& p) {
+  if (p.contains("fault")) {
+    faults_.push_back({p["player"].get<int>(), p["seed"].get<std::uint64_t>(), p["fault"].get<std::string>()});
+    return;
+  }
+  const double r = p["revenue"].get<double>();
+  const int ads = p["ads"]["interstitial"].get<int>() + p["ads"]["rewarded"].get<int>();
+  played_.push_back({p["player"].get<int>(), r, p["levels"].get<double>(), p["play_seconds"].get<double>(), static_cast<double>(ads)});
+  revenue_.push_back(r);
+  for (Group* g : {&bySegment_[p["segment"].get<std::string>()], &byCountry_[p["country"].get<std::string>()]}) {
+    ++g->players;
+    g->revenue += r;
+  }
+  for (const auto& [key, value] : p["revenue_by_placement"].items()) byPlacement_[key] += value.get<double>();
+  interstitials_ += p["ads"]["interstitial"].get<int>();
+  rewarded_ += p["ads"]["rewarded"].get<int>();
+  banners_ += p["ads"]["banner"].get<int>();
+  ads_ += ads;
+  levels_ += p["levels"].get<int>();
+  const double m = p["play_seconds"].get<double>() / 60.0;
+  minutes_ += m;
+  playMinutes_.push_back(m);
+  sessions_ += p["sessions"].get<int>();
+  sessionCounts_.push_back(p["sessions"].get<int>());
+  bonus_ += p["bonus_taken"].get<int>();
+  reminders_ += p.value("reminders_scheduled", 0);
+  bonusPlayers_ += p["bonus_taken"].get<int>() > 0;
+  giftTaken_ += p["gift_taken"].get<int>();
+  giftOpens_ += p["gift_opens"].get<int>();
+  unlocks_ += p["shop_unlocks"].get<int>();
+  const int reached = std::min(maxLevels_, p["levels"].get<int>());
+  for (int l = 0; l <= reached; ++l) ++funnel_[static_cast<std::size_t>(l)];
+  const json& c = p["coins"];
+  for (std::size_t l = 0; l < c.size() && l < coins_.size(); ++l) {
+    coins_[l].earned += c[l][0].get<double>();
+    coins_[l].spent += c[l][1].get<double>();
+    coins_[l].balance += c[l][2].get<double>();
+    ++coins_[l].players;
+  }
+  for (const auto& [name, when] : p["milestones"].items()) {
+    Milestone& ms = milestones_[name];
+    ++ms.players;
+    ms.levels.push_back(when[0].get<double>());
+    ms.minutes.push_back(when[1].get<double>());
+  }
+}
+
+json BuildReport(const ReportHeader& header, const std::vector<VariantFold>& variants,
                  const std::function<std::string(int, const std::string&)>& replay) {
   json r;
   r["program"] = header.program;
@@ -242,24 +236,17 @@ json BuildReport(const ReportHeader& header, const std::vector<VariantPlayers>& 
   r["levels_max"] = header.maxLevels;
   r["seed"] = header.seed;
   json vs = json::object();
-  for (const VariantPlayers& v : variants) vs[v.name] = Figures(v, header.maxLevels);
+  for (const VariantFold& v : variants) vs[v.name()] = Figures(v);
   r["variants"] = vs;
   if (variants.size() > 1) {
     json cmp = json::object();
-    for (std::size_t i = 1; i < variants.size(); ++i) cmp[variants[i].name] = Compare(variants[0], variants[i], header.seed);
+    for (std::size_t i = 1; i < variants.size(); ++i) cmp[variants[i].name()] = Compare(variants[0], variants[i], header.seed);
     r["comparison"] = cmp;
   }
   json faults = json::array();
-  for (const VariantPlayers& v : variants)
-    for (const json& p : v.players)
-      if (p.contains("fault")) {
-        const int player = p["player"].get<int>();
-        faults.push_back({{"variant", v.name},
-                          {"player", player},
-                          {"seed", p["seed"]},
-                          {"fault", p["fault"]},
-                          {"replay", replay(player, v.name)}});
-      }
+  for (const VariantFold& v : variants)
+    for (const VariantFold::Fault& f : v.faults_)
+      faults.push_back({{"variant", v.name()}, {"player", f.player}, {"seed", f.seed}, {"fault", f.text}, {"replay", replay(f.player, v.name())}});
   r["faults"] = faults;
   return r;
 }

@@ -1,5 +1,7 @@
 #include "app/simulate/Simulate.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,10 +16,10 @@
 #include <iostream>
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 
 #include "app/autoplay/ProgressLine.h"
 #include "app/buildinfo/BuildInfo.h"
@@ -144,34 +146,241 @@ class Progress {
   std::chrono::steady_clock::time_point start_;
 };
 
+// A player to play, in one variant. The player's draw is made again where it is needed, so that the
+// parent holds a few numbers per task.
+struct Task {
+  std::size_t variant = 0;
+  int player = 0;
+  int levels = 0;  // the levels the player's draw will play: the longest lives are played first
+};
+
+// The folder of the lives being played: their saves and each session's files. Nothing in it needs
+// to outlast the run, as every life is played from a fresh save: a life cut short (a killed worker
+// or run) is played again from nothing, and its save was of no more use. So it lies in memory
+// (/dev/shm) where there is one, where a save's syncs to the disk cost nothing: with every core
+// playing, those syncs queued on the one disk. The folder is named after the output folder, so that
+// a run resumed after a kill clears what the killed one left.
+class Scratch {
+ public:
+  explicit Scratch(const fs::path& out) {
+    std::error_code ec;
+    fs::path base = "/dev/shm";
+    if (access(base.c_str(), W_OK | X_OK) != 0) base = fs::temp_directory_path(ec);
+    path_ = base / ("lifegame-simulate-" + Fingerprint(fs::absolute(out, ec).string()));
+    fs::remove_all(path_, ec);
+    ok_ = fs::create_directories(path_, ec) && !ec;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  bool ok() const { return ok_; }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+  bool ok_ = false;
+};
+
+// All `size` bytes through `io` (read or write), across short counts and interruptions; false at an
+// error or the pipe's end.
+template <typename Void>
+bool Whole(ssize_t (*io)(int, Void*, std::size_t), int fd, Void* data, std::size_t size) {
+  auto* p = static_cast<std::conditional_t<std::is_const_v<Void>, const char, char>*>(data);
+  while (size > 0) {
+    const ssize_t n = io(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+bool ReadFull(int fd, void* data, std::size_t size) { return Whole(&::read, fd, data, size); }
+bool WriteFull(int fd, const void* data, std::size_t size) { return Whole(&::write, fd, data, size); }
+
+// J long-lived worker processes, each playing one life at a time (the engine is process-wide) and
+// many lives in turn, so a process and its start are paid once per worker, not once per player. A
+// worker is handed a task at its start and the next one as it reports the last; one that dies is
+// replaced, and the life it was playing reported as died.
+class WorkerPool {
+ public:
+  // In the worker: plays the task and writes its figures; true when the life faulted. Throws when the
+  // figures cannot be written (the worker then ends without them).
+  using Play = std::function<bool(const Task&)>;
+  // In the parent, per task: `status` is -1 when the worker played it, else the wait status of the
+  // worker that died with it.
+  using Done = std::function<void(const Task&, bool faulted, int status)>;
+
+  WorkerPool(int jobs, const std::vector<Task>& tasks, Play play) : jobs_(jobs), tasks_(tasks), play_(std::move(play)) {}
+
+  // False when no worker could be started while tasks were left.
+  bool Run(const Done& done) {
+    // A worker that died leaves its task pipe without a reader: writing to it must fail, not end us.
+    struct sigaction ignore {}, was {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &was);
+    workers_.assign(static_cast<std::size_t>(std::min<std::size_t>(static_cast<std::size_t>(jobs_), tasks_.size())), Worker{});
+    bool ok = true;
+    for (Worker& w : workers_) ok = Start(w) && ok;
+    while (true) {
+      std::vector<pollfd> fds;
+      std::vector<Worker*> whose;
+      for (Worker& w : workers_)
+        if (w.pid > 0) {
+          fds.push_back({w.results, POLLIN, 0});
+          whose.push_back(&w);
+        }
+      if (fds.empty()) break;
+      if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      for (std::size_t i = 0; i < fds.size(); ++i) {
+        if (fds[i].revents == 0) continue;
+        Worker& w = *whose[i];
+        std::int32_t reply[2];
+        if (ReadFull(w.results, reply, sizeof reply)) {
+          const int task = w.task;
+          Give(w);  // the worker plays on while its figures are folded
+          done(tasks_[static_cast<std::size_t>(task)], reply[1] != 0, -1);
+          continue;
+        }
+        // The worker ended: told there was nothing more to play, or dying in a life.
+        close(w.results);
+        if (w.tasks >= 0) close(w.tasks);
+        int status = 0;
+        waitpid(w.pid, &status, 0);
+        const int task = w.task;
+        w = Worker{};
+        if (task >= 0) {
+          done(tasks_[static_cast<std::size_t>(task)], false, status);
+          if (next_ < tasks_.size()) ok = Start(w) && ok;
+        }
+      }
+    }
+    sigaction(SIGPIPE, &was, nullptr);
+    return ok || next_ >= tasks_.size();
+  }
+
+ private:
+  struct Worker {
+    pid_t pid = -1;
+    int tasks = -1, results = -1;  // the parent's ends of its pipes
+    int task = -1;                 // the task it plays, -1 when none
+  };
+
+  bool Start(Worker& w) {
+    int in[2], back[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return false;
+    if (pipe2(back, O_CLOEXEC) != 0) {
+      close(in[0]);
+      close(in[1]);
+      return false;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+      for (int fd : {in[0], in[1], back[0], back[1]}) close(fd);
+      return false;
+    }
+    if (pid == 0) {
+      // Only its own pipes: a sibling's task pipe held open here would never tell the sibling to end.
+      for (const Worker& o : workers_)
+        for (int fd : {o.tasks, o.results})
+          if (fd >= 0) close(fd);
+      close(in[1]);
+      close(back[0]);
+      Serve(in[0], back[1]);
+    }
+    close(in[0]);
+    close(back[1]);
+    w.pid = pid;
+    w.tasks = in[1];
+    w.results = back[0];
+    Give(w);
+    return true;
+  }
+
+  void Give(Worker& w) {
+    if (next_ < tasks_.size()) {
+      w.task = static_cast<int>(next_++);
+      const std::int32_t t = w.task;
+      WriteFull(w.tasks, &t, sizeof t);  // a worker gone by now is seen at its pipe's end
+    } else {
+      w.task = -1;
+      close(w.tasks);  // nothing more: the worker ends
+      w.tasks = -1;
+    }
+  }
+
+  [[noreturn]] void Serve(int in, int back) {
+    for (std::int32_t t; ReadFull(in, &t, sizeof t);) {
+      std::int32_t reply[2] = {t, 0};
+      try {
+        reply[1] = play_(tasks_[static_cast<std::size_t>(t)]) ? 1 : 0;
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        std::fflush(stderr);
+        _exit(3);
+      }
+      std::fflush(stdout);
+      if (!WriteFull(back, reply, sizeof reply)) _exit(3);
+    }
+    _exit(0);
+  }
+
+  int jobs_;
+  const std::vector<Task>& tasks_;
+  Play play_;
+  std::vector<Worker> workers_;
+  std::size_t next_ = 0;
+};
+
 fs::path SummaryFile(const fs::path& out, const std::string& variant, int player) {
   return out / "players" / variant / (std::to_string(player) + ".json");
 }
 
-// The summaries of a folder, per variant in the manifest's order.
-std::vector<VariantPlayers> ReadSummaries(const fs::path& out, const json& manifest, std::string& error) {
-  std::vector<VariantPlayers> vs;
-  for (const json& v : manifest["variants"]) {
-    VariantPlayers vp;
-    vp.name = v["name"].get<std::string>();
-    const fs::path dir = out / "players" / vp.name;
-    std::map<int, json> byPlayer;
-    if (fs::is_directory(dir))
-      for (const auto& e : fs::directory_iterator(dir)) {
-        if (e.path().extension() != ".json") continue;
-        json p = json::parse(ReadText(e.path()), nullptr, false);
-        if (!p.is_object() || !p.contains("player")) {
-          error = e.path().string() + ": not a player's figures";
-          return {};
-        }
-        const int player = p["player"].get<int>();
-        byPlayer[player] = std::move(p);
-      }
-    for (auto& [i, p] : byPlayer) vp.players.push_back(std::move(p));
-    vs.push_back(std::move(vp));
+// Folds a player's figures from `file` into `fold`; false (with `error`) when the file holds none.
+bool FoldFile(const fs::path& file, VariantFold& fold, std::string& error) {
+  const json p = json::parse(ReadText(file), nullptr, false);
+  if (!p.is_object() || !p.contains("player")) {
+    error = file.string() + ": not a player's figures";
+    return false;
   }
-  return vs;
+  fold.Add(p);
+  return true;
 }
+
+// One variant's players of this run in player order, folded as soon as all before them are done:
+// whatever order the workers finish in, the sums are taken in player order, and only the figures'
+// files wait on disk, not in memory.
+class OrderedFold {
+ public:
+  OrderedFold(VariantFold& fold, fs::path dir, std::vector<int> players)
+      : fold_(fold), dir_(std::move(dir)), players_(std::move(players)), done_(players_.size(), false) {}
+  // Player `player`'s figures are in their file.
+  void Done(int player) {
+    const auto at = std::lower_bound(players_.begin(), players_.end(), player);
+    done_[static_cast<std::size_t>(at - players_.begin())] = true;
+    while (next_ < players_.size() && done_[next_] && error_.empty()) {
+      FoldFile(dir_ / (std::to_string(players_[next_]) + ".json"), fold_, error_);
+      ++next_;
+    }
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  VariantFold& fold_;
+  fs::path dir_;
+  std::vector<int> players_;
+  std::vector<bool> done_;
+  std::size_t next_ = 0;
+  std::string error_;
+};
 
 std::string ReplayCommand(const json& m, int player, const std::string& variant) {
   std::string cmd = m["program"].get<std::string>() + " simulate --population " + m["population"].get<std::string>() +
@@ -184,7 +393,7 @@ std::string ReplayCommand(const json& m, int player, const std::string& variant)
   return cmd + " --out replay-" + std::to_string(player);
 }
 
-int WriteReport(const fs::path& out, const json& manifest, const std::vector<VariantPlayers>& vs, int playedNow) {
+int WriteReport(const fs::path& out, const json& manifest, const std::vector<VariantFold>& vs, int playedNow) {
   ReportHeader h;
   h.program = ProgramIdentity();
   h.population = fs::path(manifest["population"].get<std::string>()).filename().string();
@@ -197,8 +406,10 @@ int WriteReport(const fs::path& out, const json& manifest, const std::vector<Var
     return 1;
   }
   int played = 0, faulted = 0;
-  for (const VariantPlayers& v : vs)
-    for (const json& p : v.players) (p.contains("fault") ? faulted : played) += 1;
+  for (const VariantFold& v : vs) {
+    played += v.played();
+    faulted += v.faulted();
+  }
   std::printf("%d player lives played, %d faulted%s; report: %s, %s\n", played, faulted,
               playedNow >= 0 ? (" (" + std::to_string(playedNow) + " in this run)").c_str() : "", (out / "report.json").c_str(),
               (out / "report.html").c_str());
@@ -310,15 +521,18 @@ int RunSimulate(const SimulateRequest& rq) {
       if (InChild([&] { return rq.check(v.content); }, lines) != 0) {
         std::string faults;
         std::istringstream in(lines);
-        for (std::string line; std::getline(in, line);)
-          if (line.find(": ok") == std::string::npos) faults += "\n  " + line;
+        const std::string copy = v.content + "/";
+        for (std::string line; std::getline(in, line);) {
+          if (line.find(": ok") != std::string::npos) continue;
+          // A fault of a file the variant brought names the variant's file, not its copy here.
+          if (line.compare(0, copy.size(), copy) == 0) {
+            const std::string file = line.substr(copy.size(), line.find(':', copy.size()) - copy.size());
+            if (fs::exists(fs::path(v.dir) / file)) line = (fs::path(v.dir) / file).string() + line.substr(copy.size() + file.size());
+          }
+          faults += "\n  " + line;
+        }
         return Refuse("--variant " + v.name + "=" + v.dir + ": the content does not check:" + faults);
       }
-    }
-    try {
-      ReadRemoteConfig(v.dir);  // the variant's own file, by its own name (the check knows no such file)
-    } catch (const HostError& e) {
-      return Refuse("--variant " + v.name + "=" + v.dir + ": " + e.what());
     }
   }
 
@@ -328,74 +542,69 @@ int RunSimulate(const SimulateRequest& rq) {
     std::cerr << "lifegame simulate: cannot write " << manifestFile.string() << "\n";
     return 1;
   }
-  // The players still to play.
-  struct Task {
-    const Variant* variant;
-    int player;
-  };
+  // The players of this run, per variant in player order, and those still to play.
+  std::vector<int> mine;
+  for (int i = 0; i < rq.players; ++i)
+    if (rq.player ? i == *rq.player : i % shard.n == shard.k - 1) mine.push_back(i);
+  std::vector<VariantFold> folds;
+  for (const Variant& v : variants) folds.emplace_back(v.name, rq.levels);
+  std::vector<OrderedFold> ordered;
+  for (std::size_t k = 0; k < variants.size(); ++k) ordered.emplace_back(folds[k], out / "players" / variants[k].name, mine);
   std::vector<Task> tasks;
   int already = 0;
-  for (int i = 0; i < rq.players; ++i) {
-    if (rq.player ? i != *rq.player : i % shard.n != shard.k - 1) continue;
-    for (const Variant& v : variants) {
+  for (int i : mine) {
+    const PlayerDraw draw = DrawPlayer(pop, rq.seed, i, rq.levels);
+    for (std::size_t k = 0; k < variants.size(); ++k) {
       // A player whose process died (killed, out of memory) is played again; a life that faulted is not.
-      const fs::path file = SummaryFile(out, v.name, i);
+      const fs::path file = SummaryFile(out, variants[k].name, i);
       const json done = fs::exists(file) ? json::parse(ReadText(file), nullptr, false) : json();
       if (done.is_object() && !done.value("died", false)) {
+        ordered[k].Done(i);
         ++already;
         continue;
       }
-      tasks.push_back({&v, i});
+      tasks.push_back({k, i, draw.levels});
     }
   }
+  // The longest lives first, so that no worker is left with a long one while the others idle at the
+  // end. The figures do not depend on the order (they are folded in player order).
+  std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.levels > b.levels; });
   for (const Variant& v : variants) fs::create_directories(out / "players" / v.name);
+  const Scratch scratch(out);
+  if (!scratch.ok()) {
+    std::cerr << "lifegame simulate: cannot make a scratch folder for the players' saves: " << std::strerror(errno) << "\n";
+    return 1;
+  }
   const int jobs = rq.jobs > 0 ? rq.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   const int total = already + static_cast<int>(tasks.size());
   Progress bar(total, !rq.quiet && isatty(STDERR_FILENO));
-  std::map<pid_t, Task> running;
-  std::size_t next = 0;
   int done = already, faulted = 0;
   bar.Draw(done, faulted);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  while (next < tasks.size() || !running.empty()) {
-    while (next < tasks.size() && static_cast<int>(running.size()) < jobs) {
-      const Task t = tasks[next++];
-      const PlayerDraw draw = DrawPlayer(pop, rq.seed, t.player, rq.levels);
-      const fs::path work = out / "work" / t.variant->name / std::to_string(t.player);
-      const pid_t pid = fork();
-      if (pid < 0) {
-        std::cerr << "lifegame simulate: cannot start a worker process: " << std::strerror(errno) << "\n";
-        return 1;
-      }
-      if (pid == 0) {
-        // The worker: one life, then its figures, written whole.
-        int code = 0;
-        try {
-          std::error_code ignored;
-          fs::remove_all(work, ignored);  // what a killed run left of this player starts afresh
-          fs::create_directories(work);
-          const json summary = PlayPlayer(draw, t.variant->content, work.string());
-          if (!summary.contains("fault")) fs::remove_all(work, ignored);
-          code = WriteWhole(SummaryFile(out, t.variant->name, t.player), summary.dump() + "\n") ? 0 : 3;
-        } catch (const std::exception& e) {
-          std::fprintf(stderr, "%s\n", e.what());
-          code = 3;
-        }
-        _exit(code);
-      }
-      running.emplace(pid, t);
+
+  const auto play = [&](const Task& t) {
+    const Variant& v = variants[t.variant];
+    const fs::path work = scratch.path() / v.name / std::to_string(t.player);
+    std::error_code ignored;
+    fs::create_directories(work);
+    const json summary = PlayPlayer(DrawPlayer(pop, rq.seed, t.player, rq.levels), v.content, work.string());
+    const bool fault = summary.contains("fault");
+    // A faulted life's files are kept in the output folder for a look.
+    if (fault) {
+      const fs::path kept = out / "work" / v.name / std::to_string(t.player);
+      fs::remove_all(kept, ignored);
+      fs::create_directories(kept.parent_path(), ignored);
+      fs::copy(work, kept, fs::copy_options::recursive, ignored);
     }
-    int status = 0;
-    const pid_t pid = waitpid(-1, &status, 0);
-    if (pid < 0) break;
-    const auto it = running.find(pid);
-    if (it == running.end()) continue;
-    const Task t = it->second;
-    running.erase(it);
-    const fs::path file = SummaryFile(out, t.variant->name, t.player);
+    fs::remove_all(work, ignored);
+    if (!WriteWhole(SummaryFile(out, v.name, t.player), summary.dump() + "\n")) throw std::runtime_error("cannot write the player's figures");
+    return fault;
+  };
+  WorkerPool pool(jobs, tasks, play);
+  const bool started = pool.Run([&](const Task& t, bool lifeFaulted, int status) {
+    const Variant& v = variants[t.variant];
+    const fs::path file = SummaryFile(out, v.name, t.player);
     // A worker that died (a crash, a kill) leaves no figures: the player is a fault with its seed.
-    if (!fs::exists(file)) {
+    if (status >= 0) {
       const PlayerDraw draw = DrawPlayer(pop, rq.seed, t.player, rq.levels);
       json f;
       f["player"] = t.player;
@@ -408,23 +617,32 @@ int RunSimulate(const SimulateRequest& rq) {
                                        : "the player's process ended with status " + std::to_string(WEXITSTATUS(status)) +
                                              " and no figures";
       WriteWhole(file, f.dump() + "\n");
+      lifeFaulted = true;
+      // What the life left is kept for a look, as a faulted life's is.
+      std::error_code ignored;
+      const fs::path kept = out / "work" / v.name / std::to_string(t.player);
+      fs::remove_all(kept, ignored);
+      fs::create_directories(kept.parent_path(), ignored);
+      fs::copy(scratch.path() / v.name / std::to_string(t.player), kept, fs::copy_options::recursive, ignored);
     }
-    const json s = json::parse(ReadText(file), nullptr, false);
-    faulted += s.is_object() && s.contains("fault");
+    faulted += lifeFaulted;
     ++done;
+    ordered[t.variant].Done(t.player);
     bar.Draw(done, faulted);
-  }
+  });
   bar.Clear();
-  std::error_code ignored;
-  for (const Variant& v : variants) fs::remove(out / "work" / v.name, ignored);  // only when empty: a fault's files stay
-  fs::remove(out / "work", ignored);
-  std::string error;
-  const auto vs = ReadSummaries(out, manifest, error);
-  if (!error.empty()) {
-    std::cerr << "lifegame simulate: " << error << "\n";
+  if (!started) {
+    std::cerr << "lifegame simulate: cannot start a worker process: " << std::strerror(errno) << "\n";
     return 1;
   }
-  return WriteReport(out, manifest, vs, static_cast<int>(tasks.size()));
+  std::error_code ignored;
+  fs::remove(out / "work", ignored);  // only when empty: a fault's files stay
+  for (const OrderedFold& o : ordered)
+    if (!o.error().empty()) {
+      std::cerr << "lifegame simulate: " << o.error() << "\n";
+      return 1;
+    }
+  return WriteReport(out, manifest, folds, static_cast<int>(tasks.size()));
 }
 
 int RunSimulateMerge(const std::vector<std::string>& dirs, const std::string& outDir) {
@@ -434,8 +652,6 @@ int RunSimulateMerge(const std::vector<std::string>& dirs, const std::string& ou
     if (fs::equivalent(d, outDir, ec)) return Refuse("merge: --out " + outDir + " is one of the shard folders");
   }
   json first;
-  std::vector<VariantPlayers> merged;
-  std::set<std::pair<std::string, int>> seen;
   for (const std::string& d : dirs) {
     const fs::path file = fs::path(d) / kManifest;
     if (!fs::exists(file)) return Refuse(d + ": no " + kManifest + " (not a simulate output folder)");
@@ -443,28 +659,29 @@ int RunSimulateMerge(const std::vector<std::string>& dirs, const std::string& ou
     if (!m.is_object() || !m.contains("variants")) return Refuse(file.string() + ": not a simulation's manifest");
     if (first.is_null()) {
       first = m;
-      for (const json& v : m["variants"]) merged.push_back({v["name"].get<std::string>(), {}});
     } else if (!SameSimulation(first, m)) {
       return Refuse(file.string() + ": a different simulation from " + dirs[0] + " (population, players, levels, seed or variants)");
     }
-    std::string error;
-    auto vs = ReadSummaries(d, m, error);
-    if (!error.empty()) return Refuse(error);
-    for (std::size_t i = 0; i < vs.size(); ++i)
-      for (json& p : vs[i].players) {
-        const int player = p["player"].get<int>();
-        if (!seen.insert({vs[i].name, player}).second) continue;  // a player two shards both hold: the same life
-        merged[i].players.push_back(std::move(p));
-      }
   }
-  for (VariantPlayers& v : merged)
-    std::sort(v.players.begin(), v.players.end(),
-              [](const json& a, const json& b) { return a["player"].get<int>() < b["player"].get<int>(); });
+  // Player by player, from the first folder that holds it (two shards that both hold a player hold
+  // the same life).
   const int players = first["players"].get<int>();
-  for (const VariantPlayers& v : merged)
-    if (static_cast<int>(v.players.size()) < players)
-      std::cerr << "lifegame simulate merge: " << players - static_cast<int>(v.players.size()) << " of " << players
-                << " players of '" << v.name << "' are in no shard folder yet; the report holds the others\n";
+  std::vector<VariantFold> merged;
+  for (const json& v : first["variants"]) {
+    VariantFold& fold = merged.emplace_back(v["name"].get<std::string>(), first["levels"].get<int>());
+    for (int i = 0; i < players; ++i)
+      for (const std::string& d : dirs) {
+        const fs::path file = SummaryFile(d, fold.name(), i);
+        if (!fs::exists(file)) continue;
+        std::string error;
+        if (!FoldFile(file, fold, error)) return Refuse(error);
+        break;
+      }
+    const int missing = players - fold.played() - fold.faulted();
+    if (missing > 0)
+      std::cerr << "lifegame simulate merge: " << missing << " of " << players << " players of '" << fold.name()
+                << "' are in no shard folder yet; the report holds the others\n";
+  }
   const fs::path out(outDir);
   std::error_code ec;
   fs::create_directories(out, ec);

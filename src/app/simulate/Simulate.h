@@ -1,11 +1,13 @@
 #pragma once
 // `lifegame simulate`: many whole lives, each a virtual player drawn from a population file, played
-// on worker processes (a life's engine is process-wide: one life per process at a time), and their
-// analytics and saves reduced into one report (report.json, report.html) in the output folder.
+// on a pool of long-lived worker processes (a life's engine is process-wide: one life per process at
+// a time, many in turn), and their analytics and saves reduced into one report (report.json,
+// report.html) in the output folder. The lives being played keep their files in a scratch folder
+// in memory (see Scratch in Simulate.cpp).
 //
 //   OUT/simulation.json              what was asked: population, players, levels, seed, shard, variants
 //   OUT/players/<variant>/<i>.json   each finished player's figures (written whole, or not at all)
-//   OUT/work/<variant>/<i>/          a player being played (kept when its life faulted)
+//   OUT/work/<variant>/<i>/          the files of a life that faulted or whose worker died
 //   OUT/report.json, OUT/report.html
 //
 // Shards (`--shard K/N`) play the players i with i % N == K - 1; `simulate merge DIR...` puts shard

@@ -28,6 +28,7 @@ MediationSimulator::MediationSimulator(ServiceContext& context) : context_(conte
 void MediationSimulator::Configure(const ServiceSettings& settings, RevenueTable revenue) {
   settings_ = settings;
   revenue_ = std::move(revenue);
+  bannerRandom_.Seed(settings.seed ^ 0xBA22E5BA22E5ull);
 }
 
 void MediationSimulator::AddImpressionObserver(std::function<void(const AdInfo&)> observer) {
@@ -174,12 +175,7 @@ void MediationSimulator::Show(AdFormat format, const std::string& adUnit, const 
   context_.queue.Post([this, info, decision, rewarded] {
     Notice("ad_displayed", info);
     (rewarded ? OnRewardedAdDisplayedEvent : OnInterstitialDisplayedEvent).Raise(info.adUnitIdentifier, info);
-    ++impressions_;
-    paidRevenue_ += info.revenue;
-    context_.recorder.Record(ServiceName::kMediation, "ad_revenue_paid",
-                             {{"ad_format", AdFormatName(info.format)}, {"ad_unit", info.adUnitIdentifier},
-                              {"network", info.networkName}, {"placement", info.placement},
-                              {"revenue", info.revenue}, {"country", settings_.country}});
+    Pay(info);
     (rewarded ? OnRewardedAdRevenuePaidEvent : OnInterstitialAdRevenuePaidEvent).Raise(info.adUnitIdentifier, info);
     for (auto& observer : impressionObservers_) observer(info);
     if (decision.click) {
@@ -229,6 +225,15 @@ void MediationSimulator::FailDisplay(AdFormat format, const std::string& adUnit,
   });
 }
 
+void MediationSimulator::Pay(const AdInfo& info) {
+  ++impressions_;
+  paidRevenue_ += info.revenue;
+  context_.recorder.Record(ServiceName::kMediation, "ad_revenue_paid",
+                           {{"ad_format", AdFormatName(info.format)}, {"ad_unit", info.adUnitIdentifier},
+                            {"network", info.networkName}, {"placement", info.placement},
+                            {"revenue", info.revenue}, {"country", settings_.country}});
+}
+
 void MediationSimulator::Notice(const char* call, const AdInfo& info, ServiceFields extra) {
   ServiceFields fields{{"ad_format", AdFormatName(info.format)}, {"ad_unit", info.adUnitIdentifier}};
   if (!info.networkName.empty()) fields.push_back({"network", info.networkName});
@@ -243,7 +248,9 @@ void MediationSimulator::CreateBanner(const std::string& adUnitIdentifier, Banne
   context_.recorder.Record(ServiceName::kMediation, "create_banner",
                            {{"ad_unit", adUnitIdentifier}, {"position", PositionName(position)}});
   BannerState& b = banners_[adUnitIdentifier];
+  const std::uint64_t generation = b.refreshes + 1;
   b = BannerState{};
+  b.refreshes = generation;
   b.created = true;
   b.position = position;
 }
@@ -262,13 +269,33 @@ void MediationSimulator::ShowBanner(const std::string& adUnitIdentifier) {
     Debug::LogWarning("mediation: ShowBanner before CreateBanner for that ad unit; nothing shows");
     return;
   }
+  if (it->second.shown) return;  // its ads go on refreshing as they were
   it->second.shown = true;
+  const std::uint64_t generation = ++it->second.refreshes;
+  context_.queue.Post([this, adUnitIdentifier, generation] { RefreshBanner(adUnitIdentifier, generation); });
+}
+
+// The banner's next ad: paid when the SDK is up, the network reachable and the load fills.
+void MediationSimulator::RefreshBanner(const std::string& adUnit, std::uint64_t generation) {
+  const auto it = banners_.find(adUnit);
+  if (it == banners_.end() || it->second.refreshes != generation || !it->second.shown) return;
+  if (initialized_ && context_.online && bannerRandom_.Chance(settings_.fillRate)) {
+    const AdInfo info{adUnit, AdFormat::Banner, kNetworks[bannerRandom_.NextU64() % kNetworks.size()], "",
+                      revenue_.Revenue(settings_.country, AdFormat::Banner)};
+    Pay(info);
+    for (auto& observer : impressionObservers_) observer(info);
+  }
+  if (settings_.bannerRefresh > 0)
+    context_.queue.PostAfterSeconds(settings_.bannerRefresh, [this, adUnit, generation] { RefreshBanner(adUnit, generation); });
 }
 
 void MediationSimulator::HideBanner(const std::string& adUnitIdentifier) {
   context_.recorder.Record(ServiceName::kMediation, "hide_banner", {{"ad_unit", adUnitIdentifier}});
   auto it = banners_.find(adUnitIdentifier);
-  if (it != banners_.end()) it->second.shown = false;
+  if (it != banners_.end()) {
+    it->second.shown = false;
+    ++it->second.refreshes;
+  }
 }
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 // MediationSimulator: the embedded ad-mediation SDK. Initialisation completes after a delay; loads
 // fill or fail by the seeded fill rate after a latency (always fail offline); a shown full-screen ad
 // is displayed, paid from the revenue table, and then watched to the end or closed early as the host's
-// view policy decides (or held open until the host finishes it). Every notice goes through the
-// callback queue and into the record.
+// view policy decides (or held open until the host finishes it). A shown banner loads an ad when it
+// shows and every `bannerRefresh` seconds after, each filled one a paid impression. Every notice goes
+// through the callback queue and into the record.
 #include <functional>
 #include <map>
 #include <optional>
@@ -42,6 +43,7 @@ struct BannerState {
   BannerPosition position = BannerPosition::BottomCenter;
   Color backgroundColor = Color::clear();
   bool shown = false;
+  std::uint64_t refreshes = 0;  // its refresh timer's generation: a hide or a new banner ends the old timer
 };
 
 class MediationSimulator : public IMediation {
@@ -98,6 +100,8 @@ class MediationSimulator : public IMediation {
   void FailDisplay(AdFormat format, const std::string& adUnit, const std::string& placement, AdError error);
   void Finish(std::uint64_t showId, bool watchedToEnd);
   void Notice(const char* call, const AdInfo& info, ServiceFields extra = {});
+  void Pay(const AdInfo& info);
+  void RefreshBanner(const std::string& adUnit, std::uint64_t generation);
   AdViewDecision DefaultDecision(const AdView& view);
 
   ServiceContext& context_;
@@ -109,6 +113,9 @@ class MediationSimulator : public IMediation {
   bool initialized_ = false;
   std::map<std::string, Unit> units_;
   std::map<std::string, BannerState> banners_;
+  // Banner fills draw from a generator of their own, so that a banner on screen changes nothing the
+  // full-screen ads draw.
+  ServiceRandom bannerRandom_;
   std::optional<Showing> showing_;
   std::uint64_t nextShowId_ = 1;
   std::vector<std::function<void(const AdInfo&)>> impressionObservers_;

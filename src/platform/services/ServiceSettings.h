@@ -23,6 +23,7 @@ struct ServiceSettings {
   double closeEarlyAfter = 2.0;     // a full-screen ad closed early
   double clickRate = 0.0;           // chance that a shown ad is clicked
   double displayFailureRate = 0.0;  // chance that a ready ad fails to display
+  double bannerRefresh = 30.0;      // a shown banner's next ad, each a paid impression when it fills
   bool watchAds = false;            // rewarded ads watched to the end (true) or closed early
   std::string country = "US";       // picks the revenue row; reported as the SDK's country
   // The reference revenue table (content/settings/ad_revenue.json); empty: impressions pay 0.

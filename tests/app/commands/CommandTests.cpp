@@ -182,6 +182,38 @@ TEST(CheckCommand, SettingsFaultsGiveTheLineAndColumnAndNeverTheValue) {
   EXPECT_EQ(run.code, 1);
 }
 
+// The remote values the game reads, by key and form: each fault is a line of its own, naming the
+// file and the place.
+TEST(CheckCommand, RemoteValuesAreTextOfTheKeysTheGameReads) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> says;  // after the file's name; empty: ok
+  };
+  const Case cases[] = {
+      {R"({"level_ads": "5"})", {}},
+      {R"({})", {}},
+      {R"({"level_ads": 5})", {"1:2: /level_ads: a remote value is text, got 5"}},
+      {R"({"level_ads": "five"})", {"1:2: /level_ads: expected a whole number as text, such as \"3\" (the player level of the first interstitial), got \"five\""}},
+      {R"({"level_ads": "-1"})", {"1:2: /level_ads: expected a whole number"}},
+      {"{\"lvl_ads\": \"5\",\n \"level_ads\": \"\"}",
+       {"1:2: /lvl_ads: not a remote value the game reads (it reads level_ads)", "2:2: /level_ads: expected a whole number"}},
+      {R"(["level_ads"])", {"expected an object of remote values"}},
+      {R"({"level_ads": )", {"1:15: the file ends before this object is closed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempFolder folder;
+    folder.Write("settings/remote_config.json", c.text);
+    const std::string file = folder.File("settings/remote_config.json");
+    const Ran run = Capture([&] { return app::RunCheck(folder.dir()); });
+    EXPECT_EQ(run.code, c.says.empty() ? 0 : 1) << run.out;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), std::max<std::size_t>(1, c.says.size()) + 1) << run.out;
+    if (c.says.empty()) { EXPECT_EQ(lines[0], file + ": ok"); }
+    for (std::size_t i = 0; i < c.says.size(); ++i) EXPECT_THAT(lines[i], ::testing::StartsWith(file + ": " + c.says[i]));
+  }
+}
+
 using prefs_test::LeaveACrashedRun;
 
 TEST(PrefsCommand, ListAndGetChangeNothingOnDiskAndPrintOnlyPrintableText) {

@@ -2,10 +2,10 @@
 # A one-node Slurm cluster of our own (munge, slurmctld, slurmd as this user, in a temporary folder,
 # on loopback ports), scripts/simulate-slurm.sh submitting a four-task array and its merge job, and the
 # merged report held against one run of the same players: byte for byte.
-#   simulate-on-slurm.sh PROGRAM SOURCE_DIR
+#   simulate-on-slurm.sh PROGRAM SOURCE_DIR [PLAYERS]   (default 200)
 # Exit 77 (skipped) only when Slurm cannot be installed or started, with the reason.
 set -uo pipefail
-program=$1 root=$2
+program=$1 root=$2 players=${3:-200}
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; for f in "$tmp"/log/*; do echo "--- $f"; tail -n 20 "$f"; done; exit 1; }
 
@@ -85,7 +85,7 @@ for _ in $(seq 300); do
 done
 [ -n "$ready" ] || skip "the test cluster did not come up (node state '${state:-none}'): $(tail -n 3 "$tmp/log/slurmctld.log" 2>/dev/null)"
 
-# A few players of one level each keep the test quick; the four shards share them out.
+# Players of one level each keep the test quick; the four shards share them out.
 population="$tmp/population.json"
 cat >"$population" <<'EOF'
 {"segments": [
@@ -93,7 +93,7 @@ cat >"$population" <<'EOF'
   {"name": "others", "weight": 2, "watch_ads": {"uniform": [0, 0.5]}, "quit_chance": 0.5, "countries": {"#N/A": 1}}
 ]}
 EOF
-args=(--population "$population" --players 40 --levels 1 --seed 5 --content "$root/content")
+args=(--population "$population" --players "$players" --levels 1 --seed 5 --content "$root/content")
 out="$tmp/cluster"
 submitted=$("$root/scripts/simulate-slurm.sh" --tasks 4 --out "$out" --program "$program" --sbatch "--cpus-per-task=1" \
   -- "${args[@]}") || fail "simulate-slurm.sh did not submit: $submitted"

@@ -270,6 +270,73 @@ TEST_F(Mediation, BannersKeepTheirStateAndEveryCallIsRecorded) {
             "#FFFFFFFF");
 }
 
+// A shown banner's ad is paid from the table's banner row as it shows and at each refresh after,
+// while the SDK is up and the network reachable; a hidden banner earns nothing.
+TEST_F(Mediation, AShownBannerIsPaidAtEachRefreshWhileItShowsAndIsOnline) {
+  ServiceSettings s = BaseSettings();
+  s.bannerRefresh = 10.0;
+  Configure(s);
+  const std::string unit = "00000000000000c3 ";
+  const auto paid = [&] { return host().recorder().Calls(ServiceName::kMediation, "ad_revenue_paid"); };
+  sim().CreateBanner(unit, BannerPosition::BottomCenter);
+  sim().ShowBanner(unit);
+  AdvanceRealTime(1.f);
+  EXPECT_TRUE(paid().empty()) << "no ad before the SDK is up";
+  Initialise();
+  sim().CreateBanner(unit, BannerPosition::BottomCenter);  // as the game does on each screen
+  sim().ShowBanner(unit);
+  AdvanceRealTime(0.1f);
+  ASSERT_EQ(paid().size(), 1u) << "paid as it shows";
+  EXPECT_EQ(paid()[0].Field("ad_format")->AsText(), "banner");
+  EXPECT_DOUBLE_EQ(paid()[0].Field("revenue")->AsNumber(), 0.0009462149);
+  sim().ShowBanner(unit);  // shown already: no second ad
+  AdvanceRealTime(9.5f);
+  EXPECT_EQ(paid().size(), 1u);
+  AdvanceRealTime(1.f);
+  EXPECT_EQ(paid().size(), 2u) << "and at its refresh";
+  host().SetOnline(false);
+  AdvanceRealTime(10.f);
+  EXPECT_EQ(paid().size(), 2u) << "offline, no ad";
+  host().SetOnline(true);
+  AdvanceRealTime(10.f);
+  EXPECT_EQ(paid().size(), 3u);
+  sim().HideBanner(unit);
+  AdvanceRealTime(30.f);
+  EXPECT_EQ(paid().size(), 3u) << "hidden";
+  EXPECT_EQ(sim().impressions(), 3);
+}
+
+// A banner on screen draws from a generator of its own: the full-screen ads fill as they would
+// without it.
+TEST_F(Mediation, ABannerOnScreenLeavesTheFullScreenAdsDrawsAlone) {
+  auto run = [this](bool banner) {
+    ServiceSettings s = BaseSettings();
+    s.fillRate = 0.5;
+    s.bannerRefresh = 0.2;
+    Configure(s);
+    Initialise();
+    if (banner) {
+      sim().CreateBanner("00000000000000c3 ", BannerPosition::BottomCenter);
+      sim().ShowBanner("00000000000000c3 ");
+    }
+    std::string fills;
+    for (int i = 0; i < 16; ++i) {
+      const bool filled = LoadRewarded();
+      fills += filled ? '1' : '0';
+      if (filled) {
+        sim().ShowRewardedAd(kRewarded, "main_menu");
+        AdvanceRealTime(1.f);
+      }
+    }
+    const bool bannersPaid = !host().recorder().Calls(ServiceName::kMediation, "ad_revenue_paid").empty();
+    Restart();
+    return std::make_pair(fills, bannersPaid);
+  };
+  const auto without = run(false), with = run(true);
+  EXPECT_TRUE(with.second) << "the banner's ads filled";
+  EXPECT_EQ(with.first, without.first);
+}
+
 TEST_F(Mediation, TheProgressionSdkReportsImpressionsOnceSubscribed) {
   Configure(BaseSettings());
   Initialise();
