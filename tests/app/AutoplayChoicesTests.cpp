@@ -92,6 +92,21 @@ TEST_F(AutoplayChoices, AnOfflineSpellMidRunAsksForEveryAdAgainOnceTheNetworkIsB
   EXPECT_EQ(Count(Log(plain), "False internet"), 0);
 }
 
+// Offline while the cafe's player walks into a table: the game stands still behind the offline
+// window, so that take never counts and neither does serving the empty hand. The bot goes back to
+// the table instead of serving the empty hand until the scene times out.
+TEST_F(AutoplayChoices, ATakeLostToAnOfflineSpellInTheCafeIsTakenAgain) {
+  auto o = Options("cafe-offline", 1);
+  PresetLevel(o, 14);  // the cafe date
+  o.offline = {{400, 550}};
+  const auto report = app::Autoplay(o).Run();
+  ASSERT_TRUE(report.ok()) << report.fault;
+  EXPECT_THAT(Rows(report), ::testing::ElementsAre("14 cafe_food win won"));
+  const std::string log = Log(o);
+  EXPECT_THAT(log, ::testing::HasSubstr("False internet")) << "the spell fell on the cafe";
+  EXPECT_THAT(log, ::testing::HasSubstr("the serve did not count again: take the")) << "the lost take was seen";
+}
+
 // A lost level skipped through its rewarded ad goes on to the next level without a retry; an ad
 // closed early pays nothing, and the player tries again after all.
 TEST_F(AutoplayChoices, ALostLevelIsSkippedThroughItsAdOrRetriedWhenTheAdDoesNotPay) {

@@ -89,18 +89,28 @@ class FoodPolicy final : public Policy {
 
  private:
   // A served order's bubble goes away within a second (a new order, or the customer's bubble fading);
-  // one still there later did not take the serve (the hand was still empty): serve it again.
+  // one still there later did not take the serve. Most often the food was still flying into the hand:
+  // serve it again. When that did not count either, the take did not count (the table was touched
+  // while the game stood still, behind the no-internet window): go back to the table.
   void RetryAServeThatDidNotCount(BotContext& bot) {
     if (!served_ || bot.sceneGameTime() - servedAt_ < kServeSeen) return;
     for (const char* bubble : {"OrderBubble1", "OrderBubble2", "OrderBubble3"})
       if (const auto seen = bot.screen().FindWidget(bubble); seen && Signature(*seen) == servedSignature_) {
-        bot.Note("the serve did not count: serve again");
-        holding_ = served_;
-        takenAt_ = -kInHand;
+        if (servedAgain_) {
+          bot.Note("the serve did not count again: take the " + *served_ + " again");
+          servedAgain_ = false;
+        } else {
+          bot.Note("the serve did not count: serve again");
+          holding_ = served_;
+          takenAt_ = -kInHand;
+          servedAgain_ = true;
+        }
         servedSignature_.clear();
-        break;
+        served_.reset();
+        return;
       }
     served_.reset();
+    servedAgain_ = false;
   }
 
   static std::string Signature(const SeenWidget& bubble) {
@@ -178,6 +188,7 @@ class FoodPolicy final : public Policy {
   std::string takenFor_;               // the order the food in hand is for
   std::string servedSignature_;        // the last order served
   std::optional<std::string> served_;  // what was served last, until its order is seen to go
+  bool servedAgain_ = false;           // the serve being watched is a second serve of the same take
   double servedAt_ = 0.0;
   double takenAt_ = -kInHand;
   std::optional<engine::Vector3> last_;
