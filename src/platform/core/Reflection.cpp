@@ -29,7 +29,8 @@ std::string Demangle(const char* mangled) {
 }
 
 namespace {
-template <class M> TypeDesc MakePrimitive(FieldKind kind, const char* name) {
+template <class M>
+TypeDesc MakePrimitive(FieldKind kind, const char* name) {
   TypeDesc d;
   d.kind = kind;
   d.name = name;

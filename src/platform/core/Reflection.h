@@ -37,8 +37,22 @@
 namespace engine {
 
 enum class FieldKind {
-  Bool, Int, Int64, Float, Double, String, Enum, Vector2, Vector3, Vector4, Quaternion, Color,
-  List, Ref, Record, SceneEvent
+  Bool,
+  Int,
+  Int64,
+  Float,
+  Double,
+  String,
+  Enum,
+  Vector2,
+  Vector3,
+  Vector4,
+  Quaternion,
+  Color,
+  List,
+  Ref,
+  Record,
+  SceneEvent
 };
 
 // What a reference may point at.
@@ -83,22 +97,29 @@ class FieldOptions {
 
 // --- type descriptors for field types ---
 
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
   using Target = T;
 };
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
   using Element = T;
 };
-template <class T> struct IsArray : std::false_type {};
-template <class T, std::size_t N> struct IsArray<std::array<T, N>> : std::true_type {
+template <class T>
+struct IsArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {
   using Element = T;
   static constexpr std::size_t size = N;
 };
 
 // The description of a field type, made once per type.
-template <class M> const TypeDesc* TypeOf();
+template <class M>
+const TypeDesc* TypeOf();
 
 namespace detail {
 std::string Demangle(const char* mangled);
@@ -106,13 +127,15 @@ std::string Demangle(const char* mangled);
 // A member pointer travels to the out-of-line code as bytes, so no std::function is built per field
 // here; copied back into its own type (a trivially copyable one) it is the same pointer.
 using MemberBytes = std::array<unsigned char, 4 * sizeof(void*)>;
-template <class P> MemberBytes ToBytes(const P& p) {
+template <class P>
+MemberBytes ToBytes(const P& p) {
   static_assert(std::is_trivially_copyable_v<P> && sizeof(P) <= sizeof(MemberBytes));
   MemberBytes b{};
   std::memcpy(b.data(), &p, sizeof(P));
   return b;
 }
-template <class P> P FromBytes(const MemberBytes& b) {
+template <class P>
+P FromBytes(const MemberBytes& b) {
   P p;
   std::memcpy(&p, b.data(), sizeof(P));
   return p;
@@ -124,7 +147,10 @@ using InvokeFn = void (*)(Object& target, const SceneArg& arg, const MemberBytes
 using CreateFn = std::unique_ptr<Object> (*)();
 using CloneFn = std::unique_ptr<Object> (*)(const Object& src);
 
-template <class M> void CopyValue(void* d, const void* s) { *static_cast<M*>(d) = *static_cast<const M*>(s); }
+template <class M>
+void CopyValue(void* d, const void* s) {
+  *static_cast<M*>(d) = *static_cast<const M*>(s);
+}
 
 // Made in Reflection.cpp: the descriptions the templates below ask for.
 const TypeDesc* PrimitiveType(FieldKind kind);
@@ -136,25 +162,29 @@ const TypeDesc* NewListType(const TypeDesc* element, std::size_t fixedCount, Cop
 const TypeDesc* NewRefType(RefTarget target, const std::type_info& type, CopyFn copy, Object* (*get)(const void*),
                            bool (*set)(void*, Object*), Object* (*fromObject)(GameObject&));
 
-template <class M> TypeDesc* EnumDesc() {
+template <class M>
+TypeDesc* EnumDesc() {
   static TypeDesc* const d = NewEnumType(
       typeid(M), &CopyValue<M>, [](const void* p) { return static_cast<int>(*static_cast<const M*>(p)); },
       [](void* p, int v) { *static_cast<M*>(p) = static_cast<M>(v); });
   return d;
 }
 
-template <class M> TypeDesc* RecordDesc() {
+template <class M>
+TypeDesc* RecordDesc() {
   static TypeDesc* const d = NewRecordType(typeid(M), &CopyValue<M>);
   return d;
 }
 
-template <class M> const TypeDesc* ListDesc() {
+template <class M>
+const TypeDesc* ListDesc() {
   static const TypeDesc* const d = [] {
     auto size = [](const void* p) { return static_cast<const M*>(p)->size(); };
     auto at = [](void* p, std::size_t i) -> void* { return &(*static_cast<M*>(p))[i]; };
     if constexpr (IsVector<M>::value) {
-      return NewListType(TypeOf<typename IsVector<M>::Element>(), 0, &CopyValue<M>, size,
-                         [](void* p, std::size_t n) { static_cast<M*>(p)->resize(n); }, at);
+      return NewListType(
+          TypeOf<typename IsVector<M>::Element>(), 0, &CopyValue<M>, size,
+          [](void* p, std::size_t n) { static_cast<M*>(p)->resize(n); }, at);
     } else {
       return NewListType(TypeOf<typename IsArray<M>::Element>(), IsArray<M>::size, &CopyValue<M>, size, nullptr, at);
     }
@@ -162,7 +192,8 @@ template <class M> const TypeDesc* ListDesc() {
   return d;
 }
 
-template <class T> Object* RefFromGameObject(GameObject& go) {
+template <class T>
+Object* RefFromGameObject(GameObject& go) {
   if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>) {
     return &go;
   } else if constexpr (std::is_base_of_v<Component, T>) {
@@ -172,9 +203,10 @@ template <class T> Object* RefFromGameObject(GameObject& go) {
   }
 }
 
-template <class M> const TypeDesc* RefDesc() {
+template <class M>
+const TypeDesc* RefDesc() {
   using T = typename IsRef<M>::Target;
-  constexpr RefTarget target = std::is_same_v<T, GameObject>       ? RefTarget::GameObject
+  constexpr RefTarget target = std::is_same_v<T, GameObject>     ? RefTarget::GameObject
                                : std::is_base_of_v<Component, T> ? RefTarget::Component
                                : std::is_same_v<T, Object>       ? RefTarget::Any
                                                                  : RefTarget::Asset;
@@ -195,7 +227,8 @@ template <class M> const TypeDesc* RefDesc() {
 }
 }  // namespace detail
 
-template <class M> const TypeDesc* TypeOf() {
+template <class M>
+const TypeDesc* TypeOf() {
   if constexpr (std::is_same_v<M, bool>) {
     return detail::PrimitiveType(FieldKind::Bool);
   } else if constexpr (std::is_same_v<M, int>) {
@@ -239,8 +272,7 @@ namespace detail {
 // The fields and methods a registration has named so far (Reflection.cpp).
 struct Draft;
 Draft* NewDraft();
-FieldDesc& AddField(Draft& draft, const char* name, const TypeDesc* type, AddressFn address,
-                    const MemberBytes& member);
+FieldDesc& AddField(Draft& draft, const char* name, const TypeDesc* type, AddressFn address, const MemberBytes& member);
 void AddMethod(Draft& draft, const char* name, MethodArg arg, InvokeFn invoke, const MemberBytes& method);
 // Each takes the draft and frees it.
 void RegisterType(Draft* draft, const char* name, const std::type_info& type, bool component, CreateFn create,
@@ -248,20 +280,24 @@ void RegisterType(Draft* draft, const char* name, const std::type_info& type, bo
 void FillRecord(Draft* draft, TypeDesc* record, const char* name);
 void FillEnum(TypeDesc* type, const char* name, std::vector<std::pair<std::string, int>> values);
 
-template <class C, class M> void* MemberAddress(void* owner, const MemberBytes& b) {
+template <class C, class M>
+void* MemberAddress(void* owner, const MemberBytes& b) {
   return &(static_cast<C*>(owner)->*FromBytes<M C::*>(b));
 }
-template <class C, class M, class P> struct MemberPart {
+template <class C, class M, class P>
+struct MemberPart {
   M C::*member;
   P M::*part;
 };
-template <class C, class M, class P> void* PartAddress(void* owner, const MemberBytes& b) {
+template <class C, class M, class P>
+void* PartAddress(void* owner, const MemberBytes& b) {
   const auto path = FromBytes<MemberPart<C, M, P>>(b);
   return &((static_cast<C*>(owner)->*path.member).*path.part);
 }
 
 // A scene event's argument of the wrong kind reads as the kind's zero value.
-template <class T, class P> void InvokeMethod(Object& target, const SceneArg& a, const MemberBytes& b) {
+template <class T, class P>
+void InvokeMethod(Object& target, const SceneArg& a, const MemberBytes& b) {
   T& t = static_cast<T&>(target);
   const P m = FromBytes<P>(b);
   if constexpr (std::is_same_v<P, void (T::*)()>) {
@@ -372,13 +408,13 @@ class EnumBuilder {
 
 // Registration blocks run once at start-up; the body calls Field / Method / Base / Value, and the
 // builder registers what it was told when the temporary goes away.
-#define ENGINE_REFLECT_BLOCK(Builder, Type, Id)                                   \
-  namespace {                                                                     \
-  struct Id : ::engine::Builder<Type> {                                           \
-    Id();                                                                         \
-  };                                                                              \
-  [[maybe_unused]] const bool ENGINE_REFLECT_CAT(Id, _done) = (Id(), true);       \
-  }                                                                               \
+#define ENGINE_REFLECT_BLOCK(Builder, Type, Id)                             \
+  namespace {                                                               \
+  struct Id : ::engine::Builder<Type> {                                     \
+    Id();                                                                   \
+  };                                                                        \
+  [[maybe_unused]] const bool ENGINE_REFLECT_CAT(Id, _done) = (Id(), true); \
+  }                                                                         \
   Id::Id() : ::engine::Builder<Type>(#Type)
 
 #define ENGINE_COMPONENT(Type) ENGINE_REFLECT_BLOCK(TypeBuilder, Type, ENGINE_REFLECT_CAT(EngineReg_, __LINE__))

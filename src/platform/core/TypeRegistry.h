@@ -60,7 +60,7 @@ struct TypeDesc {
   std::string refTypeName;
   std::type_index refType = typeid(void);  // T itself, to find its registered name for messages
   Object* (*refGet)(const void*) = nullptr;
-  bool (*refSet)(void*, Object*) = nullptr;       // false (and unchanged) if the object is not a T
+  bool (*refSet)(void*, Object*) = nullptr;         // false (and unchanged) if the object is not a T
   Object* (*refFromObject)(GameObject&) = nullptr;  // the object itself or its component of type T
 
   // Record: a plain value type with fields of its own.
