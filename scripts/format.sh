@@ -3,7 +3,7 @@
 # .clang-format (scripts/setup.sh installs clang-format-14).
 #   scripts/format.sh                  formats every source in place
 #   scripts/format.sh --check          changes nothing: lists the sources that differ, exit 1 if any does
-#   scripts/format.sh [--check] FILE…  only those files
+#   scripts/format.sh [--check] FILE...  only those files
 # CLANG_FORMAT names another clang-format binary (a different version formats differently).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
