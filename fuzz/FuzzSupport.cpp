@@ -56,6 +56,14 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
   if (!out) Fail("cannot write " + file.string());
 }
 
+fs::path ScratchFile(const char* name, std::string_view bytes) {
+  const Scratch& scratch = Scratch::Get();
+  scratch.Reset();
+  const fs::path file = scratch.dir() / name;
+  WriteBytes(file, bytes);
+  return file;
+}
+
 fs::path ContentRoot() {
   if (const char* env = std::getenv("LIFEGAME_CONTENT"); env && *env) return env;
   return fs::path(LIFEGAME_SOURCE_DIR) / "content";

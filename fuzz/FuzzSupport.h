@@ -39,6 +39,9 @@ class Scratch {
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 
+// The input as the file `name` alone in the emptied scratch folder: what a reader of stored files opens.
+std::filesystem::path ScratchFile(const char* name, std::string_view bytes);
+
 // The content folder the seeds come from: $LIFEGAME_CONTENT, else content/ of the source tree.
 std::filesystem::path ContentRoot();
 

@@ -15,11 +15,8 @@ using engine::LocalNotificationsSimulator;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (fuzz::QuietLog(), true);
   (void)quiet;
-  const fuzz::Scratch& scratch = fuzz::Scratch::Get();
-  scratch.Reset();
-  const fs::path file = scratch.dir() / "notifications.json";
   const std::string bytes = fuzz::Text(data, size);
-  fuzz::WriteBytes(file, bytes);
+  const fs::path file = fuzz::ScratchFile("notifications.json", bytes);
 
   engine::ServiceContext context;
   LocalNotificationsSimulator first(context);

@@ -47,11 +47,8 @@ void CheckUntouched(const fs::path& file, const std::string& bytes, const std::s
 // a file that opens holds what a reader sees, takes writes, commits them, and reopens with every old
 // pair and the new ones.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::Scratch& scratch = fuzz::Scratch::Get();
-  scratch.Reset();
-  const fs::path file = scratch.dir() / "prefs.db";
   const std::string bytes = fuzz::Text(data, size);
-  fuzz::WriteBytes(file, bytes);
+  const fs::path file = fuzz::ScratchFile("prefs.db", bytes);
 
   std::vector<PrefsStore::Entry> read;
   bool readable = true;

@@ -11,11 +11,8 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (fuzz::QuietLog(), true);
   (void)quiet;
-  const fuzz::Scratch& scratch = fuzz::Scratch::Get();
-  scratch.Reset();
-  const fs::path file = scratch.dir() / "session.jsonl";
   const std::string bytes = fuzz::Text(data, size);
-  fuzz::WriteBytes(file, bytes);
+  const fs::path file = fuzz::ScratchFile("session.jsonl", bytes);
   app::Session session;
   try {
     session = app::ReadSession(file.string());

@@ -27,6 +27,7 @@ done
 packages=(cmake ninja-build g++ pkg-config libglm-dev nlohmann-json3-dev libsqlite3-dev libbullet-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libtweeny-dev
           clang-14 libclang-rt-14-dev  # clang: the sanitizer and fuzz builds (scripts/build.sh sanitize)
+          clang-format-14  # scripts/format.sh and the suite's format check
           libcpp-httplib-dev chromium fonts-noto-color-emoji
           python3-jsonschema)  # the content schema's test validates content/ with it
 # The browser player's page and its test run on Node.js (any node with npm will do).

@@ -1,7 +1,7 @@
 #include "flow/Coin.h"
 
 #include "common/CoinEventHandler.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "runner/BaseTypeController.h"
 #include "settings/SoundManager.h"

@@ -18,7 +18,7 @@
 #include "platform/content/BuildList.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Core.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/content/ContentRules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/content/JsonFile.h"
 #include "platform/text/PrintableText.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/content/ValueReader.h"
 #include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace engine::content {
 namespace {

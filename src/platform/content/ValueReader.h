@@ -14,7 +14,7 @@
 #include "platform/content/JsonDoc.h"
 #include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace engine::content {
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace engine {
 

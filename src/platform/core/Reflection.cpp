@@ -1,4 +1,4 @@
-#include "platform/core/Reflection.h"
+#include "platform/core/TypeRegistry.h"
 
 #include <cxxabi.h>
 
@@ -27,7 +27,167 @@ std::string Demangle(const char* mangled) {
   std::free(out);
   return s;
 }
+
+namespace {
+template <class M>
+TypeDesc MakePrimitive(FieldKind kind, const char* name) {
+  TypeDesc d;
+  d.kind = kind;
+  d.name = name;
+  d.copy = &CopyValue<M>;
+  d.filled = true;
+  return d;
+}
+}  // namespace
+
+const TypeDesc* PrimitiveType(FieldKind kind) {
+  // Made on first use: registrations in other files run during static initialisation.
+  static const TypeDesc bools = MakePrimitive<bool>(FieldKind::Bool, "bool");
+  static const TypeDesc ints = MakePrimitive<int>(FieldKind::Int, "int");
+  static const TypeDesc longs = MakePrimitive<std::int64_t>(FieldKind::Int64, "long");
+  static const TypeDesc floats = MakePrimitive<float>(FieldKind::Float, "float");
+  static const TypeDesc doubles = MakePrimitive<double>(FieldKind::Double, "double");
+  static const TypeDesc strings = MakePrimitive<std::string>(FieldKind::String, "string");
+  static const TypeDesc vector2s = MakePrimitive<Vector2>(FieldKind::Vector2, "Vector2");
+  static const TypeDesc vector3s = MakePrimitive<Vector3>(FieldKind::Vector3, "Vector3");
+  static const TypeDesc vector4s = MakePrimitive<Vector4>(FieldKind::Vector4, "Vector4");
+  static const TypeDesc quaternions = MakePrimitive<Quaternion>(FieldKind::Quaternion, "Quaternion");
+  static const TypeDesc colors = MakePrimitive<Color>(FieldKind::Color, "Color");
+  static const TypeDesc sceneEvents = MakePrimitive<SceneEvent>(FieldKind::SceneEvent, "SceneEvent");
+  switch (kind) {
+    case FieldKind::Bool: return &bools;
+    case FieldKind::Int: return &ints;
+    case FieldKind::Int64: return &longs;
+    case FieldKind::Float: return &floats;
+    case FieldKind::Double: return &doubles;
+    case FieldKind::String: return &strings;
+    case FieldKind::Vector2: return &vector2s;
+    case FieldKind::Vector3: return &vector3s;
+    case FieldKind::Vector4: return &vector4s;
+    case FieldKind::Quaternion: return &quaternions;
+    case FieldKind::Color: return &colors;
+    case FieldKind::SceneEvent: return &sceneEvents;
+    default: return nullptr;  // not a primitive: TypeOf never asks
+  }
+}
+
+TypeDesc* NewEnumType(const std::type_info& type, CopyFn copy, int (*get)(const void*), void (*set)(void*, int)) {
+  auto* t = new TypeDesc();  // lives as long as the program, as every description does
+  t->kind = FieldKind::Enum;
+  t->name = Demangle(type.name());
+  t->copy = copy;
+  t->enumGet = get;
+  t->enumSet = set;
+  return t;
+}
+
+TypeDesc* NewRecordType(const std::type_info& type, CopyFn copy) {
+  auto* t = new TypeDesc();
+  t->kind = FieldKind::Record;
+  t->name = Demangle(type.name());
+  t->copy = copy;
+  return t;
+}
+
+const TypeDesc* NewListType(const TypeDesc* element, std::size_t fixedCount, CopyFn copy,
+                            std::size_t (*size)(const void*), void (*resize)(void*, std::size_t),
+                            void* (*at)(void*, std::size_t)) {
+  auto* t = new TypeDesc();
+  t->kind = FieldKind::List;
+  t->element = element;
+  t->fixedCount = fixedCount;
+  t->name = "list of " + element->name;
+  t->copy = copy;
+  t->listSize = size;
+  t->listResize = resize;
+  t->listAt = at;
+  t->filled = true;
+  return t;
+}
+
+const TypeDesc* NewRefType(RefTarget target, const std::type_info& type, CopyFn copy, Object* (*get)(const void*),
+                           bool (*set)(void*, Object*), Object* (*fromObject)(GameObject&)) {
+  auto* t = new TypeDesc();
+  t->kind = FieldKind::Ref;
+  t->copy = copy;
+  t->filled = true;
+  t->refTarget = target;
+  switch (target) {
+    case RefTarget::GameObject: t->refTypeName = "GameObject"; break;
+    case RefTarget::Any: t->refTypeName = "Object"; break;
+    case RefTarget::Component:
+    case RefTarget::Asset: t->refTypeName = Demangle(type.name()); break;
+  }
+  t->name = "Ref<" + t->refTypeName + ">";
+  t->refType = type;
+  t->refGet = get;
+  t->refSet = set;
+  t->refFromObject = fromObject;
+  return t;
+}
+
+struct Draft {
+  std::vector<FieldDesc> fields;
+  std::map<std::string, MethodDesc> methods;
+};
+
+Draft* NewDraft() { return new Draft(); }
+
+FieldDesc& AddField(Draft& draft, const char* name, const TypeDesc* type, AddressFn address,
+                    const MemberBytes& member) {
+  FieldDesc& f = draft.fields.emplace_back();
+  f.name = name;
+  f.type = type;
+  f.address = FieldAddress{address, member};
+  return f;
+}
+
+void AddMethod(Draft& draft, const char* name, MethodArg arg, InvokeFn invoke, const MemberBytes& method) {
+  MethodDesc m;
+  m.name = name;
+  m.arg = arg;
+  m.invoke = MethodCall{invoke, method};
+  draft.methods[name] = std::move(m);
+}
+
+void RegisterType(Draft* draft, const char* name, const std::type_info& type, bool component, CreateFn create,
+                  CloneFn clone, const std::type_info& base) {
+  const std::unique_ptr<Draft> owned(draft);
+  TypeInfo info;
+  info.name = name;
+  info.type = type;
+  info.kind = component ? TypeKind::Component : TypeKind::Asset;
+  if (create) info.create = create;
+  if (clone) info.clone = clone;
+  info.ownFields = std::move(draft->fields);
+  info.ownMethods = std::move(draft->methods);
+  info.base = base;
+  TypeRegistry::Register(std::move(info));
+}
+
+void FillRecord(Draft* draft, TypeDesc* record, const char* name) {
+  const std::unique_ptr<Draft> owned(draft);
+  record->fields = std::move(draft->fields);
+  record->name = name;
+  record->filled = true;
+}
+
+void FillEnum(TypeDesc* type, const char* name, std::vector<std::pair<std::string, int>> values) {
+  type->enumValues = std::move(values);
+  type->name = name;
+  type->filled = true;
+}
 }  // namespace detail
+
+FieldOptions& FieldOptions::Min(double lo) {
+  field_->min = lo;
+  return *this;
+}
+
+FieldOptions& FieldOptions::Max(double hi) {
+  field_->max = hi;
+  return *this;
+}
 
 void TypeRegistry::Register(TypeInfo info) {
   Registry& r = Reg();

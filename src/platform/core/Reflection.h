@@ -12,16 +12,21 @@
 //
 // The registry gives the content loader each type's name, a factory, its fields with their types and a
 // clone; Instantiate uses the same field list to point copied references at the copies.
+//
+// This header holds what a registration and a class with a scene event need, and it is in most
+// sources. What the registrations build (type, field and method descriptions, the registry) is in
+// TypeRegistry.h, for the few that read it: the content loader, Instantiate, the schema, tools. The
+// templates here only take each field's and method's address and type apart; the descriptions are
+// made out of line.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <limits>
-#include <map>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <type_traits>
-#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -31,75 +36,33 @@
 
 namespace engine {
 
-
 enum class FieldKind {
-  Bool, Int, Int64, Float, Double, String, Enum, Vector2, Vector3, Vector4, Quaternion, Color,
-  List, Ref, Record, SceneEvent
-};
-
-struct TypeDesc;
-
-struct FieldDesc {
-  std::string name;
-  const TypeDesc* type = nullptr;
-  std::function<void*(void*)> address;  // the field inside an instance of its owner
-  // The values that make sense for a number (each number of a list of them), both ends included:
-  // the content loader refuses others. Unbounded unless the registration gives a range.
-  double min = -std::numeric_limits<double>::infinity();
-  double max = std::numeric_limits<double>::infinity();
-  bool bounded() const { return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity(); }
-};
-
-// What a registration may add to a field it just declared: Field("_count", &T::_count).Min(0).
-class FieldOptions {
- public:
-  explicit FieldOptions(FieldDesc& field) : field_(field) {}
-  FieldOptions& Min(double lo) {
-    field_.min = lo;
-    return *this;
-  }
-  FieldOptions& Max(double hi) {
-    field_.max = hi;
-    return *this;
-  }
-  FieldOptions& Range(double lo, double hi) { return Min(lo).Max(hi); }
-
- private:
-  FieldDesc& field_;
+  Bool,
+  Int,
+  Int64,
+  Float,
+  Double,
+  String,
+  Enum,
+  Vector2,
+  Vector3,
+  Vector4,
+  Quaternion,
+  Color,
+  List,
+  Ref,
+  Record,
+  SceneEvent
 };
 
 // What a reference may point at.
 enum class RefTarget { GameObject, Component, Asset, Any };
 
-struct TypeDesc {
-  FieldKind kind = FieldKind::Int;
-  std::string name;  // for messages: "int", "list of float", "Ref<Transform>", "LevelInitSettings"
-  void (*copy)(void* dst, const void* src) = nullptr;
-  bool filled = false;  // records and enums: set once their registration ran
+// The argument kinds a method callable from scene data may take.
+enum class MethodArg { None, Bool, Int, Float, String, Object };
 
-  // Enum: the names and values, and access to a value of any underlying type.
-  std::vector<std::pair<std::string, int>> enumValues;
-  int (*enumGet)(const void*) = nullptr;
-  void (*enumSet)(void*, int) = nullptr;
-
-  // List: std::vector or std::array of `element`.
-  const TypeDesc* element = nullptr;
-  std::size_t fixedCount = 0;  // std::array size; 0 for a vector
-  std::size_t (*listSize)(const void*) = nullptr;
-  void (*listResize)(void*, std::size_t) = nullptr;  // null for std::array
-  void* (*listAt)(void*, std::size_t) = nullptr;
-
-  // Ref<T>.
-  RefTarget refTarget = RefTarget::Any;
-  std::string refTypeName;
-  std::type_index refType = typeid(void);  // T itself, to find its registered name for messages
-  Object* (*refGet)(const void*) = nullptr;
-  bool (*refSet)(void*, Object*) = nullptr;       // false (and unchanged) if the object is not a T
-  Object* (*refFromObject)(GameObject&) = nullptr;  // the object itself or its component of type T
-
-  // Record: a plain value type with fields of its own.
-  std::vector<FieldDesc> fields;
-};
+struct TypeDesc;   // TypeRegistry.h
+struct FieldDesc;  // TypeRegistry.h
 
 // The argument a scene event passes to its method.
 using SceneArg = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>>;
@@ -120,124 +83,117 @@ class SceneEvent {
   std::size_t GetPersistentEventCount() const { return calls.size(); }
 };
 
-struct MethodDesc {
-  std::string name;
-  enum class Arg { None, Bool, Int, Float, String, Object } arg = Arg::None;
-  std::function<void(Object&, const SceneArg&)> invoke;
-};
-
-enum class TypeKind { Component, Asset };
-
-struct TypeInfo {
-  std::string name;
-  std::type_index type = typeid(void);
-  TypeKind kind = TypeKind::Component;
-  std::function<std::unique_ptr<Object>()> create;
-  std::function<std::unique_ptr<Object>(const Object&)> clone;
-  std::vector<FieldDesc> ownFields;
-  std::map<std::string, MethodDesc> ownMethods;
-  std::type_index base = typeid(void);  // a registered base whose fields and methods are inherited
-
-  // Own fields after the base's (bases first, as a reader of the class expects).
-  std::vector<const FieldDesc*> AllFields() const;
-  const FieldDesc* FindField(std::string_view name) const;
-  const MethodDesc* FindMethod(const std::string& name) const;
-};
-
-class TypeRegistry {
+// What a registration may add to a field it just declared: Field("_count", &T::_count).Min(0).
+class FieldOptions {
  public:
-  static void Register(TypeInfo info);
-  static const TypeInfo* Find(const std::string& name);
-  static const TypeInfo* Find(std::type_index type);
-  static const TypeInfo* FindFor(const Object& obj);  // by dynamic type
-  static std::vector<const TypeInfo*> All();
-};
+  explicit FieldOptions(FieldDesc& field) : field_(&field) {}
+  FieldOptions& Min(double lo);
+  FieldOptions& Max(double hi);
+  FieldOptions& Range(double lo, double hi) { return Min(lo).Max(hi); }
 
-// Calls `visit` with every reference held in `instance` (fields, lists, records, scene events);
-// a different returned object is written back when the field accepts it.
-using RefVisitor = std::function<Object*(Object*)>;
-void VisitRefs(const TypeInfo& info, void* instance, const RefVisitor& visit);
-void VisitRefs(const TypeDesc& type, void* value, const RefVisitor& visit);
+ private:
+  FieldDesc* field_;
+};
 
 // --- type descriptors for field types ---
 
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
   using Target = T;
 };
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
   using Element = T;
 };
-template <class T> struct IsArray : std::false_type {};
-template <class T, std::size_t N> struct IsArray<std::array<T, N>> : std::true_type {
+template <class T>
+struct IsArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {
   using Element = T;
   static constexpr std::size_t size = N;
 };
 
-template <class M> const TypeDesc* TypeOf();
+// The description of a field type, made once per type.
+template <class M>
+const TypeDesc* TypeOf();
 
 namespace detail {
 std::string Demangle(const char* mangled);
-template <class M> void CopyValue(void* d, const void* s) { *static_cast<M*>(d) = *static_cast<const M*>(s); }
 
-template <class M> TypeDesc MakePrimitive(FieldKind kind, const char* name) {
-  TypeDesc d;
-  d.kind = kind;
-  d.name = name;
-  d.copy = &CopyValue<M>;
-  d.filled = true;
+// A member pointer travels to the out-of-line code as bytes, so no std::function is built per field
+// here; copied back into its own type (a trivially copyable one) it is the same pointer.
+using MemberBytes = std::array<unsigned char, 4 * sizeof(void*)>;
+template <class P>
+MemberBytes ToBytes(const P& p) {
+  static_assert(std::is_trivially_copyable_v<P> && sizeof(P) <= sizeof(MemberBytes));
+  MemberBytes b{};
+  std::memcpy(b.data(), &p, sizeof(P));
+  return b;
+}
+template <class P>
+P FromBytes(const MemberBytes& b) {
+  P p;
+  std::memcpy(&p, b.data(), sizeof(P));
+  return p;
+}
+
+using CopyFn = void (*)(void* dst, const void* src);
+using AddressFn = void* (*)(void* owner, const MemberBytes& member);
+using InvokeFn = void (*)(Object& target, const SceneArg& arg, const MemberBytes& method);
+using CreateFn = std::unique_ptr<Object> (*)();
+using CloneFn = std::unique_ptr<Object> (*)(const Object& src);
+
+template <class M>
+void CopyValue(void* d, const void* s) {
+  *static_cast<M*>(d) = *static_cast<const M*>(s);
+}
+
+// Made in Reflection.cpp: the descriptions the templates below ask for.
+const TypeDesc* PrimitiveType(FieldKind kind);
+TypeDesc* NewEnumType(const std::type_info& type, CopyFn copy, int (*get)(const void*), void (*set)(void*, int));
+TypeDesc* NewRecordType(const std::type_info& type, CopyFn copy);
+const TypeDesc* NewListType(const TypeDesc* element, std::size_t fixedCount, CopyFn copy,
+                            std::size_t (*size)(const void*), void (*resize)(void*, std::size_t),
+                            void* (*at)(void*, std::size_t));
+const TypeDesc* NewRefType(RefTarget target, const std::type_info& type, CopyFn copy, Object* (*get)(const void*),
+                           bool (*set)(void*, Object*), Object* (*fromObject)(GameObject&));
+
+template <class M>
+TypeDesc* EnumDesc() {
+  static TypeDesc* const d = NewEnumType(
+      typeid(M), &CopyValue<M>, [](const void* p) { return static_cast<int>(*static_cast<const M*>(p)); },
+      [](void* p, int v) { *static_cast<M*>(p) = static_cast<M>(v); });
   return d;
 }
 
-template <class M> TypeDesc* EnumDesc() {
-  static TypeDesc d = [] {
-    TypeDesc t;
-    t.kind = FieldKind::Enum;
-    t.name = Demangle(typeid(M).name());
-    t.copy = &CopyValue<M>;
-    t.enumGet = [](const void* p) { return static_cast<int>(*static_cast<const M*>(p)); };
-    t.enumSet = [](void* p, int v) { *static_cast<M*>(p) = static_cast<M>(v); };
-    return t;
-  }();
-  return &d;
+template <class M>
+TypeDesc* RecordDesc() {
+  static TypeDesc* const d = NewRecordType(typeid(M), &CopyValue<M>);
+  return d;
 }
 
-template <class M> TypeDesc* RecordDesc() {
-  static TypeDesc d = [] {
-    TypeDesc t;
-    t.kind = FieldKind::Record;
-    t.name = Demangle(typeid(M).name());
-    t.copy = &CopyValue<M>;
-    return t;
-  }();
-  return &d;
-}
-
-template <class M> const TypeDesc* ListDesc() {
-  static const TypeDesc d = [] {
-    TypeDesc t;
-    t.kind = FieldKind::List;
+template <class M>
+const TypeDesc* ListDesc() {
+  static const TypeDesc* const d = [] {
+    auto size = [](const void* p) { return static_cast<const M*>(p)->size(); };
+    auto at = [](void* p, std::size_t i) -> void* { return &(*static_cast<M*>(p))[i]; };
     if constexpr (IsVector<M>::value) {
-      using E = typename IsVector<M>::Element;
-      t.element = TypeOf<E>();
-      t.listResize = [](void* p, std::size_t n) { static_cast<M*>(p)->resize(n); };
+      return NewListType(
+          TypeOf<typename IsVector<M>::Element>(), 0, &CopyValue<M>, size,
+          [](void* p, std::size_t n) { static_cast<M*>(p)->resize(n); }, at);
     } else {
-      using E = typename IsArray<M>::Element;
-      t.element = TypeOf<E>();
-      t.fixedCount = IsArray<M>::size;
+      return NewListType(TypeOf<typename IsArray<M>::Element>(), IsArray<M>::size, &CopyValue<M>, size, nullptr, at);
     }
-    t.name = "list of " + t.element->name;
-    t.copy = &CopyValue<M>;
-    t.listSize = [](const void* p) { return static_cast<const M*>(p)->size(); };
-    t.listAt = [](void* p, std::size_t i) -> void* { return &(*static_cast<M*>(p))[i]; };
-    t.filled = true;
-    return t;
   }();
-  return &d;
+  return d;
 }
 
-template <class T> Object* RefFromGameObject(GameObject& go) {
+template <class T>
+Object* RefFromGameObject(GameObject& go) {
   if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>) {
     return &go;
   } else if constexpr (std::is_base_of_v<Component, T>) {
@@ -247,83 +203,56 @@ template <class T> Object* RefFromGameObject(GameObject& go) {
   }
 }
 
-template <class M> const TypeDesc* RefDesc() {
+template <class M>
+const TypeDesc* RefDesc() {
   using T = typename IsRef<M>::Target;
-  static const TypeDesc d = [] {
-    TypeDesc t;
-    t.kind = FieldKind::Ref;
-    t.copy = &CopyValue<M>;
-    t.filled = true;
-    if constexpr (std::is_same_v<T, GameObject>) {
-      t.refTarget = RefTarget::GameObject;
-      t.refTypeName = "GameObject";
-    } else if constexpr (std::is_base_of_v<Component, T>) {
-      t.refTarget = RefTarget::Component;
-      t.refTypeName = Demangle(typeid(T).name());
-    } else if constexpr (std::is_same_v<T, Object>) {
-      t.refTarget = RefTarget::Any;
-      t.refTypeName = "Object";
-    } else {
-      t.refTarget = RefTarget::Asset;
-      t.refTypeName = Demangle(typeid(T).name());
-    }
-    t.name = "Ref<" + t.refTypeName + ">";
-    t.refType = typeid(T);
-    t.refGet = [](const void* p) -> Object* { return static_cast<const M*>(p)->get(); };
-    t.refSet = [](void* p, Object* o) -> bool {
-      if (!o) {
-        static_cast<M*>(p)->Reset();
+  constexpr RefTarget target = std::is_same_v<T, GameObject>     ? RefTarget::GameObject
+                               : std::is_base_of_v<Component, T> ? RefTarget::Component
+                               : std::is_same_v<T, Object>       ? RefTarget::Any
+                                                                 : RefTarget::Asset;
+  static const TypeDesc* const d = NewRefType(
+      target, typeid(T), &CopyValue<M>, [](const void* p) -> Object* { return static_cast<const M*>(p)->get(); },
+      [](void* p, Object* o) -> bool {
+        if (!o) {
+          static_cast<M*>(p)->Reset();
+          return true;
+        }
+        T* typed = dynamic_cast<T*>(o);
+        if (!typed) return false;
+        static_cast<M*>(p)->Reset(typed);
         return true;
-      }
-      T* typed = dynamic_cast<T*>(o);
-      if (!typed) return false;
-      static_cast<M*>(p)->Reset(typed);
-      return true;
-    };
-    t.refFromObject = &RefFromGameObject<T>;
-    return t;
-  }();
-  return &d;
+      },
+      &RefFromGameObject<T>);
+  return d;
 }
 }  // namespace detail
 
-template <class M> const TypeDesc* TypeOf() {
+template <class M>
+const TypeDesc* TypeOf() {
   if constexpr (std::is_same_v<M, bool>) {
-    static const TypeDesc d = detail::MakePrimitive<M>(FieldKind::Bool, "bool");
-    return &d;
+    return detail::PrimitiveType(FieldKind::Bool);
   } else if constexpr (std::is_same_v<M, int>) {
-    static const TypeDesc d = detail::MakePrimitive<M>(FieldKind::Int, "int");
-    return &d;
+    return detail::PrimitiveType(FieldKind::Int);
   } else if constexpr (std::is_same_v<M, std::int64_t>) {
-    static const TypeDesc d = detail::MakePrimitive<M>(FieldKind::Int64, "long");
-    return &d;
+    return detail::PrimitiveType(FieldKind::Int64);
   } else if constexpr (std::is_same_v<M, float>) {
-    static const TypeDesc d = detail::MakePrimitive<M>(FieldKind::Float, "float");
-    return &d;
+    return detail::PrimitiveType(FieldKind::Float);
   } else if constexpr (std::is_same_v<M, double>) {
-    static const TypeDesc d = detail::MakePrimitive<M>(FieldKind::Double, "double");
-    return &d;
+    return detail::PrimitiveType(FieldKind::Double);
   } else if constexpr (std::is_same_v<M, std::string>) {
-    static const TypeDesc d = detail::MakePrimitive<M>(FieldKind::String, "string");
-    return &d;
+    return detail::PrimitiveType(FieldKind::String);
   } else if constexpr (std::is_same_v<M, Vector2>) {
-    static const TypeDesc d = detail::MakePrimitive<M>(FieldKind::Vector2, "Vector2");
-    return &d;
+    return detail::PrimitiveType(FieldKind::Vector2);
   } else if constexpr (std::is_same_v<M, Vector3>) {
-    static const TypeDesc d = detail::MakePrimitive<M>(FieldKind::Vector3, "Vector3");
-    return &d;
+    return detail::PrimitiveType(FieldKind::Vector3);
   } else if constexpr (std::is_same_v<M, Vector4>) {
-    static const TypeDesc d = detail::MakePrimitive<M>(FieldKind::Vector4, "Vector4");
-    return &d;
+    return detail::PrimitiveType(FieldKind::Vector4);
   } else if constexpr (std::is_same_v<M, Quaternion>) {
-    static const TypeDesc d = detail::MakePrimitive<M>(FieldKind::Quaternion, "Quaternion");
-    return &d;
+    return detail::PrimitiveType(FieldKind::Quaternion);
   } else if constexpr (std::is_same_v<M, Color>) {
-    static const TypeDesc d = detail::MakePrimitive<M>(FieldKind::Color, "Color");
-    return &d;
+    return detail::PrimitiveType(FieldKind::Color);
   } else if constexpr (std::is_same_v<M, SceneEvent>) {
-    static const TypeDesc d = detail::MakePrimitive<M>(FieldKind::SceneEvent, "SceneEvent");
-    return &d;
+    return detail::PrimitiveType(FieldKind::SceneEvent);
   } else if constexpr (std::is_enum_v<M>) {
     return detail::EnumDesc<M>();
   } else if constexpr (IsVector<M>::value || IsArray<M>::value) {
@@ -339,21 +268,75 @@ template <class M> const TypeDesc* TypeOf() {
 
 // --- registration builders ---
 
+namespace detail {
+// The fields and methods a registration has named so far (Reflection.cpp).
+struct Draft;
+Draft* NewDraft();
+FieldDesc& AddField(Draft& draft, const char* name, const TypeDesc* type, AddressFn address, const MemberBytes& member);
+void AddMethod(Draft& draft, const char* name, MethodArg arg, InvokeFn invoke, const MemberBytes& method);
+// Each takes the draft and frees it.
+void RegisterType(Draft* draft, const char* name, const std::type_info& type, bool component, CreateFn create,
+                  CloneFn clone, const std::type_info& base);
+void FillRecord(Draft* draft, TypeDesc* record, const char* name);
+void FillEnum(TypeDesc* type, const char* name, std::vector<std::pair<std::string, int>> values);
+
+template <class C, class M>
+void* MemberAddress(void* owner, const MemberBytes& b) {
+  return &(static_cast<C*>(owner)->*FromBytes<M C::*>(b));
+}
+template <class C, class M, class P>
+struct MemberPart {
+  M C::*member;
+  P M::*part;
+};
+template <class C, class M, class P>
+void* PartAddress(void* owner, const MemberBytes& b) {
+  const auto path = FromBytes<MemberPart<C, M, P>>(b);
+  return &((static_cast<C*>(owner)->*path.member).*path.part);
+}
+
+// A scene event's argument of the wrong kind reads as the kind's zero value.
+template <class T, class P>
+void InvokeMethod(Object& target, const SceneArg& a, const MemberBytes& b) {
+  T& t = static_cast<T&>(target);
+  const P m = FromBytes<P>(b);
+  if constexpr (std::is_same_v<P, void (T::*)()>) {
+    (t.*m)();
+  } else if constexpr (std::is_same_v<P, void (T::*)(bool)>) {
+    (t.*m)(std::holds_alternative<bool>(a) ? std::get<bool>(a) : false);
+  } else if constexpr (std::is_same_v<P, void (T::*)(int)>) {
+    (t.*m)(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
+  } else if constexpr (std::is_same_v<P, void (T::*)(float)>) {
+    (t.*m)(std::holds_alternative<float>(a) ? std::get<float>(a) : 0.f);
+  } else {
+    static const std::string empty;
+    (t.*m)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : empty);
+  }
+}
+}  // namespace detail
+
 template <class C>
 class FieldListBuilder {
  public:
+  FieldListBuilder() : draft_(detail::NewDraft()) {}
+  FieldListBuilder(const FieldListBuilder&) = delete;
+  FieldListBuilder& operator=(const FieldListBuilder&) = delete;
+
   template <class M>
   FieldOptions Field(const char* name, M C::*member) {
-    FieldDesc f;
-    f.name = name;
-    f.type = TypeOf<M>();
-    f.address = [member](void* owner) -> void* { return &(static_cast<C*>(owner)->*member); };
-    fields_.push_back(std::move(f));
-    return FieldOptions(fields_.back());
+    return FieldOptions(
+        detail::AddField(*draft_, name, TypeOf<M>(), &detail::MemberAddress<C, M>, detail::ToBytes(member)));
+  }
+  // A field that lies inside a member, named as the scene file writes it: a widget event's scene
+  // listeners, Field("onClick", &Button::onClick, &UiEvent<>::persistent).
+  template <class M, class P>
+  FieldOptions Field(const char* name, M C::*member, P M::*part) {
+    return FieldOptions(detail::AddField(*draft_, name, TypeOf<P>(), &detail::PartAddress<C, M, P>,
+                                         detail::ToBytes(detail::MemberPart<C, M, P>{member, part})));
   }
 
  protected:
-  std::vector<FieldDesc> fields_;
+  detail::Draft* draft_;  // handed on (and freed) by the derived builder's destructor
 };
 
 template <class T>
@@ -364,47 +347,23 @@ class TypeBuilder : public FieldListBuilder<T> {
   template <class B>
   void Base() {
     static_assert(std::is_base_of_v<B, T>);
-    base_ = typeid(B);
+    base_ = &typeid(B);
   }
 
-  void Method(const char* name, void (T::*m)()) {
-    Add(name, MethodDesc::Arg::None, [m](Object& o, const SceneArg&) { (static_cast<T&>(o).*m)(); });
-  }
-  void Method(const char* name, void (T::*m)(bool)) {
-    Add(name, MethodDesc::Arg::Bool, [m](Object& o, const SceneArg& a) {
-      (static_cast<T&>(o).*m)(std::holds_alternative<bool>(a) ? std::get<bool>(a) : false);
-    });
-  }
-  void Method(const char* name, void (T::*m)(int)) {
-    Add(name, MethodDesc::Arg::Int, [m](Object& o, const SceneArg& a) {
-      (static_cast<T&>(o).*m)(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
-    });
-  }
-  void Method(const char* name, void (T::*m)(float)) {
-    Add(name, MethodDesc::Arg::Float, [m](Object& o, const SceneArg& a) {
-      (static_cast<T&>(o).*m)(std::holds_alternative<float>(a) ? std::get<float>(a) : 0.f);
-    });
-  }
-  void Method(const char* name, void (T::*m)(const std::string&)) {
-    Add(name, MethodDesc::Arg::String, [m](Object& o, const SceneArg& a) {
-      static const std::string empty;
-      (static_cast<T&>(o).*m)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : empty);
-    });
-  }
+  void Method(const char* name, void (T::*m)()) { Add(name, MethodArg::None, m); }
+  void Method(const char* name, void (T::*m)(bool)) { Add(name, MethodArg::Bool, m); }
+  void Method(const char* name, void (T::*m)(int)) { Add(name, MethodArg::Int, m); }
+  void Method(const char* name, void (T::*m)(float)) { Add(name, MethodArg::Float, m); }
+  void Method(const char* name, void (T::*m)(const std::string&)) { Add(name, MethodArg::String, m); }
 
   ~TypeBuilder() {
-    TypeInfo info;
-    info.name = name_;
-    info.type = typeid(T);
-    info.kind = std::is_base_of_v<Component, T> ? TypeKind::Component : TypeKind::Asset;
+    detail::CreateFn create = nullptr;
+    detail::CloneFn clone = nullptr;
     if constexpr (!std::is_abstract_v<T>) {
-      info.create = [] { return MakeObject(new T()); };
-      info.clone = [](const Object& src) { return MakeObject(new T(static_cast<const T&>(src))); };
+      create = [] { return MakeObject(new T()); };
+      clone = [](const Object& src) { return MakeObject(new T(static_cast<const T&>(src))); };
     }
-    info.ownFields = std::move(this->fields_);
-    info.ownMethods = std::move(methods_);
-    info.base = base_;
-    TypeRegistry::Register(std::move(info));
+    detail::RegisterType(this->draft_, name_, typeid(T), std::is_base_of_v<Component, T>, create, clone, *base_);
   }
 
  private:
@@ -412,28 +371,19 @@ class TypeBuilder : public FieldListBuilder<T> {
     if constexpr (std::is_base_of_v<Component, T>) made->template SetFrameHooksOf<T>();
     return std::unique_ptr<Object>(made);
   }
-  void Add(const char* name, MethodDesc::Arg arg, std::function<void(Object&, const SceneArg&)> fn) {
-    MethodDesc m;
-    m.name = name;
-    m.arg = arg;
-    m.invoke = std::move(fn);
-    methods_[name] = std::move(m);
+  template <class P>
+  void Add(const char* name, MethodArg arg, P method) {
+    detail::AddMethod(*this->draft_, name, arg, &detail::InvokeMethod<T, P>, detail::ToBytes(method));
   }
   const char* name_;
-  std::map<std::string, MethodDesc> methods_;
-  std::type_index base_ = typeid(void);
+  const std::type_info* base_ = &typeid(void);
 };
 
 template <class R>
 class RecordBuilder : public FieldListBuilder<R> {
  public:
   explicit RecordBuilder(const char* name) : name_(name) {}
-  ~RecordBuilder() {
-    TypeDesc* d = detail::RecordDesc<R>();
-    d->fields = std::move(this->fields_);
-    d->name = name_;
-    d->filled = true;
-  }
+  ~RecordBuilder() { detail::FillRecord(this->draft_, detail::RecordDesc<R>(), name_); }
 
  private:
   const char* name_;
@@ -444,20 +394,12 @@ class EnumBuilder {
  public:
   explicit EnumBuilder(const char* name) : name_(name) {}
   void Value(const char* name, E value) { values_.emplace_back(name, static_cast<int>(value)); }
-  ~EnumBuilder() {
-    TypeDesc* d = detail::EnumDesc<E>();
-    d->enumValues = std::move(values_);
-    d->name = name_;
-    d->filled = true;
-  }
+  ~EnumBuilder() { detail::FillEnum(detail::EnumDesc<E>(), name_, std::move(values_)); }
 
  private:
   const char* name_;
   std::vector<std::pair<std::string, int>> values_;
 };
-
-// Copies the registered fields of `src` into `dst` (same type).
-void CopyFields(const TypeInfo& info, void* dst, const void* src);
 
 }  // namespace engine
 
@@ -466,13 +408,13 @@ void CopyFields(const TypeInfo& info, void* dst, const void* src);
 
 // Registration blocks run once at start-up; the body calls Field / Method / Base / Value, and the
 // builder registers what it was told when the temporary goes away.
-#define ENGINE_REFLECT_BLOCK(Builder, Type, Id)                                   \
-  namespace {                                                                     \
-  struct Id : ::engine::Builder<Type> {                                           \
-    Id();                                                                         \
-  };                                                                              \
-  [[maybe_unused]] const bool ENGINE_REFLECT_CAT(Id, _done) = (Id(), true);       \
-  }                                                                               \
+#define ENGINE_REFLECT_BLOCK(Builder, Type, Id)                             \
+  namespace {                                                               \
+  struct Id : ::engine::Builder<Type> {                                     \
+    Id();                                                                   \
+  };                                                                        \
+  [[maybe_unused]] const bool ENGINE_REFLECT_CAT(Id, _done) = (Id(), true); \
+  }                                                                         \
   Id::Id() : ::engine::Builder<Type>(#Type)
 
 #define ENGINE_COMPONENT(Type) ENGINE_REFLECT_BLOCK(TypeBuilder, Type, ENGINE_REFLECT_CAT(EngineReg_, __LINE__))

@@ -114,6 +114,8 @@ float Evaluate(Ease ease, float t, float overshootOrAmplitude, float period) {
 
 const char* EaseName(Ease ease) {
   switch (ease) {
+    // One row per family of eases, as the enum lists them.
+    // clang-format off
 #define LG_EASE(name) \
   case Ease::name: return #name;
     LG_EASE(Unset) LG_EASE(Linear)
@@ -128,6 +130,7 @@ const char* EaseName(Ease ease) {
     LG_EASE(InBack) LG_EASE(OutBack) LG_EASE(InOutBack)
     LG_EASE(InBounce) LG_EASE(OutBounce) LG_EASE(InOutBounce)
 #undef LG_EASE
+    // clang-format on
   }
   return "?";
 }

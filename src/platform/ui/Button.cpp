@@ -16,7 +16,7 @@ Image* Button::image() const { return _targetGraphic ? _targetGraphic.get() : Ge
 
 ENGINE_COMPONENT(Button) {
   Base<Selectable>();
-  fields_.push_back(UiEventField("onClick", &Button::onClick));
+  Field("onClick", &Button::onClick, &UiEvent<>::persistent);
   Field("_targetGraphic", &Button::_targetGraphic);
 }
 

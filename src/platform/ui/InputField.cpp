@@ -51,8 +51,8 @@ ENGINE_COMPONENT(InputField) {
   Field("_textComponent", &InputField::_textComponent);
   Field("_placeholder", &InputField::_placeholder);
   Field("_characterLimit", &InputField::_characterLimit);
-  fields_.push_back(UiEventField("onValueChanged", &InputField::onValueChanged));
-  fields_.push_back(UiEventField("onEndEdit", &InputField::onEndEdit));
+  Field("onValueChanged", &InputField::onValueChanged, &UiEvent<std::string>::persistent);
+  Field("onEndEdit", &InputField::onEndEdit, &UiEvent<std::string>::persistent);
 }
 
 }  // namespace engine

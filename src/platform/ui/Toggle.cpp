@@ -68,7 +68,7 @@ ENGINE_COMPONENT(Toggle) {
   Base<Selectable>();
   Field("_isOn", &Toggle::_isOn);
   Field("_group", &Toggle::_group);
-  fields_.push_back(UiEventField("onValueChanged", &Toggle::onValueChanged));
+  Field("onValueChanged", &Toggle::onValueChanged, &UiEvent<bool>::persistent);
   Method("SetIsOn", &Toggle::SetIsOn);
 }
 

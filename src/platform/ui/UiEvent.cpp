@@ -2,6 +2,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace engine {
 namespace {

@@ -104,15 +104,4 @@ class UiEvent {
   std::vector<Entry> listeners_;
 };
 
-// The field description of a widget event's scene listeners, named as the scene file writes it
-// ("onClick": [...]). Inside an ENGINE_COMPONENT block: fields_.push_back(UiEventField("onClick", &Button::onClick));
-template <class C, class... Args>
-FieldDesc UiEventField(const char* name, UiEvent<Args...> C::*member) {
-  FieldDesc f;
-  f.name = name;
-  f.type = TypeOf<SceneEvent>();
-  f.address = [member](void* owner) -> void* { return &(static_cast<C*>(owner)->*member).persistent; };
-  return f;
-}
-
 }  // namespace engine

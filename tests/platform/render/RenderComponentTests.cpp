@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "EngineTest.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Haptics.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"

@@ -1,5 +1,5 @@
 #include "TweenTest.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenPath.h"
 
