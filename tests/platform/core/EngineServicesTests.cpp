@@ -90,9 +90,9 @@ using EnginePrefs = testsupport::PersistentEngineTest;
 TEST_F(EnginePrefs, WritesOfAFrameAreCommittedAtItsEndAndReadBackAfterARestart) {
   PlayerPrefs::SetInt("Levelnew_", 3);
   EXPECT_EQ(PlayerPrefs::GetInt("Levelnew_"), 3) << "visible at once";
-  EXPECT_TRUE(engine().prefs().dirty());
+  EXPECT_TRUE(prefs().dirty());
   Step();
-  EXPECT_FALSE(engine().prefs().dirty()) << "committed at the end of the frame";
+  EXPECT_FALSE(prefs().dirty()) << "committed at the end of the frame";
   PlayerPrefs::SetString("name", "Aiko");
   Restart();
   EXPECT_EQ(PlayerPrefs::GetInt("Levelnew_"), 3);
