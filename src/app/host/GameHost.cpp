@@ -40,6 +40,8 @@ struct FrameStamp {
   std::int64_t frame = 0;
   std::string scene;
 };
+const std::string kNoScene;
+
 FrameStamp& Stamp() {
   static FrameStamp s;
   return s;
@@ -298,7 +300,10 @@ void GameHost::Tick(float dt) {
     FrameStamp& s = Stamp();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.frame = engine_->frameCount() + 1;
-    s.scene = activeSceneName();
+    // Assigned only when it changes: a copy each frame would allocate for a long name.
+    const engine::SceneData* scene = engine_->activeScene();
+    const std::string& name = scene && scene->buildIndex >= 0 ? scene->name : kNoScene;
+    if (s.scene != name) s.scene = name;
   }
   if (log_.file) {
     if (logFrameStarts_.size() > static_cast<std::size_t>(kLogFramesKept)) logFrameStarts_.pop_front();
