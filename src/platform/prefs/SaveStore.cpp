@@ -31,12 +31,6 @@ void SaveStore::Commit() {
   store_->Commit();
 }
 
-bool SaveStore::CommitChanges() {
-  if (!store_->pairsDirty()) return true;
-  if (beforeCommit_) beforeCommit_(*store_);
-  return store_->TryCommit();
-}
-
 void SaveStore::FrameEnd() {
   if (store_->pairsDirty() && beforeCommit_) beforeCommit_(*store_);
   // PlayerPrefs keeps the once-per-problem reporting; a failed commit goes to the log, and the game

@@ -46,9 +46,6 @@ class SaveStore final : public Subsystem {
   // Commits now, waiting out another program's lock for the store's lockWait, the owner's values
   // included. Throws PrefsError when the write fails; the values stay in memory for the next try.
   void Commit();
-  // Commits only when the game's pairs changed since the last commit (the owner's values go along).
-  // Never waits longer than frameLockWait; false when the lock stayed held. Throws as Commit does.
-  bool CommitChanges();
 
   // The frame's commit: what the frame changed, if anything. A failure is logged once per run of
   // frames with the same problem, and the changes stay in memory for the next frame.
