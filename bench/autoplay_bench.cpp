@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,6 +91,14 @@ class DiskWriter {
   explicit DiskWriter(const std::string& folder) {
     pid_ = fork();
     if (pid_ != 0) return;
+    // Off the game's core (a run pinned with taskset): the writer shares the disk, not the CPU.
+    cpu_set_t game, others;
+    CPU_ZERO(&others);
+    if (sched_getaffinity(0, sizeof game, &game) == 0) {
+      for (int cpu = 0; cpu < CPU_SETSIZE && cpu < sysconf(_SC_NPROCESSORS_ONLN); ++cpu)
+        if (!CPU_ISSET(cpu, &game)) CPU_SET(cpu, &others);
+      if (CPU_COUNT(&others) > 0) sched_setaffinity(0, sizeof others, &others);
+    }
     const int fd = ::open((folder + "/writer.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::vector<char> block(4 << 20, 'w');
     for (;;) {
