@@ -360,6 +360,7 @@ TEST_F(AutoplayCommand, ServeSaysTheSaveIsWrittenOnlyOnceItIsAndExitsOneWhenItIs
   sqlite3* holder = nullptr;
   const Split failed = ServeAndStop(folder_, bad, [&] {
     ASSERT_EQ(sqlite3_open((bad + "/prefs.db").c_str(), &holder), SQLITE_OK);
+    sqlite3_busy_timeout(holder, 30000);  // the running game may be in a frame's commit
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(holder);
   });
   sqlite3_close(holder);
