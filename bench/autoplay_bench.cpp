@@ -4,24 +4,36 @@
 //
 //   build-release/bench/autoplay_bench
 //
-// BM_AutoplayFreshLife: a whole `lifegame autoplay` run on a fresh save (25 levels, or up to the
-// first level the build list lacks), files written as the command writes them.
+// BM_AutoplayFreshLife/N: a whole `lifegame autoplay --levels N` run on a fresh save (25 and 100
+// levels, or up to the first level the build list lacks), files written as the command writes them
+// (goal: at least 6,000 game seconds per wall second on one core).
+// BM_AutoplayFreshLifeBesideAWriter/N: the same while another process writes to the same disk
+// (4 MiB at a time, each written through to the disk); the ratio printed at the end is its wall
+// time against the quiet run's (goal: at most 1.2x).
 // BM_AutoplayEachLevel: every level scene of the build list that the bot has a policy for, played
 // once each, in one game.
 // BM_LongRunResidentMemory: the level scenes played round after round in one game (400 plays);
 // the resident set after the first round and at the end.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/BotSession.h"
+#include "RatioReporter.h"
 #include "app/bot/PolicyRegistry.h"
 #include "common/SceneNames.h"
 #include "platform/content/BuildList.h"
@@ -72,21 +84,60 @@ double PlayLevel(app::BotSession& session, const std::string& scene) {
   }
 }
 
-void BM_AutoplayFreshLife(benchmark::State& state) {
+// Another process that writes to the disk `folder` is on until it is stopped: 4 MiB at a time,
+// each written through (fdatasync), as a build or a download beside the game does.
+class DiskWriter {
+ public:
+  explicit DiskWriter(const std::string& folder) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    // Off the game's core (a run pinned with taskset): the writer shares the disk, not the CPU.
+    cpu_set_t game, others;
+    CPU_ZERO(&others);
+    if (sched_getaffinity(0, sizeof game, &game) == 0) {
+      for (int cpu = 0; cpu < CPU_SETSIZE && cpu < sysconf(_SC_NPROCESSORS_ONLN); ++cpu)
+        if (!CPU_ISSET(cpu, &game)) CPU_SET(cpu, &others);
+      if (CPU_COUNT(&others) > 0) sched_setaffinity(0, sizeof others, &others);
+    }
+    const int fd = ::open((folder + "/writer.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::vector<char> block(4 << 20, 'w');
+    for (;;) {
+      if (::pwrite(fd, block.data(), block.size(), 0) < 0) _exit(1);
+      ::fdatasync(fd);
+    }
+  }
+  ~DiskWriter() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  DiskWriter(const DiskWriter&) = delete;
+  DiskWriter& operator=(const DiskWriter&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+void PlayFreshLives(benchmark::State& state, bool besideAWriter) {
   double game = 0;
   int levels = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     const std::string folder = TempFolder();
     app::AutoplayOptions o;
     o.contentRoot = LIFEGAME_CONTENT;
     o.saveDir = folder + "/save";
     o.outputFolder = folder + "/run";
-    o.levels = 25;
+    o.levels = static_cast<int>(state.range(0));
     o.stopAtMissingScene = true;
-    state.ResumeTiming();
-    const app::AutoplayReport report = app::Autoplay(o).Run();
-    state.PauseTiming();
+    app::AutoplayReport report;
+    double wall = 0;
+    {
+      std::unique_ptr<DiskWriter> writer = besideAWriter ? std::make_unique<DiskWriter>(folder) : nullptr;
+      const auto start = std::chrono::steady_clock::now();
+      report = app::Autoplay(o).Run();
+      wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetIterationTime(wall);
     fs::remove_all(folder);
     if (!report.ok()) {
       state.SkipWithError(report.fault.c_str());
@@ -94,12 +145,14 @@ void BM_AutoplayFreshLife(benchmark::State& state) {
     }
     game += report.gameSeconds;
     levels += report.scenesPlayed;
-    state.ResumeTiming();
   }
   if (levels == 0) state.SkipWithError("a fresh life plays no level yet: the build list lacks the first level scenes");
   state.counters["game_s_per_wall_s"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
   state.counters["levels_per_run"] = benchmark::Counter(levels, benchmark::Counter::kAvgIterations);
 }
+
+void BM_AutoplayFreshLife(benchmark::State& state) { PlayFreshLives(state, false); }
+void BM_AutoplayFreshLifeBesideAWriter(benchmark::State& state) { PlayFreshLives(state, true); }
 
 void BM_AutoplayEachLevel(benchmark::State& state) {
   const std::vector<std::string> scenes = PlayableLevels();
@@ -156,6 +209,11 @@ void BM_LongRunResidentMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AutoplayFreshLife)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutoplayFreshLife)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_AutoplayFreshLifeBesideAWriter)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_AutoplayEachLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LongRunResidentMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+int main(int argc, char** argv) {
+  return benchsupport::RunWithRatios(argc, argv, {{"BM_AutoplayFreshLifeBesideAWriter", "BM_AutoplayFreshLife"}});
+}

@@ -4,6 +4,7 @@
 // says the save is written only once it is.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -352,17 +353,23 @@ TEST_F(AutoplayCommand, ServeSaysTheSaveIsWrittenOnlyOnceItIsAndExitsOneWhenItIs
   const Split written = ServeAndStop(folder_, folder_.File("good"), [] {});
   EXPECT_EQ(written.exitCode, 0) << written.out << written.err;
   EXPECT_THAT(written.out, ::testing::ContainsRegex("lifegame serve: stopped at frame [0-9]+; the save is written\n"));
-  EXPECT_TRUE(fs::exists(folder_.File("good/clock.json")));
+  EXPECT_TRUE(fs::exists(folder_.File("good/prefs.db")));
 
-  // The calendar cannot be put in place: a folder stands where it goes.
+  // The last write cannot be made: another program takes the store's write lock and keeps it.
   const std::string bad = folder_.File("bad");
-  const Split failed = ServeAndStop(folder_, bad, [&] { fs::create_directories(bad + "/clock.json/in-the-way"); });
+  sqlite3* holder = nullptr;
+  const Split failed = ServeAndStop(folder_, bad, [&] {
+    ASSERT_EQ(sqlite3_open((bad + "/prefs.db").c_str(), &holder), SQLITE_OK);
+    sqlite3_busy_timeout(holder, 30000);  // the running game may be in a frame's commit
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(holder);
+  });
+  sqlite3_close(holder);
   EXPECT_EQ(failed.exitCode, 1) << failed.out << failed.err;
   EXPECT_THAT(failed.out, ::testing::Not(::testing::HasSubstr("the save is written")));
   EXPECT_EQ(Lines(failed.err), 1u) << failed.err;
   EXPECT_THAT(failed.err, ::testing::ContainsRegex("^serve: stopped at frame [0-9]+; the save " + bad +
-                                                   " could not be written: cannot write the save's calendar " + bad +
-                                                   "/clock.json"));
+                                                   " could not be written: preference store " + bad +
+                                                   "/prefs.db could not be saved: another program holds its lock"));
 }
 
 }  // namespace

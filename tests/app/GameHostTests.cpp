@@ -18,6 +18,7 @@
 #include "app/host/GameHost.h"
 #include "app/host/SaveLock.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/services/WallClock.h"
 
 namespace {
@@ -49,6 +50,15 @@ class Host : public ::testing::Test {
     }
     return out;
   }
+  // The calendar the save's store holds on its disk now (read from a copy: the host may be running).
+  double SavedCalendar() const {
+    const std::string copy = folder_.File("copy/prefs.db");
+    fs::remove_all(folder_.File("copy"));
+    fs::create_directories(folder_.File("copy"));
+    for (const char* suffix : {"", "-wal", "-shm"})
+      if (fs::exists(folder_.File("save/prefs.db") + suffix)) fs::copy_file(folder_.File("save/prefs.db") + suffix, copy + suffix);
+    return engine::PrefsStore::OpenFile(copy)->HostValue(app::GameHost::kCalendarKey).value_or(-1.0);
+  }
   testsupport::TempFolder folder_;
 };
 
@@ -62,9 +72,58 @@ TEST_F(Host, TheSavesCalendarGoesOnFromOneRunToTheNext) {
     end = engine::WallClock::Now();
   }
   EXPECT_TRUE(fs::exists(folder_.File("save/prefs.db")));
+  EXPECT_FALSE(fs::exists(folder_.File("save/clock.json"))) << "the calendar is kept in the store";
   app::GameHost again(Options());
   EXPECT_NEAR(std::chrono::duration<double>(engine::WallClock::Now() - end).count(), 0.0, 1e-3);
   EXPECT_NEAR(std::chrono::duration<double>(end.time_since_epoch()).count() - app::GameHost::kFreshSaveUnixSeconds, 10.0, 0.1);
+}
+
+// A crash keeps the calendar of the last frame that changed the game's pairs: it goes to the disk
+// in that frame's commit, and a frame that changes nothing writes nothing.
+TEST_F(Host, AFrameThatChangesThePairsCommitsTheCalendarWithThem) {
+  app::GameHost host(Options());
+  for (int i = 0; i < 60; ++i) host.Tick();
+  engine::PlayerPrefs::SetInt("coins", 5);
+  host.Tick();
+  const double committed = SavedCalendar();
+  EXPECT_NEAR(committed - app::GameHost::kFreshSaveUnixSeconds, 61 / 60.0, 1e-3) << "the calendar at that frame's end";
+  const auto wal = fs::file_size(folder_.File("save/prefs.db-wal"));
+  for (int i = 0; i < 60; ++i) host.Tick();
+  EXPECT_EQ(fs::file_size(folder_.File("save/prefs.db-wal")), wal) << "frames that change nothing write nothing";
+  EXPECT_EQ(SavedCalendar(), committed);
+}
+
+// Saves from before kept the calendar in clock.json: it moves into the store once and the file goes.
+// A run killed between the two leaves both, and the store's is the newer.
+TEST_F(Host, ACalendarFileOfAnOlderSaveMovesIntoTheStoreOnce) {
+  struct Case {
+    const char* name;
+    bool storeHoldsOne;
+    double expected;  // Unix seconds the game starts on
+  };
+  const double inFile = app::GameHost::kFreshSaveUnixSeconds + 86400.5;
+  const Case cases[] = {{"only the file", false, inFile},
+                        {"the store's and a file left behind", true, app::GameHost::kFreshSaveUnixSeconds + 10.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_.File("save"));
+    fs::create_directories(folder_.File("save"));
+    {
+      auto store = engine::PrefsStore::OpenFile(folder_.File("save/prefs.db"));
+      store->SetInt("Levelnew_", 4);
+      if (c.storeHoldsOne) store->SetHostValue(app::GameHost::kCalendarKey, app::GameHost::kFreshSaveUnixSeconds + 10.0);
+    }
+    testsupport::WriteFile(folder_.File("save/clock.json"), "{\"unix_seconds\": " + std::to_string(inFile) + "}");
+    {
+      app::GameHost host(Options());
+      EXPECT_NEAR(std::chrono::duration<double>(engine::WallClock::Now().time_since_epoch()).count(), c.expected, 1e-3);
+      EXPECT_FALSE(fs::exists(folder_.File("save/clock.json")));
+      EXPECT_NEAR(SavedCalendar(), c.expected, 1e-3) << "in the store before the game runs";
+      EXPECT_EQ(engine::PlayerPrefs::GetInt("Levelnew_"), 4);
+    }
+    app::GameHost again(Options());
+    EXPECT_NEAR(std::chrono::duration<double>(engine::WallClock::Now().time_since_epoch()).count(), c.expected, 1e-3);
+  }
 }
 
 TEST_F(Host, TheDeviceControlsReachTheAdNetwork) {
@@ -148,6 +207,14 @@ TEST_F(Host, ACalendarOutOfTheClocksRangeStopsTheStartWithOneLine) {
       EXPECT_THAT(e.what(), ::testing::HasSubstr("the save's calendar " + folder_.File("save/clock.json") + " is not valid"));
     }
   }
+  fs::remove(folder_.File("save/clock.json"));
+  engine::PrefsStore::OpenFile(folder_.File("save/prefs.db"))->SetHostValue(app::GameHost::kCalendarKey, 1e300);
+  try {
+    app::GameHost host(Options());
+    ADD_FAILURE() << "the host started on a calendar of 1e300 seconds";
+  } catch (const app::HostError& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("the save's calendar in preference store " + folder_.File("save/prefs.db") + " is not valid"));
+  }
 }
 
 TEST_F(Host, ASaveThatIsNotAStoreStopsTheStartWithOneLineAndIsLeftAsItWas) {
@@ -204,61 +271,48 @@ TEST_F(Host, ASaveItCannotWriteStopsTheStartWithOneLineNamingTheFileAndIsLeftAsI
 using testsupport::FileSizeLimit;
 
 TEST_F(Host, AWriteOfTheSaveThatFailsKeepsTheFilesItHadIsHeardAndTheSaveOpensAfterwards) {
-  const std::string clock = folder_.File("save/clock.json");
+  const std::string prefs = folder_.File("save/prefs.db");
   std::vector<std::string> heard;
   app::HostOptions o = Options();
   o.onSaveFault = [&heard](const std::string& why) { heard.push_back(why); };
   auto host = std::make_unique<app::GameHost>(o);
   engine::PlayerPrefs::SetInt("coins", 10);
   host->Save();
-  const std::string clockBefore = testsupport::ReadFile(clock);
+  const double calendarBefore = SavedCalendar();
   for (int i = 0; i < 120; ++i) host->Tick();  // two seconds on the calendar
-
-  struct Case {
-    const char* name;
-    std::function<void()> change;  // what the next save has to write
-    rlim_t limit;
-    std::string says;
-  };
-  const std::string big(2 << 20, 'b');
-  const Case cases[] = {
-      // Only the calendar has changed: its write is what fails, and the old one stays in place.
-      {"the calendar", [] {}, 16, "cannot write the save's calendar " + clock + ": File too large"},
-      {"the preference store", [&] { engine::PlayerPrefs::SetString("big", big); }, 1 << 20,
-       "preference store " + folder_.File("save/prefs.db") + " could not be saved"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    heard.clear();
-    c.change();
-    {
-      FileSizeLimit limit(c.limit);
-      ASSERT_TRUE(limit.applied());
-      try {
-        host->Save();
-        ADD_FAILURE() << "the save was written past the limit";
-      } catch (const app::HostError& e) {
-        EXPECT_THAT(e.what(), ::testing::HasSubstr(c.says));
-      }
-    }
-    EXPECT_THAT(heard, ::testing::ElementsAre(::testing::HasSubstr(c.says)));
-    EXPECT_EQ(testsupport::ReadFile(clock), clockBefore) << "the calendar that was there is kept";
-    EXPECT_FALSE(fs::exists(clock + ".tmp"));
-  }
-  // With room again the same host writes it all.
   heard.clear();
   host->Save();
   EXPECT_TRUE(heard.empty());
-  EXPECT_NE(testsupport::ReadFile(clock), clockBefore);
+  EXPECT_EQ(SavedCalendar(), calendarBefore) << "the game changed nothing: no write, though the calendar moved";
+
+  const std::string big(2 << 20, 'b');
+  engine::PlayerPrefs::SetString("big", big);
+  {
+    FileSizeLimit limit(1 << 20);
+    ASSERT_TRUE(limit.applied());
+    try {
+      host->Save();
+      ADD_FAILURE() << "the save was written past the limit";
+    } catch (const app::HostError& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("preference store " + prefs + " could not be saved"));
+    }
+  }
+  EXPECT_THAT(heard, ::testing::ElementsAre(::testing::HasSubstr("preference store " + prefs + " could not be saved")));
+  EXPECT_EQ(SavedCalendar(), calendarBefore) << "the calendar that was there is kept";
+  // With room again the same host writes it all, the calendar with the game's changes.
+  heard.clear();
+  host->Save();
+  EXPECT_TRUE(heard.empty());
+  EXPECT_NEAR(SavedCalendar() - calendarBefore, 2.0, 0.01);
 
   // The write as the host closes cannot throw: it is heard, and the save opens with what the last
   // good write left.
-  engine::PlayerPrefs::SetInt("coins", 20);
+  engine::PlayerPrefs::SetString("big", big + "c");
   {
-    FileSizeLimit limit(1);
+    FileSizeLimit limit(1 << 20);
     host.reset();
   }
-  EXPECT_THAT(heard, ::testing::Contains(::testing::HasSubstr("cannot write the save's calendar " + clock)));
+  EXPECT_THAT(heard, ::testing::Contains(::testing::HasSubstr("preference store " + prefs + " could not be saved")));
   app::GameHost again(Options());
   EXPECT_EQ(engine::PlayerPrefs::GetString("big"), big);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("coins"), 10);

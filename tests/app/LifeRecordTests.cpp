@@ -215,10 +215,9 @@ class LifeRecord : public ::testing::Test {
   }
   // Moves the save's calendar on, as if the phone lay unused that long.
   void LetTimePass(double hours) {
-    const fs::path clock = fs::path(folder_.File(save_)) / app::GameHost::kClockFile;
-    json c = json::parse(testsupport::ReadFile(clock));
-    c["unix_seconds"] = c["unix_seconds"].get<double>() + hours * 3600.0;
-    testsupport::WriteFile(clock, c.dump());
+    Preset([&](engine::PrefsStore& s) {
+      s.SetHostValue(app::GameHost::kCalendarKey, *s.HostValue(app::GameHost::kCalendarKey) + hours * 3600.0);
+    });
   }
 
   testsupport::TempFolder folder_;

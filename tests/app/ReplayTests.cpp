@@ -83,9 +83,8 @@ TEST_F(SessionPlay, ARecordedRunReplaysToTheSameRecordAndSaveByteForByteFromAFre
     EXPECT_EQ(ReadFile(fs::path(r.outputFolder) / "analytics.jsonl"), ReadFile(fs::path(run->outputFolder) / "analytics.jsonl"));
     EXPECT_EQ(ReadFile(fs::path(r.outputFolder) / "session.jsonl"), ReadFile(run->recordFile)) << "the replay records the same session";
   }
-  // The second replay ends where the life ends: the same save as the second run left.
-  for (const char* f : {"prefs.db", "clock.json"})
-    EXPECT_EQ(ReadFile(fs::path(folder_.File("second-replay")) / "save" / f), ReadFile(fs::path(first.saveDir) / f)) << f;
+  // The second replay ends where the life ends: the same save (the calendar in it) as the second run left.
+  EXPECT_EQ(ReadFile(fs::path(folder_.File("second-replay")) / "save" / "prefs.db"), ReadFile(fs::path(first.saveDir) / "prefs.db"));
   EXPECT_EQ(ReadFile(fs::path(first.saveDir) / "prefs.db"), saveBefore) << "replay never writes to the save a session came from";
 }
 

@@ -38,7 +38,7 @@ class CorruptValues : public SdkTest {
   // Every stored pair as text.
   std::vector<std::string> Snapshot() {
     std::vector<std::string> out;
-    for (const auto& e : engine().prefs().Entries())
+    for (const auto& e : prefs().Entries())
       out.push_back(e.key + "=" + std::to_string(static_cast<int>(e.type)) + ":" + std::to_string(e.intValue) + ":" +
                     std::to_string(e.floatValue) + ":" + e.stringValue);
     return out;

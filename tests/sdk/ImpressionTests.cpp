@@ -203,7 +203,7 @@ TEST_F(Impressions, OnlyTheRegisteredTrackerListensAndItCommitsFlagsWithCounters
   MakeTracker();  // the boot scene's object loaded a second time
   bool committed = false;
   Services::Mediation().OnRewardedAdRevenuePaidEvent.Subscribe(this, this, [&](const std::string&, const AdInfo&) {
-    committed = !engine().prefs().dirty();
+    committed = !prefs().dirty();
   });
   Paid(AdFormat::Rewarded, 0.01);
   const auto m = Milestones();

@@ -1,12 +1,23 @@
 #include "EngineTest.h"
 
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/SaveStore.h"
+
 namespace testsupport {
 
 void EngineTest::SetUp() {
   log_ = std::make_unique<LogCapture>();
   engine::Debug::SetStderrLevel(engine::LogLevel::Warning);
-  engine_ = std::make_unique<engine::Engine>(Options());
+  Start();
 }
+
+void EngineTest::Start() {
+  engine_ = std::make_unique<engine::Engine>(Options());
+  const std::string file = PrefsFile();
+  if (!file.empty()) engine::SaveStore::Install(*engine_, engine::PrefsStore::OpenFile(file));
+}
+
+engine::PrefsStore& EngineTest::prefs() { return *engine::PlayerPrefs::Store(); }
 
 void EngineTest::TearDown() {
   engine_.reset();
@@ -16,7 +27,7 @@ void EngineTest::TearDown() {
 void EngineTest::Restart() {
   std::vector<engine::BuildEntry> list = engine_->buildList();
   engine_.reset();
-  engine_ = std::make_unique<engine::Engine>(Options());
+  Start();
   engine::SceneManager::SetBuildList(std::move(list));
 }
 

@@ -12,6 +12,10 @@
 #include "TempFolder.h"
 #include "platform/core/Core.h"
 
+namespace engine {
+class PrefsStore;
+}  // namespace engine
+
 namespace testsupport {
 
 class EngineTest : public ::testing::Test {
@@ -20,12 +24,16 @@ class EngineTest : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
-  // Override to change the engine's options (seed, preference file).
+  // Override to change the engine's options (the seed).
   virtual engine::EngineOptions Options() { return {}; }
+  // Override to keep the preference store in a file; empty: a store in memory per engine.
+  virtual std::string PrefsFile() const { return {}; }
   // Closes the engine and starts a new one with the same options (a restart of the app).
   void Restart();
 
   engine::Engine& engine() { return *engine_; }
+  // The engine's preference store.
+  engine::PrefsStore& prefs();
   LogCapture& log() { return *log_; }
 
   // Objects.
@@ -60,6 +68,7 @@ class EngineTest : public ::testing::Test {
   void Drag(engine::Vector2 from, engine::Vector2 to, int frames);
 
  private:
+  void Start();
   std::unique_ptr<LogCapture> log_;
   std::unique_ptr<engine::Engine> engine_;
   engine::Vector2 pointer_{540, 960};
@@ -70,11 +79,7 @@ class EngineTest : public ::testing::Test {
 // what the last run saved.
 class PersistentEngineTest : public EngineTest {
  protected:
-  engine::EngineOptions Options() override {
-    engine::EngineOptions o;
-    o.prefsPath = prefsPath();
-    return o;
-  }
+  std::string PrefsFile() const override { return prefsPath(); }
   std::string prefsPath() const { return folder_.File("prefs.db"); }
   const TempFolder& folder() const { return folder_; }
 

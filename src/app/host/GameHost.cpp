@@ -20,7 +20,7 @@
 #include "platform/localization/LocalizationManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsError.h"
-#include "platform/prefs/SaveFile.h"
+#include "platform/prefs/SaveStore.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/services/ServiceError.h"
 #include "platform/services/WallClock.h"
@@ -40,6 +40,8 @@ struct FrameStamp {
   std::int64_t frame = 0;
   std::string scene;
 };
+const std::string kNoScene;
+
 FrameStamp& Stamp() {
   static FrameStamp s;
   return s;
@@ -58,20 +60,23 @@ void RequireWritableFolder(const std::string& dir, const char* what) {
   fs::remove(probe, ec);
 }
 
-engine::WallTime ReadClock(const std::string& file) {
-  const engine::WallTime fresh = std::chrono::system_clock::time_point(std::chrono::seconds(GameHost::kFreshSaveUnixSeconds));
-  if (file.empty() || !fs::exists(file)) return fresh;
+// Past some 3000 years either way the time can't be held in the clock's nanoseconds.
+constexpr double kCalendarLimit = 9.0e10;
+
+engine::WallTime FromUnixSeconds(double seconds) {
+  return std::chrono::time_point_cast<engine::WallTime::duration>(
+      std::chrono::system_clock::time_point() + std::chrono::duration<double>(seconds));
+}
+
+// The calendar file that saves kept before the calendar moved into the store.
+double ReadClockFile(const std::string& file) {
   std::ifstream in(file);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  // Past some 3000 years either way the time can't be held in the clock's nanoseconds.
-  constexpr double kLimit = 9.0e10;
   if (!json.is_object() || !json.contains("unix_seconds") || !json["unix_seconds"].is_number() ||
-      !(std::fabs(json["unix_seconds"].get<double>()) < kLimit))
+      !(std::fabs(json["unix_seconds"].get<double>()) < kCalendarLimit))
     throw HostError("the save's calendar " + file + " is not valid (expected {\"unix_seconds\": <number>}); remove it to start the calendar afresh");
-  const double seconds = json["unix_seconds"].get<double>();
-  return std::chrono::time_point_cast<engine::WallTime::duration>(
-      std::chrono::system_clock::time_point() + std::chrono::duration<double>(seconds));
+  return json["unix_seconds"].get<double>();
 }
 
 }  // namespace
@@ -125,14 +130,9 @@ GameHost::GameHost(HostOptions options)
       throw HostError(e.what());
     }
   }
-  const std::string clockFile = options_.saveDir.empty() ? "" : (fs::path(options_.saveDir) / kClockFile).string();
-  const engine::WallTime startTime =
-      ReadClock(clockFile) + std::chrono::duration_cast<engine::WallTime::duration>(std::chrono::duration<double>(options_.awaySeconds));
-
   // The calendar is the save's and the zone is fixed, so the same save gives the same dates anywhere.
   setenv("TZ", "UTC", 1);
   tzset();
-  engine::WallClock::Set(startTime);
 
   faultSink_.id = engine::Debug::AddSink([this](const engine::LogLine& line) {
     if (line.level != engine::LogLevel::Error) return;
@@ -164,13 +164,48 @@ GameHost::GameHost(HostOptions options)
     s.scene.clear();
   }
 
+  // The store is opened before the engine, so that the calendar it holds is set before anything
+  // of the game runs.
+  std::unique_ptr<engine::PrefsStore> store;
   try {
-    engine::EngineOptions eo;
-    eo.seed = options_.seed;
-    if (!options_.saveDir.empty()) eo.prefsPath = (fs::path(options_.saveDir) / kPrefsFile).string();
-    engine_ = std::make_unique<engine::Engine>(eo);
+    store = options_.saveDir.empty() ? engine::PrefsStore::OpenInMemory()
+                                     : engine::PrefsStore::OpenFile((fs::path(options_.saveDir) / kPrefsFile).string());
   } catch (const engine::PrefsError& e) {
     throw HostError(e.what());
+  }
+  const std::string clockFile = options_.saveDir.empty() ? "" : (fs::path(options_.saveDir) / kClockFile).string();
+  double calendar = static_cast<double>(kFreshSaveUnixSeconds);
+  bool migrate = false;
+  if (const std::optional<double> kept = store->HostValue(kCalendarKey)) {
+    if (!(std::fabs(*kept) < kCalendarLimit))
+      throw HostError(engine::Str("the save's calendar in ", store->Describe(), " is not valid (", *kept, " seconds)"));
+    calendar = *kept;
+  } else if (!clockFile.empty() && fs::exists(clockFile)) {
+    calendar = ReadClockFile(clockFile);
+    migrate = true;
+  }
+  engine::WallClock::Set(FromUnixSeconds(calendar) + std::chrono::duration_cast<engine::WallTime::duration>(
+                                                         std::chrono::duration<double>(options_.awaySeconds)));
+
+  engine::EngineOptions eo;
+  eo.seed = options_.seed;
+  engine_ = std::make_unique<engine::Engine>(eo);
+  save_ = &engine::SaveStore::Install(*engine_, std::move(store));
+  // Every commit of the game's changes carries the calendar, so one write a frame keeps both.
+  save_->SetBeforeCommit([](engine::PrefsStore& s) {
+    s.SetHostValue(kCalendarKey, std::chrono::duration<double>(engine::WallClock::Now().time_since_epoch()).count());
+  });
+  if (!clockFile.empty()) {
+    try {
+      // A save from before keeps its calendar in a file of its own: it moves into the store once,
+      // and the file goes only after the store holds it (a crash between leaves both; the store wins).
+      if (migrate) save_->Commit();
+      std::error_code ec;
+      fs::remove(clockFile, ec);
+      if (ec) throw HostError("cannot remove the save's old calendar " + clockFile + ": " + ec.message());
+    } catch (const engine::PrefsError& e) {
+      throw HostError(e.what());
+    }
   }
 
   try {
@@ -211,14 +246,10 @@ GameHost::~GameHost() {
     SaveFailed(e.what());
     engine::Debug::LogError(e.what());
   };
+  // The last commit, with the calendar, here rather than in the engine's teardown, so that its
+  // failure is heard.
   try {
-    SaveClock();
-  } catch (const std::exception& e) {
-    failed(e);
-  }
-  // The last commit here rather than in the engine's teardown, so that its failure is heard.
-  try {
-    engine::PlayerPrefs::Store()->Commit();
+    if (save_) save_->Commit();
   } catch (const std::exception& e) {
     failed(e);
   }
@@ -269,7 +300,10 @@ void GameHost::Tick(float dt) {
     FrameStamp& s = Stamp();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.frame = engine_->frameCount() + 1;
-    s.scene = activeSceneName();
+    // Assigned only when it changes: a copy each frame would allocate for a long name.
+    const engine::SceneData* scene = engine_->activeScene();
+    const std::string& name = scene && scene->buildIndex >= 0 ? scene->name : kNoScene;
+    if (s.scene != name) s.scene = name;
   }
   if (log_.file) {
     if (logFrameStarts_.size() > static_cast<std::size_t>(kLogFramesKept)) logFrameStarts_.pop_front();
@@ -435,29 +469,16 @@ void GameHost::Save() {
   Heard(HostInput{HostInput::Kind::Save});
   FlushLog();
   try {
-    engine::PlayerPrefs::Save();
-    SaveClock();
+    // Another program holding the store's lock is waited out here, as a save that must be written.
+    if (engine::PlayerPrefs::Store()->pairsDirty()) save_->Commit();
   } catch (const engine::PrefsError& e) {
     SaveFailed(e.what());
     throw HostError(e.what());
-  } catch (const HostError& e) {
-    SaveFailed(e.what());
-    throw;
   }
 }
 
 void GameHost::SaveFailed(const std::string& message) const {
   if (options_.onSaveFault) options_.onSaveFault(message);
-}
-
-void GameHost::SaveClock() const {
-  if (options_.saveDir.empty()) return;
-  const auto now = engine::WallClock::Now().time_since_epoch();
-  char text[64];
-  std::snprintf(text, sizeof text, "{\"unix_seconds\": %.17g}\n", std::chrono::duration<double>(now).count());
-  const std::string file = (fs::path(options_.saveDir) / kClockFile).string();
-  if (const std::error_code ec = engine::ReplaceFile(file, text))
-    throw HostError("cannot write the save's calendar " + file + ": " + ec.message());
 }
 
 }  // namespace app

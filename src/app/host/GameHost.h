@@ -31,6 +31,7 @@
 #include "platform/services/ServiceHost.h"
 
 namespace engine {
+class SaveStore;
 class Button;
 class InputField;
 class Toggle;
@@ -57,7 +58,8 @@ std::map<std::string, std::string> ReadRemoteConfig(const std::string& contentRo
 
 struct HostOptions {
   std::string contentRoot = "content";
-  // The save: prefs.db (the preference store), notifications.json and clock.json in this folder.
+  // The save: prefs.db (the preference store, the calendar among its own values) and
+  // notifications.json in this folder; a clock.json that an older save kept moves into the store.
   // Empty: an in-memory store and nothing kept. The host holds the folder's SaveLock while it
   // lives: a second process on the same save is refused.
   std::string saveDir;
@@ -106,7 +108,9 @@ class GameHost {
  public:
   static constexpr const char* kPrefsFile = "prefs.db";
   static constexpr const char* kNotificationsFile = "notifications.json";
-  static constexpr const char* kClockFile = "clock.json";
+  static constexpr const char* kClockFile = "clock.json";  // where older saves kept the calendar
+  // The calendar in the store: the device's time at the last commit, in Unix seconds.
+  static constexpr const char* kCalendarKey = "calendar_unix_seconds";
   static constexpr const char* kLogFile = "log.txt";
   // The calendar of a fresh save: every fresh run starts on the same day.
   static constexpr std::int64_t kFreshSaveUnixSeconds = 1767610800;  // 2026-01-05 11:00 UTC
@@ -148,9 +152,10 @@ class GameHost {
   // The name of the active scene ("" before the first load).
   std::string activeSceneName() const;
 
-  // Writes the preference store and the calendar now (also done when the host closes). Throws
-  // HostError naming the file when a write fails (a full disk); the files keep what the last good
-  // write left, and the values stay in memory for the next try.
+  // Writes what the game changed since the last commit now, the calendar with it (every frame's end
+  // does so too, and the host's close writes the calendar in any case); nothing is written when the
+  // game changed nothing. Throws HostError naming the file when the write fails (a full disk); the
+  // file keeps what the last good write left, and the values stay in memory for the next try.
   void Save();
 
   // The player's inputs. Whoever plays hands them to the game here, so that a recorder hears every
@@ -176,7 +181,6 @@ class GameHost {
   static constexpr int kLogFramesKept = 300;
 
  private:
-  void SaveClock() const;
   // A write of the save failed: tells onSaveFault.
   void SaveFailed(const std::string& message) const;
   void FlushLog();
@@ -193,6 +197,7 @@ class GameHost {
   // Declared before the engine, so that it is let go only after the engine's last commit.
   std::unique_ptr<SaveLock> lock_;
   std::unique_ptr<engine::Engine> engine_;
+  engine::SaveStore* save_ = nullptr;  // the engine's
   engine::ServiceHost* services_ = nullptr;
   std::vector<HostFault> faults_;
   std::atomic<std::size_t> faultCount_{0};

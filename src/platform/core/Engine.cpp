@@ -14,8 +14,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Ref.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/prefs/PrefsStore.h"
 
 namespace engine {
 namespace {
@@ -25,9 +23,7 @@ Engine* g_current = nullptr;
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   if (g_current) throw std::logic_error("only one Engine may exist at a time");
   time_.fixedDeltaTime = options_.fixedDeltaTime;
-  prefs_ = options_.prefsPath.empty() ? PrefsStore::OpenInMemory() : PrefsStore::OpenFile(options_.prefsPath);
   g_current = this;
-  PlayerPrefs::SetStore(prefs_.get());
   Random::InitState(options_.seed);
   Application::Reset();
   detail::SetEventThread();
@@ -107,12 +103,6 @@ Engine::~Engine() {
   coroutines_->Clear();
   for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) it->system.reset();
   subsystems_.clear();
-  try {
-    prefs_->Commit();
-  } catch (const std::exception& e) {
-    Debug::LogError(e.what());
-  }
-  PlayerPrefs::SetStore(nullptr);
   g_current = nullptr;
   detail::FreeRetiredEventMemory();
 }
@@ -130,6 +120,7 @@ Subsystem* Engine::FindSubsystem(std::type_index type) const {
 }
 
 void Engine::AddSubsystem(std::type_index type, int order, std::unique_ptr<Subsystem> s) {
+  if (FindSubsystem(type)) throw std::logic_error(Str("a subsystem ", detail::Demangle(type.name()), " already runs"));
   auto pos = std::find_if(subsystems_.begin(), subsystems_.end(), [&](auto& e) { return e.order > order; });
   subsystems_.insert(pos, SubsystemEntry{type, order, std::move(s)});
 }
@@ -248,13 +239,7 @@ void Engine::EndOfFrame() {
     FlushDestroys();
   }
   if (NeedsCompaction()) CompactComponents();
-  // A failed commit keeps the values in memory and is retried at the end of the next frame that
-  // commits; the game goes on, and the error is in the log.
-  try {
-    PlayerPrefs::EndFrame();
-  } catch (const std::exception& e) {
-    Debug::LogError(e.what());
-  }
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->FrameEnd();
   // No raise runs between frames: hub lists replaced during this one can go.
   detail::FreeRetiredEventMemory();
 }

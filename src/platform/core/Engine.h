@@ -7,8 +7,8 @@
 //  3. fixed steps of fixedDeltaTime game seconds (none while timeScale is 0): FixedUpdate, then the
 //     subsystems' FixedStep (physics and contacts);
 //  4. Update, coroutines, the subsystems' Update (tweens, services), LateUpdate;
-//  5. end of frame: subsystems' EndOfFrame, deferred destroys, a pending scene load, the preference
-//     store's commit.
+//  5. end of frame: subsystems' EndOfFrame, deferred destroys, a pending scene load, then the
+//     subsystems' FrameEnd (the save store commits there).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,14 +28,10 @@ namespace engine {
 class Component;
 class GameObject;
 class Object;
-class PrefsStore;
 
 struct EngineOptions {
   std::uint64_t seed = 1;
   float fixedDeltaTime = 0.02f;
-  // Empty: an in-memory preference store. Otherwise the store file, opened at construction
-  // (a file that is not a valid store throws PrefsError and is left as it was).
-  std::string prefsPath;
 };
 
 // The primary pointer as the host reports it; sampled once per frame.
@@ -73,12 +69,15 @@ class Engine {
   void SetPointer(bool pressed, Vector2 position);
   const PointerInput& pointer() const { return pointer_; }
 
-  PrefsStore& prefs() { return *prefs_; }
-
   template <class T>
   T& GetSubsystem() {
     if (Subsystem* s = FindSubsystem(typeid(T))) return static_cast<T&>(*s);
-    auto made = std::make_unique<T>();
+    return InstallSubsystem(std::make_unique<T>());
+  }
+  // Adds a subsystem made by its owner (one that needs arguments). Throws std::logic_error when one
+  // of its type already runs.
+  template <class T>
+  T& InstallSubsystem(std::unique_ptr<T> made) {
     T& ref = *made;
     AddSubsystem(typeid(T), T::kOrder, std::move(made));
     return ref;
@@ -110,6 +109,8 @@ class Engine {
   bool loadPending() const { return pendingLoad_ >= 0; }
   void MoveToPersistent(GameObject* root);
   const std::string& lastLoadError() const { return lastLoadError_; }
+  // The engine is being torn down: subsystems made now would outlive their kind's teardown.
+  bool shuttingDown() const { return shuttingDown_; }
 
   std::vector<BuildEntry>& buildList() { return buildList_; }
 
@@ -160,7 +161,6 @@ class Engine {
   Vector2 rawPressPosition_{0, 0};
   Vector2 lastPosition_{0, 0};
 
-  std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<CoroutineScheduler> coroutines_;
 
   struct SubsystemEntry {

@@ -18,6 +18,9 @@ class Subsystem {
   virtual void Update() {}
   // At the end of the frame, before deferred destroys and scene loads.
   virtual void EndOfFrame() {}
+  // The frame's last step, after its deferred destroys and a scene load it asked for: what the
+  // frame changed is all there (the save store commits here).
+  virtual void FrameEnd() {}
   // Before a scene's objects are torn down by a scene load.
   virtual void BeforeSceneUnload() {}
   // An object (game object or component) is about to be freed.

@@ -16,10 +16,11 @@ NavMeshSystem* NavMeshSystem::TryGet() {
 }
 
 void NavMeshSystem::Update() {
-  // A snapshot: an agent's move may add or remove agents.
-  const std::vector<Ref<NavMeshAgent>> agents = agents_;
+  // A snapshot: an agent's move may add or remove agents. Kept between frames, so that copying it
+  // reuses its room.
+  snapshot_.assign(agents_.begin(), agents_.end());
   const float dt = Time::deltaTime();
-  for (const Ref<NavMeshAgent>& ref : agents)
+  for (const Ref<NavMeshAgent>& ref : snapshot_)
     if (NavMeshAgent* a = ref.get(); a && a->isActiveAndEnabled()) a->Move(dt);
 }
 

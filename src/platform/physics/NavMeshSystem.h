@@ -31,6 +31,7 @@ class NavMeshSystem final : public Subsystem {
  private:
   std::vector<Ref<NavMeshSurface>> surfaces_;
   std::vector<Ref<NavMeshAgent>> agents_;
+  std::vector<Ref<NavMeshAgent>> snapshot_;  // Update's copy of agents_
 };
 
 }  // namespace engine

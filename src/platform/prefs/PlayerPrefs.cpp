@@ -1,5 +1,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 
+#include "platform/core/Engine.h"
+#include "platform/prefs/SaveStore.h"
+
 namespace engine {
 
 namespace {
@@ -20,7 +23,13 @@ void PlayerPrefs::SetStore(PrefsStore* store) {
   g_current = store;
   g_reported.clear();
 }
-PrefsStore* PlayerPrefs::Store() { return g_current != nullptr ? g_current : &Fallback(); }
+PrefsStore* PlayerPrefs::Store() {
+  if (g_current != nullptr) return g_current;
+  // A running engine without a store of its host's gets one of its own in memory, so that each
+  // engine (each test) starts from no pairs.
+  if (Engine* e = Engine::TryCurrent(); e != nullptr && !e->shuttingDown()) return &e->GetSubsystem<SaveStore>().store();
+  return &Fallback();
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Store()->GetInt(key, defaultValue); }
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {

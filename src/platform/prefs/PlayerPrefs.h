@@ -1,9 +1,10 @@
 #pragma once
 // The game's static door to the preference store, with the phone engine's call shapes.
 //
-// Every call forwards to the current store. The engine owns that store and hands it over with
-// SetStore; until then (and after SetStore(nullptr)) calls go to a process-wide in-memory store,
-// so code that runs without an engine, such as a unit test, still works. Main thread only.
+// Every call forwards to the current store: the one set with SetStore (the engine's SaveStore sets
+// its own), else a running engine's SaveStore (made in memory on first use), else a process-wide
+// in-memory store, so code that runs without an engine, such as a unit test, still works. Main
+// thread only.
 #include "platform/prefs/PrefsStore.h"
 
 #include <string>
@@ -32,7 +33,7 @@ class PlayerPrefs {
   // Commits now, unless another program holds the store's lock (then the end of the frame tries
   // again). Throws PrefsError if the write fails.
   static void Save();
-  // Called by the engine at the end of every frame: commits the frame's writes, if there were any,
+  // Called by the SaveStore at the end of every frame: commits the frame's writes, if there were any,
   // so that a crash loses at most the frame in flight. Never waits more than the store's
   // frameLockWait for a lock another program holds: the changes stay in memory and the next frame
   // tries again. Throws PrefsError when a commit fails or finds the store locked, once per run of

@@ -20,12 +20,15 @@ namespace fs = std::filesystem;
 
 // The file's format marker: "LGPF" in the SQLite header, so a store knows its own files.
 constexpr int kApplicationId = 0x4C475046;
-constexpr int kFormatVersion = 1;
+// Version 2 added the program's own values beside the game's pairs; a version 1 file is upgraded
+// when it is opened for writing.
+constexpr int kFormatVersion = 2;
 constexpr const char* kCreateSchema =
     "CREATE TABLE prefs("
     "key TEXT PRIMARY KEY NOT NULL, "
     "kind TEXT NOT NULL CHECK(kind IN ('int', 'float', 'string')), "
     "value)";  // No declared type, so SQLite keeps each value exactly as bound.
+constexpr const char* kCreateHostSchema = "CREATE TABLE host_values(key TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL)";
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -155,6 +158,7 @@ std::string HexId(int id) {
 }
 
 using Values = std::unordered_map<std::string, std::variant<int, float, std::string>>;
+using HostValues = std::unordered_map<std::string, double>;
 
 // A file from outside may carry views and triggers; none of its SQL may run with any trust.
 void Harden(sqlite3* db) {
@@ -165,11 +169,13 @@ void Harden(sqlite3* db) {
 // The schema must be exactly the one CreateSchema makes: the table as written there and its key
 // index, nothing else. Anything more (a view, a trigger, a table of another program) or different
 // (no key, a CHECK of its own) could make reading or writing do what the file wants.
-void CheckSchema(sqlite3* db, const std::string& path) {
+void CheckSchema(sqlite3* db, const std::string& path, int version) {
   StmtPtr rows = Prepare(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name");
   if (!rows) ThrowStep(db, sqlite3_errcode(db), path, true, "cannot be read");
   bool table = false;
   bool index = false;
+  bool hostTable = false;
+  bool hostIndex = false;
   int rc;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     const std::string type = ColumnString(rows.get(), 0);
@@ -180,18 +186,27 @@ void CheckSchema(sqlite3* db, const std::string& path) {
       table = true;
     } else if (type == "index" && name == "sqlite_autoindex_prefs_1" && owner == "prefs" && noSql) {
       index = true;
-    } else if (type == "table" && name == "prefs") {
-      ThrowInvalid(path, "its table 'prefs' is not the store's own");
+    } else if (version >= 2 && type == "table" && name == "host_values" && !noSql &&
+               ColumnString(rows.get(), 3) == kCreateHostSchema) {
+      hostTable = true;
+    } else if (version >= 2 && type == "index" && name == "sqlite_autoindex_host_values_1" && owner == "host_values" &&
+               noSql) {
+      hostIndex = true;
+    } else if (type == "table" && (name == "prefs" || name == "host_values")) {
+      ThrowInvalid(path, "its table '" + name + "' is not the store's own");
     } else {
       ThrowInvalid(path, "it holds " + type + " '" + name + "', which is not the store's own");
     }
   }
   if (rc != SQLITE_DONE) ThrowStep(db, rc, path, true, "cannot be read");
   if (!table || !index) ThrowInvalid(path, table ? "its table 'prefs' has no key index" : "it has no table 'prefs'");
+  if (version >= 2 && (!hostTable || !hostIndex))
+    ThrowInvalid(path, hostTable ? "its table 'host_values' has no key index" : "it has no table 'host_values'");
 }
 
-// Checks an open connection's file and reads every pair; never writes.
-Values LoadValidated(sqlite3* db, const std::string& path) {
+// Checks an open connection's file and reads every pair (and the program's own values, into
+// `host`); never writes. Gives the file's format version.
+int LoadValidated(sqlite3* db, const std::string& path, Values& values, HostValues& host) {
   const int applicationId = QueryInt(db, "PRAGMA application_id", path);
   if (applicationId != kApplicationId) {
     ThrowInvalid(path, "it is an SQLite database of another program (application_id " + HexId(applicationId) + ")");
@@ -202,7 +217,7 @@ Values LoadValidated(sqlite3* db, const std::string& path) {
                            std::to_string(kFormatVersion) + ")");
   }
   if (version < 1) ThrowInvalid(path, "unknown format version " + std::to_string(version));
-  CheckSchema(db, path);
+  CheckSchema(db, path, version);
 
   {
     // The whole check: a quick one passes a key index that disagrees with its table, and every
@@ -214,7 +229,6 @@ Values LoadValidated(sqlite3* db, const std::string& path) {
     if (verdict != "ok") ThrowInvalid(path, "database is damaged: " + verdict);
   }
 
-  Values values;
   StmtPtr rows = Prepare(db, "SELECT key, kind, value FROM prefs");
   if (!rows) ThrowStep(db, sqlite3_errcode(db), path, true, "cannot be read");
   int rc;
@@ -244,7 +258,19 @@ Values LoadValidated(sqlite3* db, const std::string& path) {
     }
   }
   if (rc != SQLITE_DONE) ThrowStep(db, rc, path, true, "cannot be read");
-  return values;
+  if (version >= 2) {
+    StmtPtr own = Prepare(db, "SELECT key, value FROM host_values");
+    if (!own) ThrowStep(db, sqlite3_errcode(db), path, true, "cannot be read");
+    while ((rc = sqlite3_step(own.get())) == SQLITE_ROW) {
+      if (sqlite3_column_type(own.get(), 0) != SQLITE_TEXT) ThrowInvalid(path, "a key of host_values is not text");
+      std::string key = ColumnString(own.get(), 0);
+      if (sqlite3_column_type(own.get(), 1) != SQLITE_FLOAT)
+        ThrowInvalid(path, "host_values key '" + key + "' holds a value that is not a real number");
+      host.emplace(std::move(key), sqlite3_column_double(own.get(), 1));
+    }
+    if (rc != SQLITE_DONE) ThrowStep(db, rc, path, true, "cannot be read");
+  }
+  return version;
 }
 
 // What lies at `path`: nothing (or an empty file, which a crash during creation can leave), or a
@@ -286,7 +312,7 @@ bool WalHoldsFrames(const std::string& wal) {
 // with no locks. With one (a running game, or a run that crashed) only a WAL reader sees its
 // commits; with readonly_shm it reads the -shm file without writing it. A -wal without its -shm
 // needs a reader that makes one: only when `forWriting`, since the file is written next anyway.
-Values ReadValues(const std::string& path, bool forWriting) {
+int ReadValues(const std::string& path, bool forWriting, Values& values, HostValues& host) {
   std::error_code ec;
   const bool hasWal = fs::exists(path + "-wal", ec) && WalHoldsFrames(path + "-wal");
   const bool hasShm = fs::exists(path + "-shm", ec);
@@ -299,13 +325,13 @@ Values ReadValues(const std::string& path, bool forWriting) {
   Harden(db.get());
   // A reader never checkpoints; this keeps it so even if the file could be written.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  return LoadValidated(db.get(), path);
+  return LoadValidated(db.get(), path, values, host);
 }
 
 void CreateSchema(sqlite3* db, const std::string& path, const char* what) {
   const std::string sql = "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) +
                           "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; " + kCreateSchema +
-                          "; COMMIT;";
+                          "; " + kCreateHostSchema + "; COMMIT;";
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     ThrowFailed(path, what, sqlite3_errmsg(db));
   }
@@ -347,10 +373,12 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path, const 
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenOnce(const std::string& path, const PrefsOptions& options) {
   std::unordered_map<std::string, Value> values;
+  HostValues host;
+  int version = kFormatVersion;
   if (HoldsAStore(path)) {
     // Checked through a read-only connection first: a file that is not a valid store is never
     // opened for writing (switching it to WAL alone would change it).
-    values = ReadValues(path, /*forWriting=*/true);
+    version = ReadValues(path, /*forWriting=*/true, values, host);
   } else {
     CreateFile(path);
   }
@@ -378,16 +406,36 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenOnce(const std::string& path, const 
   // holding it proves as much, so that is no reason to wait.
   const int rc = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
-    sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (version < kFormatVersion) {
+      // An older file gets the newer schema once, in one transaction: a crash leaves it as it was.
+      const std::string upgrade = std::string(kCreateHostSchema) + "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; COMMIT;";
+      const int up = sqlite3_exec(db.get(), upgrade.c_str(), nullptr, nullptr, nullptr);
+      if (up != SQLITE_OK) {
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        cantWrite(up);
+      }
+    } else {
+      sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
   } else if ((rc & 0xFF) != SQLITE_BUSY) {
     cantWrite(rc);
+  } else if (version < kFormatVersion) {
+    // The upgrade needs the write lock; opening retries until the other program lets it go.
+    ThrowStep(db.get(), rc, path, false, what);
   }
-  return std::unique_ptr<PrefsStore>(new PrefsStore(db.release(), path, std::move(values), options));
+  auto store = std::unique_ptr<PrefsStore>(new PrefsStore(db.release(), path, std::move(values), options));
+  store->hostValues_ = std::move(host);
+  return store;
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::ReadFile(const std::string& path) {
   if (!HoldsAStore(path)) return {};
-  return ToEntries(Retrying(PrefsOptions{}.lockWait, [&] { return ReadValues(path, /*forWriting=*/false); }));
+  return ToEntries(Retrying(PrefsOptions{}.lockWait, [&] {
+    Values values;
+    HostValues host;
+    ReadValues(path, /*forWriting=*/false, values, host);
+    return values;
+  }));
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
@@ -436,6 +484,19 @@ void PrefsStore::SetFloat(const std::string& key, float value) { Set(key, value)
 void PrefsStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
 bool PrefsStore::HasKey(const std::string& key) const { return values_.contains(key); }
+
+std::optional<double> PrefsStore::HostValue(const std::string& key) const {
+  const auto it = hostValues_.find(key);
+  return it == hostValues_.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
+void PrefsStore::SetHostValue(const std::string& key, double value) {
+  const auto it = hostValues_.find(key);
+  if (it != hostValues_.end() && std::bit_cast<std::uint64_t>(it->second) == std::bit_cast<std::uint64_t>(value)) return;
+  hostValues_[key] = value;
+  hostPending_[key] = value;
+  failed_ = false;
+}
 
 void PrefsStore::Set(const std::string& key, Value value) {
   const auto it = values_.find(key);
@@ -486,6 +547,7 @@ bool PrefsStore::Write(std::chrono::milliseconds lockWait) {
     throw;
   }
   pending_.clear();
+  hostPending_.clear();
   cleared_ = false;
   failed_ = false;
   return true;
@@ -531,6 +593,16 @@ bool PrefsStore::WritePending() {
   }
   upsert.reset();
   remove.reset();
+  if (!hostPending_.empty()) {
+    StmtPtr own = Prepare(db_, "INSERT OR REPLACE INTO host_values(key, value) VALUES(?1, ?2)");
+    if (!own) fail();
+    for (const auto& [key, value] : hostPending_) {
+      sqlite3_reset(own.get());
+      sqlite3_bind_text(own.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      sqlite3_bind_double(own.get(), 2, value);
+      if (sqlite3_step(own.get()) != SQLITE_DONE) fail();
+    }
+  }
   exec("COMMIT");
   return true;
 }

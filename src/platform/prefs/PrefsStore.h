@@ -83,6 +83,12 @@ class PrefsStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
+  // The program's own values, kept beside the game's pairs and committed in the same transactions
+  // (the save's calendar), so that one write holds both. The game's calls never see or clear them,
+  // and Entries() leaves them out. A finite number is kept exactly (SQLite stores no NaN).
+  std::optional<double> HostValue(const std::string& key) const;
+  void SetHostValue(const std::string& key, double value);
+
   // Writes every change since the last commit in one transaction; does nothing when clean.
   // On failure (the lock still held after lockWait too) throws PrefsError naming the file; the
   // in-memory values and the pending changes stay, so a later commit retries them.
@@ -90,7 +96,9 @@ class PrefsStore {
   // As Commit, but when another connection holds the lock for longer than frameLockWait, writes
   // nothing and returns false; the changes stay pending. Throws PrefsError on any other failure.
   bool TryCommit();
-  bool dirty() const { return cleared_ || !pending_.empty(); }
+  bool dirty() const { return cleared_ || !pending_.empty() || !hostPending_.empty(); }
+  // Whether the game's own pairs changed since the last commit (the program's values aside).
+  bool pairsDirty() const { return cleared_ || !pending_.empty(); }
 
   // Every pair, sorted by key.
   std::vector<Entry> Entries() const;
@@ -118,6 +126,8 @@ class PrefsStore {
   // Changes since the last commit: a value to write, or nothing for a deleted key. `cleared_` means
   // the table is emptied first (DeleteAll), so only later changes remain in `pending_`.
   std::unordered_map<std::string, std::optional<Value>> pending_;
+  std::unordered_map<std::string, double> hostValues_;
+  std::unordered_map<std::string, double> hostPending_;
   bool cleared_ = false;
   bool failed_ = false;  // the last commit failed, and nothing changed since
   PrefsOptions options_;

@@ -6,12 +6,14 @@
 namespace engine {
 namespace {
 // Visits the enabled groups from `go` upwards until one ignores its parents; stops when fn is false.
+// Walks the components in place: the UI asks this for every element of every frame.
 template <class F>
 void ForEachGroup(const GameObject& go, F&& fn) {
   for (const GameObject* g = &go; g; g = g->parentObject()) {
     bool stop = false;
-    for (CanvasGroup* group : g->GetComponents<CanvasGroup>()) {
-      if (!group->enabled()) continue;
+    for (const auto& c : g->components()) {
+      const CanvasGroup* group = ComponentCast<CanvasGroup>(c.get());
+      if (!group || !group->enabled()) continue;
       if (!fn(*group)) return;
       stop = stop || group->ignoreParentGroups();
     }

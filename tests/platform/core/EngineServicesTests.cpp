@@ -90,13 +90,38 @@ using EnginePrefs = testsupport::PersistentEngineTest;
 TEST_F(EnginePrefs, WritesOfAFrameAreCommittedAtItsEndAndReadBackAfterARestart) {
   PlayerPrefs::SetInt("Levelnew_", 3);
   EXPECT_EQ(PlayerPrefs::GetInt("Levelnew_"), 3) << "visible at once";
-  EXPECT_TRUE(engine().prefs().dirty());
+  EXPECT_TRUE(prefs().dirty());
   Step();
-  EXPECT_FALSE(engine().prefs().dirty()) << "committed at the end of the frame";
+  EXPECT_FALSE(prefs().dirty()) << "committed at the end of the frame";
   PlayerPrefs::SetString("name", "Aiko");
   Restart();
   EXPECT_EQ(PlayerPrefs::GetInt("Levelnew_"), 3);
   EXPECT_EQ(PlayerPrefs::GetString("name"), "Aiko") << "shutdown commits too";
+}
+
+// The commit is the frame's last step: what a scene load and the destroys of the frame write is in it.
+TEST_F(EnginePrefs, WhatTheFramesSceneLoadAndDestroysWriteIsCommittedInThatFrame) {
+  struct Writer : Component {
+    void Awake() override { PlayerPrefs::SetInt("awake", 1); }
+    void OnDestroy() override { PlayerPrefs::SetInt("destroyed", 1); }
+  };
+  SetBuildList({{"one", [this](Scene) { Make("w")->AddComponent<Writer>(); }}, {"two", nullptr}});
+  LoadNow(0);
+  EXPECT_FALSE(prefs().dirty()) << "the loaded scene's Awake wrote in the frame that loaded it";
+  LoadNow(1);
+  EXPECT_FALSE(prefs().dirty()) << "the unloaded scene's OnDestroy wrote in the frame that unloaded it";
+  EXPECT_EQ(prefs().GetInt("destroyed"), 1);
+}
+
+TEST(EngineStore, EachEngineWithoutAFileStartsFromNoPairs) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Engine e;
+    EXPECT_FALSE(PlayerPrefs::HasKey("left")) << "nothing of an engine before";
+    PlayerPrefs::SetInt("left", run);
+    e.Tick(0.02f);
+    EXPECT_FALSE(PlayerPrefs::Store()->dirty());
+  }
 }
 
 TEST_F(EnginePrefs, AFailedCommitIsLoggedAndRetriedWithoutStoppingTheFrame) {

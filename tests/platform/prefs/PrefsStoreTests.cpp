@@ -356,7 +356,16 @@ TEST(PrefsStore, RefusesAFileThatIsNotAStoreAndLeavesItUntouched) {
          WriteBytes(file, bytes);
        },
        "damaged"},
-      {"store of a newer format", StoreThen("PRAGMA user_version = 2;"), "newer"},
+      {"store of a newer format", StoreThen("PRAGMA user_version = 3;"), "newer"},
+      {"store of the current format without the program's table", StoreThen("DROP TABLE host_values;"),
+       "it has no table 'host_values'"},
+      {"an older store that already holds a table of that name",
+       StoreThen("PRAGMA user_version = 1;"), "its table 'host_values' is not the store's own"},
+      {"host_values without its primary key",
+       StoreThen("DROP TABLE host_values; CREATE TABLE host_values(key TEXT NOT NULL, value REAL NOT NULL);"),
+       "its table 'host_values' is not the store's own"},
+      {"host_values holding text", StoreThen("INSERT INTO host_values VALUES('calendar', 'soon');"),
+       "host_values key 'calendar' holds a value that is not a real number"},
       // The schema must be the store's own, exactly: each of these made reading or writing misbehave.
       {"prefs a recursive view",
        StoreThen("DROP TABLE prefs; CREATE VIEW prefs(key, kind, value) AS WITH RECURSIVE r(n) AS "
@@ -396,6 +405,37 @@ TEST(PrefsStore, RefusesAFileThatIsNotAStoreAndLeavesItUntouched) {
     }
     EXPECT_TRUE(Snapshot(folder.path()) == before) << "the file changed or files appeared beside it";
   }
+}
+
+TEST(PrefsStore, AStoreOfTheFormerFormatIsUpgradedOnOpeningAndTheProgramsValuesStayApartFromTheGames) {
+  TempFolder folder;
+  const std::string file = folder.File("prefs.db");
+  {
+    auto store = PrefsStore::OpenFile(file);
+    store->SetInt("level", 7);
+  }
+  Sql(file, "DROP TABLE host_values; PRAGMA user_version = 1;");  // as the former format made it
+  const auto before = Snapshot(folder.path());
+  ASSERT_EQ(PrefsStore::ReadFile(file).size(), 1u);
+  EXPECT_TRUE(Snapshot(folder.path()) == before) << "reading upgrades nothing";
+
+  {
+    auto store = PrefsStore::OpenFile(file);
+    EXPECT_EQ(store->GetInt("level"), 7);
+    EXPECT_FALSE(store->HostValue("calendar"));
+    EXPECT_FALSE(store->dirty()) << "the upgrade is its own transaction";
+    EXPECT_EQ(QueryInt(file, "PRAGMA user_version"), 2);
+    store->SetHostValue("calendar", 1767610800.25);
+    EXPECT_TRUE(store->dirty());
+    EXPECT_FALSE(store->pairsDirty()) << "the program's values are no change of the game's";
+    store->Commit();
+    store->DeleteAll();
+    EXPECT_TRUE(store->Entries().empty());
+  }
+  auto store = PrefsStore::OpenFile(file);
+  EXPECT_TRUE(store->Entries().empty()) << "the game's pairs were cleared";
+  ASSERT_TRUE(store->HostValue("calendar"));
+  EXPECT_EQ(*store->HostValue("calendar"), 1767610800.25) << "kept exactly, and not cleared with the game's pairs";
 }
 
 // Lowers the largest file size this process may write, as a full disk would; restores it after.
