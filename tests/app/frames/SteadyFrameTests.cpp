@@ -12,7 +12,7 @@
 
 #include "CountingNew.h"
 #include "ScenePlayTest.h"
-#include "flow/SceneNames.h"
+#include "common/SceneNames.h"
 #include "platform/content/BuildList.h"
 
 namespace {
