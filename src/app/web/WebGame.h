@@ -108,6 +108,8 @@ class WebGame {
   void Loop();
   void RunCommands();
   void ApplyPointer();
+  CommandResult PointerCommand(const nlohmann::json& body);  // checked here, queued on the game thread
+  void ReleasePointer();  // a finger held on a tab that closed comes off the screen
   void Publish();
   std::string FullMessage() const;
   std::string ControlMessage(const std::string& tab) const;  // caller holds mutex_
