@@ -2,7 +2,7 @@
 import js from '@eslint/js';
 
 const browser = Object.fromEntries(['window', 'document', 'getComputedStyle', 'requestAnimationFrame', 'ResizeObserver',
-  'EventSource', 'fetch', 'URL', 'Blob', 'setTimeout', 'clearTimeout', 'console', 'navigator', 'KeyboardEvent']
+  'EventSource', 'fetch', 'URL', 'Blob', 'setTimeout', 'clearTimeout', 'console', 'navigator', 'CSS']
   .map((name) => [name, 'readonly']));
 const node = Object.fromEntries(['process', 'console', 'setTimeout', 'clearTimeout', 'URL', 'fetch', 'Buffer']
   .map((name) => [name, 'readonly']));

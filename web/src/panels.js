@@ -1,9 +1,10 @@
 // The side panels: scenes, the device and ad network, analytics, the save, the game's errors, control
 // of the game, and on a phone the drawer that holds them.
-import { $, state, stream, send } from './state.js';
+import { $, state, stream, send, showRefusal } from './state.js';
 import { showToast } from './ui.js';
 
 const analyticsList = $('analytics');
+const analyticsFilter = $('analytics-filter');
 function fieldsText(call) {
   const skip = new Set(['frame', 'time', 'service', 'call']);
   return Object.entries(call).filter(([k]) => !skip.has(k))
@@ -12,10 +13,19 @@ function fieldsText(call) {
 export function clearAnalytics() {
   state.analytics = [];
   analyticsList.replaceChildren();
+  analyticsFilter.replaceChildren(analyticsFilter.options[0]);
 }
+function countAnalytics() {
+  const service = analyticsFilter.value;
+  const shown = service ? state.analytics.filter((c) => c.service === service).length : state.analytics.length;
+  $('analytics-count').textContent = service ? `${shown} of ${state.analytics.length}` : String(shown);
+}
+// Every call of the session, each line a call; a click opens its parameters.
 export function addAnalytics(calls) {
   if (!calls || !calls.length) return;
-  const atBottom = analyticsList.parentElement.scrollTop + analyticsList.parentElement.clientHeight >= analyticsList.parentElement.scrollHeight - 4;
+  const box = analyticsList.parentElement;
+  const atBottom = box.scrollTop + box.clientHeight >= box.scrollHeight - 4;
+  const services = new Set([...analyticsFilter.options].map((o) => o.value));
   for (const c of calls) {
     // "Rate us": the store's rating sheet opens over the game on a phone; here a note says so.
     const launched = c.call === 'launch_review_flow', refused = c.call === 'request_review_flow' && c.result !== 'no_error';
@@ -26,19 +36,36 @@ export function addAnalytics(calls) {
     const li = document.createElement('li');
     li.dataset.service = c.service;
     li.dataset.call = c.call;
-    li.innerHTML = `<span class="t"></span> <span class="svc"></span> <span class="f"></span>`;
+    li.innerHTML = '<span class="t"></span> <span class="svc"></span> <span class="f"></span>';
     li.querySelector('.t').textContent = `${Number(c.time).toFixed(2)}s`;
     li.querySelector('.svc').textContent = `${c.service}.${c.call}`;
     li.querySelector('.f').textContent = fieldsText(c);
+    li.hidden = !!analyticsFilter.value && analyticsFilter.value !== c.service;
     analyticsList.appendChild(li);
+    if (!services.has(c.service)) {
+      services.add(c.service);
+      const o = document.createElement('option');
+      o.value = o.textContent = c.service;
+      analyticsFilter.appendChild(o);
+    }
   }
-  while (state.analytics.length > 400) {
-    state.analytics.shift();
-    analyticsList.firstChild.remove();
-  }
-  $('analytics-count').textContent = String(state.analytics.length);
-  if (atBottom) analyticsList.parentElement.scrollTop = analyticsList.parentElement.scrollHeight;
+  countAnalytics();
+  if (atBottom) box.scrollTop = box.scrollHeight;
 }
+analyticsFilter.addEventListener('change', () => {
+  for (const li of analyticsList.children) li.hidden = !!analyticsFilter.value && analyticsFilter.value !== li.dataset.service;
+  countAnalytics();
+});
+analyticsList.addEventListener('click', (ev) => {
+  const li = ev.target.closest('li');
+  if (!li || ev.target.closest('pre')) return;
+  const open = li.querySelector('pre');
+  if (open) return open.remove();
+  const pre = document.createElement('pre');
+  pre.className = 'params';
+  pre.textContent = JSON.stringify(state.analytics[[...analyticsList.children].indexOf(li)], null, 2);
+  li.appendChild(pre);
+});
 
 export function showPrefs(prefs) {
   const before = new Map(state.prefs.map((p) => [p.key, JSON.stringify(p.value)]));
@@ -67,12 +94,36 @@ export function showScenes() {
     b.innerHTML = '<span class="index"></span><span class="name"></span>';
     b.querySelector('.index').textContent = String(s.index);
     b.querySelector('.name').textContent = s.name;
-    b.addEventListener('click', () => send({ type: 'scene', name: s.name }));
+    b.addEventListener('click', () => askLevel(s, li));
     li.appendChild(b);
     return li;
   }));
   markScene();
 }
+
+// A jump asks for the player level to play the scene as (as the HUD counts: level 1 is the first),
+// by default the level whose slot is that scene; its HUD, announcer and start settings are that level's.
+const jump = $('jump');
+let jumpTo = null;
+function askLevel(scene, li) {
+  jumpTo = scene;
+  li.appendChild(jump);
+  jump.hidden = false;
+  $('jump-scene').textContent = scene.name;
+  const level = (state.levels[scene.index] ?? 0) + 1;
+  $('jump-level').value = String(level);
+  $('jump-hint').textContent = `Level ${level} is this scene's level in the save's round.`;
+  $('jump-level').focus();
+  $('jump-level').select();
+}
+jump.addEventListener('submit', (ev) => {
+  ev.preventDefault();
+  jump.hidden = true;
+  setDrawer(false);
+  if (jumpTo) send({ type: 'scene', name: jumpTo.name, level: Math.round(Number($('jump-level').value)) - 1 });
+});
+$('jump-cancel').addEventListener('click', () => { jump.hidden = true; });
+
 export function markScene() {
   for (const b of document.querySelectorAll('#scenes button')) b.classList.toggle('current', b.dataset.scene === state.scene);
 }
@@ -136,21 +187,17 @@ function setDrawer(open) {
 }
 $('drawer-toggle').addEventListener('click', () => setDrawer(!document.body.classList.contains('drawer-open')));
 $('drawer-shade').addEventListener('click', () => setDrawer(false));
-$('scenes').addEventListener('click', (ev) => { if (ev.target.closest('button')) setDrawer(false); });
 
-// The session so far (every input, see `lifegame replay`), saved as a file; the server keeps one
-// only when it was started with --record DIR.
-$('download-session').addEventListener('click', async () => {
+// The session so far (every input, see `lifegame replay`), saved as a file to play again headless.
+$('record').addEventListener('click', async () => {
   const r = await fetch('/api/session');
-  if (!r.ok) {
-    $('download-state').textContent = await r.text();
-    return;
-  }
+  if (!r.ok) return showRefusal(await r.text());
   const link = document.createElement('a');
   link.href = URL.createObjectURL(await r.blob());
   link.download = `lifegame-session-frame-${state.frame}.jsonl`;
   link.click();
   URL.revokeObjectURL(link.href);
-  $('download-state').textContent = '';
+  showToast(state.edited.size
+    ? `⏺ The session so far is downloaded. Its replay plays without the ${state.edited.size} field edit(s) made in the inspector.`
+    : '⏺ The session so far is downloaded: lifegame replay plays it again.');
 });
-

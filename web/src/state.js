@@ -22,6 +22,13 @@ export const state = {
   hints: {}, // content/web/hints.json
   cues: [], // the latest cues shown (sounds, effects, rewards), newest last, for a person and the test
   connected: false,
+  levels: [], // by build index, the level a jump plays the scene as by default (0 is level 1)
+  play: { paused: false, scale: 1, colliders: false, selected: null },
+  tree: [],
+  inspect: null,
+  edited: new Set(), // "id/component/field" of the fields this page changed
+  views: 0, // frame messages received
+  refusals: [], // the messages of the commands the server refused, oldest first
 };
 window.lifegame = state;
 
@@ -35,6 +42,7 @@ export function css(c, alpha = 1) {
 
 // ---------------------------------------------------------------------------------------------
 // Commands go out one after the other, in the order the person made them.
+// A command the server refused is said in the page, over the stage, for a few seconds.
 let outbox = Promise.resolve();
 export function send(command) {
   if (!state.tab) return Promise.resolve({ ok: false, message: 'not connected' });
@@ -42,9 +50,23 @@ export function send(command) {
   const result = outbox.then(() =>
     fetch('/api/command', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body })
       .then((r) => r.json())
-      .catch((e) => ({ ok: false, message: String(e) })));
+      .catch((e) => ({ ok: false, message: String(e) })))
+    .then((r) => {
+      if (!r.ok && state.controller) showRefusal(r.message);
+      return r;
+    });
   outbox = result;
   return result;
+}
+
+let refusalTimer = null;
+export function showRefusal(message) {
+  const el = $('command-error');
+  el.textContent = `Refused: ${message}`;
+  el.hidden = false;
+  state.refusals.push(message);
+  clearTimeout(refusalTimer);
+  refusalTimer = setTimeout(() => { el.hidden = true; }, 5000);
 }
 window.lifegameSend = send;
 

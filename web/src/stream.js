@@ -1,6 +1,7 @@
 // The stream: the server's events (README.md, "The stream") applied to the page.
 import { $, state, stream } from './state.js';
-import { updateMesh, removeMesh, updateWorldText, removeWorldText, updateCamera, resize, redraw } from './view.js';
+import { updateMesh, removeMesh, updateWorldText, removeWorldText, updateCamera, resize, redraw, showColliders } from './view.js';
+import { showPlay, showTree, showInspect } from './playmode.js';
 import { updateUi, removeUi, playEffect, playSound, showToast, showLevelAndHint } from './ui.js';
 import { addAnalytics, clearAnalytics, showPrefs, showScenes, markScene, showAd, showHost, showFaults, setStatus, showControl } from './panels.js';
 
@@ -37,6 +38,11 @@ function applyCommon(m) {
   if (m.ad !== undefined) showAd(m.ad);
   if (m.host) showHost(m.host);
   showFaults(m.faults);
+  if (m.levels) state.levels = m.levels;
+  if (m.play) showPlay(m.play);
+  if (m.tree) showTree(m.tree);
+  if (m.inspect !== undefined) showInspect(m.inspect);
+  if (m.colliders) showColliders(m.colliders);
   redraw();
 }
 
@@ -64,6 +70,7 @@ export function connect() {
   });
   events.addEventListener('frame', (e) => {
     const m = JSON.parse(e.data);
+    state.views++;
     for (const id of m.gone) dropItem(id);
     const before = new Map(m.set.map((item) => [item.id, state.items.get(item.id)]));
     for (const item of m.set) state.items.set(item.id, item);

@@ -2,6 +2,7 @@
 // and the pointer (press, drag and release as a finger would, and what is under the mouse).
 import { $, stage, state, stream, css, send } from './state.js';
 import { toStage, objectAt } from './view.js';
+import { select } from './playmode.js';
 
 const uiLayer = $('ui');
 const uiEls = new Map(); // id -> element
@@ -256,6 +257,12 @@ let pressed = false;
 let pendingMove = null;
 stage.addEventListener('pointerdown', (ev) => {
   if (ev.button !== 0 || ev.target.closest('#ad-overlay, #control-notice, input')) return;
+  // While paused (or with Alt held) a click inspects what is under it instead of pressing the screen.
+  if (state.play.paused || ev.altKey) {
+    const hit = objectAt(ev.clientX, ev.clientY);
+    if (hit) select(hit.id);
+    return;
+  }
   pressed = true;
   stage.setPointerCapture(ev.pointerId);
   send({ type: 'pointer', action: 'down', ...screenPoint(ev) });

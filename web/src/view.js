@@ -140,6 +140,7 @@ export function updateMesh(item) {
     const flat = item.s === 'Plane' ? 1 : sz[1];
     node.scale.set(sz[0] * sc[0] || 1e-4, flat * sc[1] || 1e-4, sz[2] * sc[2] || 1e-4);
   }
+  outlineMoved(item.id);
 }
 
 export function removeMesh(id) {
@@ -148,6 +149,7 @@ export function removeMesh(id) {
   world.remove(node);
   disposeNode(node);
   meshes.delete(id);
+  outlineMoved(id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,9 +264,82 @@ export function objectAt(clientX, clientY) {
   const r = stage.getBoundingClientRect();
   const ndc = new THREE.Vector2(((clientX - r.left) / r.width) * 2 - 1, -((clientY - r.top) / r.height) * 2 + 1);
   raycaster.setFromCamera(ndc, camera);
-  const hit = raycaster.intersectObjects(world.children, true).find((h) => h.object.visible && isShown(h.object));
+  // The drawn things only: not the colliders' wireframes over them.
+  const hit = raycaster.intersectObjects([...meshes.values()], true).find((h) => h.object.visible && isShown(h.object));
   if (!hit) return null;
   let node = hit.object;
   while (node.parent && node.parent !== world) node = node.parent;
   return { id: node.userData.id, name: node.userData.name };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colliders and triggers as wireframes (green and orange), and a box around the inspected object.
+const wires = new THREE.Group();
+world.add(wires);
+const wireMaterials = {
+  collider: new THREE.LineBasicMaterial({ color: 0x2fd16a, depthTest: false, transparent: true }),
+  trigger: new THREE.LineBasicMaterial({ color: 0xff9f1c, depthTest: false, transparent: true }),
+};
+const unitBoxEdges = new THREE.EdgesGeometry(new THREE.BoxGeometry(2, 2, 2));
+const unitSphereWire = new THREE.WireframeGeometry(new THREE.SphereGeometry(1, 12, 8));
+const capsuleWires = new Map(); // "r:h" -> geometry
+
+function capsuleWire(r, h) {
+  const key = `${r}:${h}`;
+  let g = capsuleWires.get(key);
+  if (!g) {
+    g = new THREE.WireframeGeometry(new THREE.CapsuleGeometry(r, Math.max(0, h - 2 * r), 4, 10));
+    capsuleWires.set(key, g);
+  }
+  return g;
+}
+
+export function showColliders(list) {
+  wires.clear();
+  for (const c of list) {
+    const material = c.tr ? wireMaterials.trigger : wireMaterials.collider;
+    const holder = new THREE.Group();
+    holder.position.set(c.p[0], c.p[1], c.p[2]);
+    holder.quaternion.set(c.q[0], c.q[1], c.q[2], c.q[3]);
+    let shape;
+    if (c.k === 'Box') {
+      shape = new THREE.LineSegments(unitBoxEdges, material);
+      shape.scale.set(c.e[0] || 1e-4, c.e[1] || 1e-4, c.e[2] || 1e-4);
+    } else if (c.k === 'Sphere') {
+      shape = new THREE.LineSegments(unitSphereWire, material);
+      shape.scale.setScalar(c.r || 1e-4);
+    } else {
+      shape = new THREE.LineSegments(capsuleWire(c.r, c.h), material);
+      // The capsule's axis: three.js builds it along y.
+      if (c.dir === 0) shape.rotation.z = Math.PI / 2;
+      if (c.dir === 2) shape.rotation.x = Math.PI / 2;
+    }
+    shape.position.set(c.c[0], c.c[1], c.c[2]);
+    shape.renderOrder = 10;
+    holder.add(shape);
+    wires.add(holder);
+  }
+  dirty = true;
+}
+
+const selectionBox = new THREE.BoxHelper(undefined, 0xffe14d);
+selectionBox.material.depthTest = false;
+selectionBox.renderOrder = 11;
+selectionBox.visible = false;
+scene3d.add(selectionBox);
+let selectedId = null;
+
+// Outlines the drawn object of that id (none: null), also as it moves.
+export function highlight(id) {
+  selectedId = id;
+  outline();
+}
+function outline() {
+  const node = selectedId && meshes.get(selectedId);
+  selectionBox.visible = !!node;
+  if (node) selectionBox.setFromObject(node);
+  dirty = true;
+}
+export function outlineMoved(id) {
+  if (id === selectedId) outline();
 }

@@ -421,6 +421,68 @@ async function desktopRun() {
     assert.match(r.stderr, /another lifegame is serving the save/);
   });
 
+  await step('the play mode pauses, steps a frame and a fixed step, inspects and edits an object, and records', async () => {
+    await page.keyboard.press('Space');
+    await waitState(page, () => window.lifegame.play.paused);
+    const paused = await page.evaluate(() => ({ frame: window.lifegame.frame, views: window.lifegame.views }));
+    // The server goes on sending views of the paused game: ten of them show the same frame.
+    await waitState(page, (v) => window.lifegame.views >= v + 10, paused.views);
+    assert.equal(await page.evaluate(() => window.lifegame.frame), paused.frame, 'a paused game stands still');
+    assert.equal(await page.locator('#play-state').innerText(), 'paused');
+    await page.keyboard.press('.');
+    await waitState(page, (f) => window.lifegame.frame === f + 1, paused.frame);
+    const time = await page.evaluate(() => window.lifegame.time);
+    await page.locator('#play-fixed').click();
+    await waitState(page, (f) => window.lifegame.frame === f + 2, paused.frame);
+    assert.ok(Math.abs(await page.evaluate(() => window.lifegame.time) - time - 0.02) < 1e-3, 'a fixed step is 0.02 s of game time');
+    assert.equal(Number(await page.locator('#frame').innerText()), paused.frame + 2, 'the bar shows the frame');
+
+    // The scene tree selects the level's timer; its field is set through the reflection and marked.
+    await page.locator('#tree-filter').fill('Timer');
+    await page.locator('#tree li[data-name="Timer"]').first().click();
+    await waitState(page, () => window.lifegame.inspect && window.lifegame.inspect.n === 'Timer');
+    const maxTime = page.locator('#inspector .field[data-field="_levelMaxTime"]');
+    await maxTime.locator('input').fill('45');
+    await maxTime.locator('input').press('Enter');
+    const valueOf = () => window.lifegame.inspect.components.flatMap((c) => c.fields).find((f) => f.name === '_levelMaxTime').value;
+    await waitState(page, `(${valueOf})() === 45`);
+    await waitState(page, () => document.querySelector('#inspector .field[data-field="_levelMaxTime"]').classList.contains('edited'));
+    await maxTime.locator('input').fill('-1');
+    await maxTime.locator('input').press('Enter');
+    await page.locator('#inspect-error').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#inspect-error').innerText(), /_levelMaxTime must be at least 0/);
+    await page.locator('#tree-filter').fill('');
+    await afterFrames(page, 0);
+    assert.equal(await page.evaluate(`(${valueOf})()`), 45, 'a refused value changes nothing');
+
+    // While paused a click in the view selects what is under it, and colliders show as wireframes.
+    const c = await stageCentre(page);
+    const player = await worldItem(page, 'Player');
+    await page.locator('#colliders').check();
+    await waitState(page, () => window.lifegame.play.colliders);
+    await page.mouse.click(c.x, c.y);
+    await waitState(page, () => window.lifegame.inspect && window.lifegame.inspect.n !== 'Timer');
+    const picked = await page.evaluate(() => window.lifegame.inspect.id);
+    assert.ok(await page.evaluate((id) => window.lifegame.tree.some((o) => o.id === id), picked), 'the picked object is in the tree');
+    assert.ok(distance(player, await worldItem(page, 'Player')) < 1e-3, 'the click pressed nothing in the game');
+    await shot(page, 'play_mode_paused_inspecting');
+
+    // Record: the session so far downloads as a session file.
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#record').click()]);
+    const file = path.join(work, 'recorded.jsonl');
+    await download.saveAs(file);
+    const first = JSON.parse(fs.readFileSync(file, 'utf8').split('\n')[0]);
+    assert.equal(first.lifegame_session, 1);
+
+    await page.locator('#colliders').uncheck();
+    await page.locator('#time-scale').selectOption('0.25');
+    await waitState(page, () => window.lifegame.play.scale === 0.25);
+    await page.locator('#time-scale').selectOption('1');
+    await page.locator('#play-pause').click();
+    await waitState(page, () => !window.lifegame.play.paused && window.lifegame.play.scale === 1 && !window.lifegame.play.colliders);
+    await afterFrames(page, 5);
+  });
+
   await step('mobile_watch is played by mouse to a win', async () => {
     const c = await stageCentre(page);
     await page.mouse.move(c.x, c.y);
@@ -456,9 +518,16 @@ async function desktopRun() {
     const file = fs.readFileSync(path.join(out, 'analytics.jsonl'), 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
     assert.ok(shown.length > 0 && shown.length <= file.length, `${shown.length} shown, ${file.length} in the file`);
     const fromFile = file.slice(0, shown.length).map((c) => `${c.frame} ${c.service}.${c.call}`);
-    if (file.length <= 400) assert.deepEqual(shown, fromFile);
+    assert.deepEqual(shown, fromFile, 'every call, in order');
     const items = await page.locator('#analytics li').count();
     assert.equal(items, shown.length, 'one line per call');
+    // Filtered by a service, with a call's parameters on a click.
+    await page.locator('#analytics-filter').selectOption('progression');
+    const visible = await page.locator('#analytics li:visible').evaluateAll((lis) => lis.map((li) => li.dataset.service));
+    assert.ok(visible.length > 0 && visible.every((s) => s === 'progression'), `only progression calls show: ${visible}`);
+    await page.locator('#analytics li:visible').first().click();
+    assert.match(await page.locator('#analytics li pre.params').innerText(), /"service": "progression"/);
+    await page.locator('#analytics-filter').selectOption('');
     const complete = file.find((c) => c.service === 'progression' && c.call === 'progression' && c.status === 'complete');
     assert.ok(complete, 'the game reported the level complete');
     const lines = await page.locator('#analytics li[data-service="progression"]').allInnerTexts();
@@ -501,6 +570,7 @@ async function desktopRun() {
     const byMouse = index >= 5 && index <= 7;  // levels 4 to 6; the phone plays 1 to 3
     await step(`scene ${index} ${name}: jumped to from the scene panel, drawn with its screen${answerLevels[name] ? ', won by taps' : ''}${byMouse ? ', won by mouse' : ''}`, async () => {
       await page.locator(`#scenes button[data-scene="${name}"]`).click();
+      await page.locator('#jump button[type=submit]').click();
       await waitState(page, (n) => window.lifegame.scene === n, name);
       await waitState(page, () => [...window.lifegame.items.values()].some((i) => i.k === 'w'), undefined, 10000);
       if (isLevel) {
@@ -566,6 +636,7 @@ async function phoneRun() {
     await step(`phone: level ${index - 1} ${name}, chosen in the drawer and started by touch, shows its hint and labelled buttons${played ? ', won by touch' : ''}`, async () => {
       await openDrawer(phonePage);
       await phonePage.locator(`#scenes button[data-scene="${name}"]`).tap();
+      await phonePage.locator('#jump button[type=submit]').tap();
       await waitState(phonePage, (n) => window.lifegame.scene === n, name);
       assert.ok(!(await phonePage.evaluate(() => document.body.classList.contains('drawer-open'))), 'the drawer folds after a jump');
       await ui(phonePage, 'TapToStart').waitFor({ state: 'visible', timeout: 5000 });

@@ -18,24 +18,14 @@ using namespace detail;
 
 namespace {
 
-// A jump to a level slot's scene plays it as that slot's level of the save's round, so that its
-// title, HUD and rewards are the slot's own.
-void PlayAsItsLevel(int buildIndex) {
+// A jump to a scene plays it as a player level: by default a level slot's scene as that slot's level of
+// the save's round, so that its title, HUD and rewards are the slot's own. The two openings set the
+// first-play flag that picks them.
+void PlayAs(int buildIndex, std::optional<int> level) {
   using namespace SceneNames;
-  int level = engine::PlayerPrefs::GetInt(ActivityManager::LEVEL_KEY, 0);
-  const int round = level / SLOTS_PER_ROUND * SLOTS_PER_ROUND;
-  if (buildIndex == FIRST_ROUND_OPENING_INDEX) {
-    level = round;  // the life's progress stays; the first-play flag picks this opening
-    engine::PlayerPrefs::SetInt(ActivityManager::FIRST_PLAY_KEY, 1);
-  } else if (buildIndex == LATER_ROUND_OPENING_INDEX) {
-    level = std::max(round, SLOTS_PER_ROUND);
-    engine::PlayerPrefs::SetInt(ActivityManager::FIRST_PLAY_KEY, 0);
-  } else if (buildIndex > FIRST_SLOT_INDEX && buildIndex < FIRST_SLOT_INDEX + SLOTS_PER_ROUND) {
-    level = round + buildIndex - FIRST_SLOT_INDEX;
-  } else {
-    return;  // boot, the age screen, the bonus levels and the family keep the save's level
-  }
-  engine::PlayerPrefs::SetInt(ActivityManager::LEVEL_KEY, level);
+  if (buildIndex == FIRST_ROUND_OPENING_INDEX) engine::PlayerPrefs::SetInt(ActivityManager::FIRST_PLAY_KEY, 1);
+  if (buildIndex == LATER_ROUND_OPENING_INDEX) engine::PlayerPrefs::SetInt(ActivityManager::FIRST_PLAY_KEY, 0);
+  engine::PlayerPrefs::SetInt(ActivityManager::LEVEL_KEY, level ? *level : DefaultLevel(buildIndex));
 }
 
 }  // namespace
@@ -80,10 +70,16 @@ CommandResult WebGame::Command(const json& body) {
   if (type == "scene") {
     std::string name;
     if (!ReadString(body, "name", name, 128)) return Refused(400, "a scene jump names the scene (\"name\")");
-    return RunOnGame([name](app::GameHost& host) {
+    std::optional<int> level;
+    if (auto it = body.find("level"); it != body.end() && !it->is_null()) {
+      if (!it->is_number_integer() || it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > kMaxLevel)
+        return Refused(400, "the level to play a scene as is a whole number from 0 to " + std::to_string(kMaxLevel));
+      level = it->get<int>();
+    }
+    return RunOnGame([name, level](app::GameHost& host) {
       const int index = engine::SceneManager::GetBuildIndexByName(name);
       if (index < 0) return Refused(404, "the build list has no scene '" + name + "'");
-      PlayAsItsLevel(index);
+      PlayAs(index, level);
       // The boot scene's objects live on from the first boot: a second one would stay where it is.
       host.LoadScene(index == SceneNames::BOOT_INDEX ? LevelSequence::CurrentLevelScene() : index);
       return CommandResult{};
@@ -114,7 +110,7 @@ CommandResult WebGame::Command(const json& body) {
       return host.FinishAd(action == "watch") ? CommandResult{} : Refused(409, "no ad is playing");
     });
   }
-  return Refused(400, "unknown command type '" + type + "'");
+  return PlayModeCommand(type, body);
 }
 
 }  // namespace web

@@ -21,30 +21,45 @@ void WebGame::Loop() {
   auto next = clock::now();
   while (!stopping_) {
     RunCommands();
-    if (!broken_) {
-      ApplyPointer();
-      try {
-        host_->Tick();
-        if (!startSceneAsked_ && host_->frame() >= kBootFrames) {
-          startSceneAsked_ = true;
-          if (!options_.startScene.empty()) host_->LoadScene(options_.startScene);
-        }
-      } catch (const std::exception& e) {
-        // The game cannot go on from a frame that threw; the page shows why and the save keeps
-        // what the last good frame wrote.
-        broken_ = true;
-        engine::Debug::LogError(std::string("the game stopped: ") + e.what());
-      }
-      frame_ = host_->frame();
-    }
+    if (!broken_) Frame();
     Publish();
-    if (options_.framePace.count() == 0) continue;
-    next += options_.framePace;
+    // A paused game is looked at 60 times a second also when frames run back to back (tests).
+    const auto pace = options_.framePace.count() == 0 && paused_ && stepsAsked_ == 0 && !fixedStepAsked_
+                          ? std::chrono::microseconds(16667)
+                          : options_.framePace;
+    if (pace.count() == 0) continue;
+    next += pace;
     const auto now = clock::now();
     // Behind by more than a few frames (a slow machine, a debugger): go on from now, no burst.
-    if (now > next + 15 * options_.framePace) next = now;
+    if (now > next + 15 * pace) next = now;
     std::this_thread::sleep_until(next);
   }
+}
+
+void WebGame::Frame() {
+  const bool fixedStep = fixedStepAsked_;
+  if (paused_ && stepsAsked_ == 0 && !fixedStep) return;
+  if (fixedStep) fixedStepAsked_ = false;
+  else if (paused_) --stepsAsked_;
+  ApplyPointer();
+  try {
+    // A fixed step is a frame of exactly one fixed step's time (the engine's fixed clock keeps less
+    // than a step over, so one step runs); a time scale stretches the frame's time. The session
+    // records every frame's time, so a replay plays the same.
+    const float dt = fixedStep ? host_->engine().time().fixedDeltaTime
+                               : static_cast<float>(host_->options().frameSeconds * timeScale_);
+    host_->Tick(dt);
+    if (!startSceneAsked_ && host_->frame() >= kBootFrames) {
+      startSceneAsked_ = true;
+      if (!options_.startScene.empty()) host_->LoadScene(options_.startScene);
+    }
+  } catch (const std::exception& e) {
+    // The game cannot go on from a frame that threw; the page shows why and the save keeps
+    // what the last good frame wrote.
+    broken_ = true;
+    engine::Debug::LogError(std::string("the game stopped: ") + e.what());
+  }
+  frame_ = host_->frame();
 }
 
 void WebGame::RunCommands() {

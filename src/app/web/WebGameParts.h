@@ -35,4 +35,8 @@ inline bool ReadString(const json& body, const char* key, std::string& out, std:
   return out.size() <= maxBytes;
 }
 
+// The player level a jump to the scene of `buildIndex` plays it as by default: a level slot's scene
+// (the openings too) that slot's level of the save's round; any other scene the save's level.
+int DefaultLevel(int buildIndex);
+
 }  // namespace web::detail

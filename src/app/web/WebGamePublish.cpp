@@ -2,6 +2,8 @@
 #include "app/web/WebGame.h"
 
 #include "app/web/WebGameParts.h"
+#include "flow/ActivityManager.h"
+#include "flow/SceneNames.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -37,8 +39,24 @@ const char* FormatName(engine::AdFormat f) {
   return "ad";
 }
 
+// Each scene's default level, by build index.
+std::string LevelsJson() {
+  json out = json::array();
+  for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i) out.push_back(DefaultLevel(i));
+  return Dump(out);
+}
 
 }  // namespace
+
+int detail::DefaultLevel(int buildIndex) {
+  using namespace SceneNames;
+  const int level = engine::PlayerPrefs::GetInt(ActivityManager::LEVEL_KEY, 0);
+  const int round = level / SLOTS_PER_ROUND * SLOTS_PER_ROUND;
+  if (buildIndex == FIRST_ROUND_OPENING_INDEX) return round;  // the life's progress stays
+  if (buildIndex == LATER_ROUND_OPENING_INDEX) return std::max(round, SLOTS_PER_ROUND);
+  if (buildIndex > FIRST_SLOT_INDEX && buildIndex < FIRST_SLOT_INDEX + SLOTS_PER_ROUND) return round + buildIndex - FIRST_SLOT_INDEX;
+  return level;  // boot, the age screen, the bonus levels and the family keep the save's level
+}
 
 void WebGame::Publish() {
   SceneView view = SceneView::Capture();
@@ -57,7 +75,10 @@ void WebGame::Publish() {
   std::optional<std::string> prefs;
   if (host_->frame() % kPrefsEvery == 0 || broken_) {
     std::string now = PrefsJson();
-    if (now != prefsJson_) prefs = prefsJson_ = std::move(now);
+    if (now != prefsJson_) {
+      prefs = prefsJson_ = std::move(now);
+      levelsJson_ = LevelsJson();
+    }
   }
 
   std::optional<std::string> ad;
@@ -90,10 +111,11 @@ void WebGame::Publish() {
     for (std::size_t i = 0; i < calls.size(); ++i) m += (i ? "," : "") + calls[i];
     m += "]";
   }
-  if (prefs) m += ",\"prefs\":" + *prefs;
+  if (prefs) m += ",\"prefs\":" + *prefs + ",\"levels\":" + levelsJson_;
   if (ad) m += ",\"ad\":" + *ad;
   if (hostChanged) m += ",\"host\":" + hostNow;
   if (!faults.empty()) m += ",\"faults\":" + Dump(faults);
+  PublishPlayMode(m);
   m += "}";
   view_ = std::move(view);
   auto message = std::make_shared<const std::string>(Event("frame", m));
@@ -123,8 +145,8 @@ std::string WebGame::FullMessage() const {
   }
   m += "],\"analytics\":[";
   for (std::size_t i = 0; i < analytics_.size(); ++i) m += (i ? "," : "") + analytics_[i];
-  m += "],\"prefs\":" + prefsJson_ + ",\"ad\":" + adJson_ + ",\"host\":" + hostJson_ + ",\"scenes\":" + scenesJson_ +
-       ",\"looks\":" + looksJson_ + ",\"hints\":" + hintsJson_ + "}";
+  m += "],\"prefs\":" + prefsJson_ + ",\"ad\":" + adJson_ + ",\"host\":" + hostJson_ + ",\"scenes\":" + scenesJson_ + ",\"levels\":" + levelsJson_ +
+       ",\"looks\":" + looksJson_ + ",\"hints\":" + hintsJson_ + PlayModeFull() + "}";
   return m;
 }
 
