@@ -422,6 +422,17 @@ async function desktopRun() {
   });
 
   await step('the play mode pauses, steps a frame and a fixed step, inspects and edits an object, and records', async () => {
+    try {
+      await playMode();
+    } finally {
+      // The game plays on as it did, whatever failed, so that the steps after this one can pass.
+      await page.evaluate(async () => {
+        for (const c of [{ type: 'play', action: 'resume' }, { type: 'time_scale', value: 1 }, { type: 'colliders', value: false }])
+          await window.lifegameSend(c);
+      });
+    }
+  });
+  async function playMode() {
     await page.keyboard.press('Space');
     await waitState(page, () => window.lifegame.play.paused);
     const paused = await page.evaluate(() => ({ frame: window.lifegame.frame, views: window.lifegame.views }));
@@ -481,7 +492,7 @@ async function desktopRun() {
     await page.locator('#play-pause').click();
     await waitState(page, () => !window.lifegame.play.paused && window.lifegame.play.scale === 1 && !window.lifegame.play.colliders);
     await afterFrames(page, 5);
-  });
+  }
 
   await step('mobile_watch is played by mouse to a win', async () => {
     const c = await stageCentre(page);
@@ -591,6 +602,13 @@ async function desktopRun() {
       assert.deepEqual(faults, [], 'the game reported no error');
     });
   }
+
+  await step('the analytics panel holds every call of the session, in order', async () => {
+    const file = fs.readFileSync(path.join(out, 'analytics.jsonl'), 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
+    await waitState(page, (n) => window.lifegame.analytics.length >= n, file.length);
+    const shown = await page.evaluate((n) => window.lifegame.analytics.slice(0, n).map((c) => `${c.frame} ${c.service}.${c.call}`), file.length);
+    assert.deepEqual(shown, file.map((c) => `${c.frame} ${c.service}.${c.call}`));
+  });
 
   await step('the server stops cleanly and keeps the save', async () => {
     const code = await stopServer(server);

@@ -11,6 +11,10 @@
 //
 // Commands are checked on the caller's thread and carried out on the game thread between frames,
 // so the engine is only ever touched by that thread.
+//
+// The play mode: the game can be paused, stepped a frame or a fixed step at a time, run at a time
+// scale and its scene restarted; a selected object is sent to its tabs with every reflected field
+// (Inspector.h), which a tab may set, and the colliders while a tab asks for them.
 #include <nlohmann/json_fwd.hpp>
 
 #include <atomic>
