@@ -113,7 +113,7 @@ function askLevel(scene, li) {
   const level = (state.levels[scene.index] ?? 0) + 1;
   $('jump-level').value = String(level);
   $('jump-hint').textContent = `Level ${level} is this scene's level in the save's round.`;
-  $('jump-level').focus();
+  $('jump-level').focus({ preventScroll: true });
   $('jump-level').select();
 }
 jump.addEventListener('submit', (ev) => {

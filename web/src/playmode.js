@@ -96,8 +96,11 @@ export function select(id, { sent = false } = {}) {
     let changed = false;
     for (let up = byId.get(id); up && up.pa; up = byId.get(up.pa)) changed = folded.delete(up.pa) || changed;
     if (changed) showTree(state.tree);
+    // Scrolled into the tree's view, and only that list scrolls (not the page).
     const row = treeList.querySelector(`li[data-id="${id}"]`);
-    if (row) row.scrollIntoView({ block: 'nearest' });
+    const box = treeList.parentElement;
+    if (row && (row.offsetTop < box.scrollTop || row.offsetTop > box.scrollTop + box.clientHeight - row.offsetHeight))
+      box.scrollTop = row.offsetTop - box.clientHeight / 2;
   }
   if (!sent) send({ type: 'select', id });
 }

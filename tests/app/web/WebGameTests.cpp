@@ -91,6 +91,17 @@ class WebGameTest : public ::testing::Test {
     }
     return views;
   }
+  // `n` views of the tab from the first that shows `frame` on: those before it were sent before the
+  // command that led to it.
+  std::vector<json> ViewsFrom(const std::string& tab, std::int64_t frame, std::size_t n) {
+    std::vector<json> views;
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (views.size() < n && std::chrono::steady_clock::now() < end) {
+      for (json& v : NextViews(tab, 1))
+        if (views.size() < n && (!views.empty() || v["frame"].get<std::int64_t>() >= frame)) views.push_back(std::move(v));
+    }
+    return views;
+  }
   // The latest value of `key` the tab is sent once `done` holds for it.
   template <class Condition>
   json ReadKeyUntil(const std::string& tab, const std::string& key, Condition done) {
@@ -253,8 +264,8 @@ TEST_F(WebGameTest, APausedGameRunsOnlyTheStepsAskedForAtTheTimeScale) {
   ASSERT_GT(started, 0.2) << "the level's time runs";
   ASSERT_EQ(Send(tab, {{"type", "play"}, {"action", "pause"}}).status, 200);
   const std::int64_t paused = game_->frame();
-  auto views = NextViews(tab, 5);
-  ASSERT_GE(views.size(), 5u);
+  auto views = ViewsFrom(tab, paused, 5);
+  ASSERT_EQ(views.size(), 5u);
   const double time = views.back()["time"];
   for (const json& v : views) EXPECT_EQ(v["frame"], paused) << "a paused game stands still";
   EXPECT_EQ(game_->frame(), paused);
@@ -270,9 +281,9 @@ TEST_F(WebGameTest, APausedGameRunsOnlyTheStepsAskedForAtTheTimeScale) {
     ASSERT_EQ(Send(tab, {{"type", "time_scale"}, {"value", step.scale}}).status, 200);
     const std::int64_t frame = game_->frame();
     ASSERT_EQ(Send(tab, {{"type", "play"}, {"action", step.action}}).status, 200);
-    views = NextViews(tab, 4);  // the step's frame, then views of the paused game
-    ASSERT_GE(views.size(), 4u);
-    EXPECT_EQ(views.back()["frame"], frame + 1) << step.action << ": one frame runs";
+    views = ViewsFrom(tab, frame + 1, 4);  // the step's frame, then views of the paused game
+    ASSERT_EQ(views.size(), 4u);
+    for (const json& v : views) EXPECT_EQ(v["frame"], frame + 1) << step.action << ": one frame runs";
     EXPECT_NEAR(views.back()["time"].get<double>() - before, step.seconds, 1e-4) << step.action << " at " << step.scale;
     before = views.back()["time"];
   }
