@@ -99,8 +99,8 @@ export function select(id, { sent = false } = {}) {
     // Scrolled into the tree's view, and only that list scrolls (not the page).
     const row = treeList.querySelector(`li[data-id="${id}"]`);
     const box = treeList.parentElement;
-    if (row && (row.offsetTop < box.scrollTop || row.offsetTop > box.scrollTop + box.clientHeight - row.offsetHeight))
-      box.scrollTop = row.offsetTop - box.clientHeight / 2;
+    const r = row && row.getBoundingClientRect(), b = box.getBoundingClientRect();
+    if (r && (r.top < b.top + 60 || r.bottom > b.bottom)) box.scrollTop += r.top - b.top - b.height / 2;
   }
   if (!sent) send({ type: 'select', id });
 }
