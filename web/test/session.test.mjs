@@ -128,7 +128,7 @@ try {
   await sleep(500);
 
   // "Download this session".
-  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#download-session').click()]);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#record').click()]);
   const downloaded = path.join(work, 'downloaded.jsonl');
   await download.saveAs(downloaded);
   const lines = fs.readFileSync(downloaded, 'utf8').trim().split('\n').map((l) => JSON.parse(l));

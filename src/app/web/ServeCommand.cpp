@@ -19,6 +19,30 @@
 namespace app {
 namespace fs = std::filesystem;
 
+namespace {
+
+// A folder of its own under the system's temporary folder, removed with what is in it.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "lifegame-serve-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw HostError("cannot make a folder for the session under " + fs::temp_directory_path().string());
+    path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
 std::string DefaultWebRoot() {
 #ifdef LIFEGAME_WEB_DIR
   return LIFEGAME_WEB_DIR;
@@ -72,17 +96,21 @@ int RunServe(const ServeRequest& r) {
       if (saveFault.empty()) saveFault = why;
     };
     o.startScene = r.scene;
-    // The session is recorded from before the game opens the save.
+    // The session is recorded from before the game opens the save, always: the page's Record button
+    // downloads it. Without --record DIR it lives in a folder of its own that goes when the server does.
+    std::optional<TemporaryFolder> scratch;  // declared first: it goes after the writer
     std::optional<SessionWriter> recording;
-    if (!r.recordDir.empty()) {
+    std::string recordDir = r.recordDir;
+    if (recordDir.empty()) recordDir = scratch.emplace().path().string();
+    {
       // One file per serve: an earlier session of the same seed is kept.
-      std::string file = (fs::path(r.recordDir) / ("session-" + std::to_string(o.host.seed) + ".jsonl")).string();
+      std::string file = (fs::path(recordDir) / ("session-" + std::to_string(o.host.seed) + ".jsonl")).string();
       for (int n = 2; fs::exists(file); ++n)
-        file = (fs::path(r.recordDir) / ("session-" + std::to_string(o.host.seed) + "-" + std::to_string(n) + ".jsonl")).string();
+        file = (fs::path(recordDir) / ("session-" + std::to_string(o.host.seed) + "-" + std::to_string(n) + ".jsonl")).string();
       recording.emplace(file, o.host, "serve");
       o.recorder = &*recording;
       o.sessionSnapshot = [&recording](GameHost& host) { return recording->Snapshot(host); };
-      std::cout << "lifegame serve: recording the session to " << PrintableText(file) << std::endl;
+      if (!scratch) std::cout << "lifegame serve: recording the session to " << PrintableText(file) << std::endl;
     }
     auto game = std::make_unique<web::WebGame>(o);
     auto server = std::make_unique<web::WebServer>(*game, webRoot);

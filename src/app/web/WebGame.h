@@ -11,6 +11,10 @@
 //
 // Commands are checked on the caller's thread and carried out on the game thread between frames,
 // so the engine is only ever touched by that thread.
+//
+// The play mode: the game can be paused, stepped a frame or a fixed step at a time, run at a time
+// scale and its scene restarted; a selected object is sent to its tabs with every reflected field
+// (Inspector.h), which a tab may set, and the colliders while a tab asks for them.
 #include <nlohmann/json_fwd.hpp>
 
 #include <atomic>
@@ -55,11 +59,18 @@ class WebGame {
  public:
   // Messages waiting for a tab beyond this are dropped and the tab gets a full view instead.
   static constexpr std::size_t kMaxQueuedMessages = 240;
-  static constexpr std::size_t kAnalyticsKept = 400;
+  // Every call of the session is kept for a new tab, up to this many (the record file has them all).
+  static constexpr std::size_t kAnalyticsKept = 100000;
   static constexpr int kMaxTabs = 8;
   static constexpr std::size_t kMaxTextInput = 256;
   // The save is looked at this often (frames); it changes rarely.
   static constexpr int kPrefsEvery = 6;
+  // The scene tree is looked at this often (publishes): it is the largest part of the play mode.
+  static constexpr int kTreeEvery = 10;
+  // The play mode's time scale, and the highest player level a scene can be played as.
+  static constexpr double kMinTimeScale = 0.25;
+  static constexpr double kMaxTimeScale = 4.0;
+  static constexpr int kMaxLevel = 100000;
 
   explicit WebGame(WebGameOptions options);  // throws app::HostError
   ~WebGame();
@@ -106,8 +117,17 @@ class WebGame {
   };
 
   void Loop();
+  // Runs the game's next frame (or its next fixed step), unless the play mode holds it.
+  void Frame();
+  // The play mode: pause, step, time scale, restart; the inspector's selection and edits; colliders.
+  CommandResult PlayModeCommand(const std::string& type, const nlohmann::json& body);
+  // The play mode's part of a frame message (what changed) and of a full view (all of it).
+  void PublishPlayMode(std::string& message);
+  std::string PlayModeFull() const;
   void RunCommands();
   void ApplyPointer();
+  CommandResult PointerCommand(const nlohmann::json& body);  // checked here, queued on the game thread
+  void ReleasePointer();  // a finger held on a tab that closed comes off the screen
   void Publish();
   std::string FullMessage() const;
   std::string ControlMessage(const std::string& tab) const;  // caller holds mutex_
@@ -121,6 +141,7 @@ class WebGame {
   // Game thread only.
   SceneView view_;
   std::string prefsJson_ = "[]";
+  std::string levelsJson_ = "[]";  // each scene's default level to play it as, by build index
   std::string adJson_ = "null";
   std::string hostJson_;
   std::size_t faultsSent_ = 0;
@@ -129,6 +150,18 @@ class WebGame {
   bool pressed_ = false;
   bool startSceneAsked_ = false;
   bool broken_ = false;
+  // The play mode (game thread): a paused game runs only the frames and fixed steps asked for.
+  bool paused_ = false;
+  int stepsAsked_ = 0;
+  bool fixedStepAsked_ = false;
+  double timeScale_ = 1.0;
+  std::string selected_;  // the inspected object's id; "" for none
+  bool showColliders_ = false;
+  std::string playJson_;
+  std::string treeJson_ = "[]";
+  std::string inspectJson_ = "null";
+  std::string collidersJson_ = "[]";
+  int publishes_ = 0;
   std::string scenesJson_;
   std::string looksJson_ = "{}";  // content/web/looks.json
   std::string hintsJson_ = "{}";  // content/web/hints.json

@@ -430,6 +430,10 @@ void WebServer::Impl::Routes() {
   s.Get("/index.html", file("index.html", "text/html; charset=utf-8"));
   s.Get("/player.js", file("player.js", "text/javascript; charset=utf-8"));
   s.Get("/player.css", file("player.css", "text/css; charset=utf-8"));
+  // The page's own modules, by plain file name only.
+  s.Get(R"(/src/([a-z][a-z0-9_-]*\.js))", [file](const httplib::Request& req, httplib::Response& res) {
+    file("src/" + std::string(req.matches[1]), "text/javascript; charset=utf-8")(req, res);
+  });
   // three.js's module files, by plain file name only: nothing else of node_modules is reachable.
   s.Get(R"(/vendor/three/([a-z0-9_.-]+\.js))", [this](const httplib::Request& req, httplib::Response& res) {
     const std::string name = req.matches[1];

@@ -70,6 +70,61 @@ class WebGameTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return game_->frame() >= target; })) << "the game stopped at frame " << game_->frame();
   }
 
+  // The data of every event in a stream's text, in order.
+  static std::vector<json> Events(const std::string& stream) {
+    std::vector<json> out;
+    for (std::size_t at = stream.find("data: "); at != std::string::npos; at = stream.find("data: ", at)) {
+      at += 6;
+      out.push_back(json::parse(stream.substr(at, stream.find('\n', at) - at)));
+    }
+    return out;
+  }
+  // The tab's messages until `n` frame or full events came, parsed.
+  std::vector<json> NextViews(const std::string& tab, std::size_t n) {
+    std::vector<json> views;
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (views.size() < n && std::chrono::steady_clock::now() < end) {
+      const auto m = game_->NextMessage(tab, 100ms);
+      if (!m) break;
+      for (json& e : Events(*m))
+        if (e.contains("frame")) views.push_back(std::move(e));
+    }
+    return views;
+  }
+  // `n` views of the tab from the first that shows `frame` on: those before it were sent before the
+  // command that led to it.
+  std::vector<json> ViewsFrom(const std::string& tab, std::int64_t frame, std::size_t n) {
+    std::vector<json> views;
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (views.size() < n && std::chrono::steady_clock::now() < end) {
+      for (json& v : NextViews(tab, 1))
+        if (views.size() < n && (!views.empty() || v["frame"].get<std::int64_t>() >= frame)) views.push_back(std::move(v));
+    }
+    return views;
+  }
+  // The latest value of `key` the tab is sent once `done` holds for it.
+  template <class Condition>
+  json ReadKeyUntil(const std::string& tab, const std::string& key, Condition done) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < end) {
+      const auto m = game_->NextMessage(tab, 100ms);
+      if (!m) break;
+      for (const json& e : Events(*m))
+        if (e.contains(key) && done(e[key])) return e[key];
+    }
+    return nullptr;
+  }
+  // The id of the first object of the scene tree with that name.
+  std::string TreeId(const std::string& tab, const std::string& name, const std::string& other = "") {
+    std::string id;
+    ReadKeyUntil(tab, "tree", [&](const json& tree) {
+      for (const json& o : tree)
+        if (o["n"] == name && o["id"] != other) return !(id = o["id"]).empty();
+      return false;
+    });
+    return id;
+  }
+
   static constexpr auto kPatience = 60s;
   testsupport::TempFolder save_;
   std::unique_ptr<web::WebGame> game_;
@@ -165,12 +220,177 @@ TEST_F(WebGameTest, BadCommandsAreRefusedAndChangeNothing) {
       {{{"tab", tab}, {"type", "fill_rate"}, {"value", "all"}}, 400},
       {{{"tab", tab}, {"type", "online"}, {"value", 1}}, 400},
       {{{"tab", tab}, {"type", "ad"}, {"action", "watch"}}, 409},  // none is playing
+      {{{"tab", tab}, {"type", "scene"}, {"name", "exam"}, {"level", -1}}, 400},
+      {{{"tab", tab}, {"type", "scene"}, {"name", "exam"}, {"level", 2.5}}, 400},
+      {{{"tab", tab}, {"type", "scene"}, {"name", "exam"}, {"level", "7"}}, 400},
+      {{{"tab", tab}, {"type", "scene"}, {"name", "exam"}, {"level", 100001}}, 400},
+      {{{"tab", tab}, {"type", "play"}, {"action", "rewind"}}, 400},
+      {{{"tab", tab}, {"type", "time_scale"}, {"value", 0.2}}, 400},
+      {{{"tab", tab}, {"type", "time_scale"}, {"value", 4.5}}, 400},
+      {{{"tab", tab}, {"type", "time_scale"}, {"value", "2"}}, 400},
+      {{{"tab", tab}, {"type", "colliders"}, {"value", 1}}, 400},
+      {{{"tab", tab}, {"type", "select"}, {"id", "4000000.1"}}, 404},
+      {{{"tab", tab}, {"type", "select"}, {"id", 3}}, 400},
+      {{{"tab", tab}, {"type", "set"}, {"id", "4000000.1"}, {"component", 1}, {"field", "x"}, {"value", 1}}, 404},
+      {{{"tab", tab}, {"type", "set"}, {"id", "1.1"}, {"component", 1.5}, {"field", "x"}, {"value", 1}}, 400},
+      {{{"tab", tab}, {"type", "set"}, {"id", "1.1"}, {"component", 1}, {"value", 1}}, 400},
+      {{{"tab", tab}, {"type", "set"}, {"id", "1.1"}, {"component", 1}, {"field", "x"}}, 400},
   };
   for (const Case& c : cases) EXPECT_EQ(game_->Command(c.body).status, c.status) << c.body.dump();
   const std::int64_t before = game_->frame();
   WaitFrames(5);
   EXPECT_GT(game_->frame(), before) << "the game plays on";
   EXPECT_NE(ReadUntil(tab, "\"scene\":\"mobile_watch\"").find("\"scene\":\"mobile_watch\""), std::string::npos);
+  const std::string watcher = *game_->Connect();
+  const json play = ReadKeyUntil(watcher, "play", [](const json&) { return true; });
+  EXPECT_EQ(play, json({{"colliders", false}, {"paused", false}, {"scale", 1.0}, {"selected", nullptr}}))
+      << "no refused play-mode command took effect";
+}
+
+// A paused game runs no frame until one is asked for: a frame of the time scale's length, or one fixed
+// step; the page is sent a view all the while, and the frame and game time it shows.
+TEST_F(WebGameTest, APausedGameRunsOnlyTheStepsAskedForAtTheTimeScale) {
+  const std::string tab = *game_->Connect();
+  ReadUntil(tab, "event: full");
+  // The level's time runs once a tap has started it (the announcer takes a tap once it has come in).
+  double started = 0;
+  for (int tap = 0; tap < 100 && started <= 0.2; ++tap) {
+    for (const char* action : {"down", "up"})
+      ASSERT_EQ(Send(tab, {{"type", "pointer"}, {"action", action}, {"x", 540}, {"y", 900}}).status, 200);
+    const auto views = NextViews(tab, 10);
+    ASSERT_FALSE(views.empty());
+    started = views.back()["time"];
+  }
+  ASSERT_GT(started, 0.2) << "the level's time runs";
+  ASSERT_EQ(Send(tab, {{"type", "play"}, {"action", "pause"}}).status, 200);
+  const std::int64_t paused = game_->frame();
+  auto views = ViewsFrom(tab, paused, 5);
+  ASSERT_EQ(views.size(), 5u);
+  const double time = views.back()["time"];
+  for (const json& v : views) EXPECT_EQ(v["frame"], paused) << "a paused game stands still";
+  EXPECT_EQ(game_->frame(), paused);
+
+  struct Step {
+    const char* action;
+    double scale;
+    double seconds;  // the game time the step runs
+  };
+  const Step steps[] = {{"frame", 1.0, 1.0 / 60}, {"fixed", 1.0, 0.02}, {"frame", 0.25, 1.0 / 240}, {"frame", 4.0, 4.0 / 60}};
+  double before = time;
+  for (const Step& step : steps) {
+    ASSERT_EQ(Send(tab, {{"type", "time_scale"}, {"value", step.scale}}).status, 200);
+    const std::int64_t frame = game_->frame();
+    ASSERT_EQ(Send(tab, {{"type", "play"}, {"action", step.action}}).status, 200);
+    views = ViewsFrom(tab, frame + 1, 4);  // the step's frame, then views of the paused game
+    ASSERT_EQ(views.size(), 4u);
+    for (const json& v : views) EXPECT_EQ(v["frame"], frame + 1) << step.action << ": one frame runs";
+    EXPECT_NEAR(views.back()["time"].get<double>() - before, step.seconds, 1e-4) << step.action << " at " << step.scale;
+    before = views.back()["time"];
+  }
+  EXPECT_EQ(Send(tab, {{"type", "play"}, {"action", "resume"}}).status, 200);
+  WaitFrames(10);
+  EXPECT_EQ(ReadKeyUntil(tab, "play", [](const json& p) { return !p["paused"]; })["scale"], 4.0);
+}
+
+TEST_F(WebGameTest, RestartLoadsThePlayingSceneAfresh) {
+  const std::string tab = *game_->Connect();
+  ReadUntil(tab, "event: full");
+  const std::string player = TreeId(tab, "Player");
+  ASSERT_FALSE(player.empty());
+  ASSERT_EQ(Send(tab, {{"type", "play"}, {"action", "pause"}}).status, 200);
+  ASSERT_EQ(Send(tab, {{"type", "play"}, {"action", "restart"}}).status, 200);
+  const std::string again = TreeId(tab, "Player", player);
+  EXPECT_FALSE(again.empty()) << "a new Player, of the scene loaded again, while paused";
+  EXPECT_EQ(ReadKeyUntil(tab, "scene", [](const json&) { return true; }), "mobile_watch");
+}
+
+// The inspector shows the selected object's reflected fields live and sets them through the
+// reflection; a value the field cannot take is refused with a line saying why, and nothing changes.
+TEST_F(WebGameTest, TheInspectorSetsReflectedFieldsAndRefusesWhatTheyCannotHold) {
+  const std::string tab = *game_->Connect();
+  ReadUntil(tab, "event: full");
+  const std::string timer = TreeId(tab, "Timer");
+  ASSERT_FALSE(timer.empty());
+  ASSERT_EQ(Send(tab, {{"type", "select"}, {"id", timer}}).status, 200);
+  // The field of a component in the inspector's view, or null.
+  auto field = [](const json& inspect, const std::string& type, const std::string& name) -> json {
+    for (const json& c : inspect["components"])
+      if (c["type"] == type)
+        for (const json& f : c["fields"])
+          if (f["name"] == name) return f;
+    return nullptr;
+  };
+  json inspect = ReadKeyUntil(tab, "inspect", [&](const json& i) { return i.is_object() && i["id"] == timer; });
+  ASSERT_TRUE(inspect.is_object());
+  const json maxTime = field(inspect, "LevelWithTimer", "_levelMaxTime");
+  ASSERT_TRUE(maxTime.is_object()) << inspect.dump();
+  EXPECT_EQ(maxTime["value"], 30.0);
+  EXPECT_EQ(maxTime["min"], 0.0);
+  EXPECT_TRUE(maxTime["edit"]);
+  int component = -1;
+  for (const json& c : inspect["components"])
+    if (c["type"] == "LevelWithTimer") component = c["i"];
+
+  auto set = [&](json c, const std::string& name, json value) {
+    return Send(tab, {{"type", "set"}, {"id", timer}, {"component", c}, {"field", name}, {"value", value}});
+  };
+  ASSERT_EQ(set(component, "_levelMaxTime", 45).status, 200);
+  ASSERT_EQ(set("transform", "p", {1, 2, 3}).status, 200);
+  inspect = ReadKeyUntil(tab, "inspect", [&](const json& i) {
+    return field(i, "LevelWithTimer", "_levelMaxTime")["value"] == 45.0 && i["transform"]["p"] == json({1.0, 2.0, 3.0});
+  });
+  ASSERT_TRUE(inspect.is_object()) << "the changes reached the component and the transform";
+
+  struct Refusal {
+    json component;
+    const char* field;
+    json value;
+    int status;
+    const char* says;
+  };
+  const std::vector<Refusal> refusals = {
+      {component, "_levelMaxTime", "long", 400, "finite number"},
+      {component, "_levelMaxTime", -1, 400, "at least 0"},
+      {component, "_levelMaxTime", 1e39, 400, "number from"},
+      {component, "_levelMaxTime", nullptr, 400, "finite number"},
+      {component, "_noSuchField", 1, 404, "has no field '_noSuchField'"},
+      {99, "_levelMaxTime", 1, 404, "no component 99"},
+      {-1, "_levelMaxTime", 1, 404, "no component -1"},
+      {"transform", "p", {1, 2}, 400, "expected 3 numbers"},
+      {"transform", "p", {1e7, 0, 0}, 400, "beyond"},
+      {"transform", "s", {1, "a", 1}, 400, "expected 3 numbers"},
+      {"transform", "q", {0, 0, 0}, 404, "not 'q'"},
+  };
+  for (const Refusal& r : refusals) {
+    const web::CommandResult result = set(r.component, r.field, r.value);
+    EXPECT_EQ(result.status, r.status) << r.field << " " << r.value.dump();
+    EXPECT_NE(result.message.find(r.says), std::string::npos) << result.message;
+  }
+  WaitFrames(3);
+  ASSERT_EQ(set("transform", "r", {0, 90, 0}).status, 200);  // a change after them: the view is new
+  inspect = ReadKeyUntil(tab, "inspect", [](const json& i) { return i["transform"]["r"][1] == 90.0; });
+  ASSERT_TRUE(inspect.is_object());
+  EXPECT_EQ(field(inspect, "LevelWithTimer", "_levelMaxTime")["value"], 45.0) << "no refused value was written";
+  EXPECT_EQ(inspect["transform"]["p"], json({1.0, 2.0, 3.0}));
+  EXPECT_EQ(inspect["transform"]["s"], json({1.0, 1.0, 1.0}));
+}
+
+// Colliders and triggers are sent as shapes to draw while the page asks for them.
+TEST_F(WebGameTest, CollidersAreSentWhileAskedFor) {
+  const std::string tab = *game_->Connect();
+  ReadUntil(tab, "event: full");
+  ASSERT_EQ(Send(tab, {{"type", "colliders"}, {"value", true}}).status, 200);
+  const json shapes = ReadKeyUntil(tab, "colliders", [](const json& c) { return !c.empty(); });
+  ASSERT_TRUE(shapes.is_array());
+  bool capsule = false, trigger = false;
+  for (const json& s : shapes) {
+    capsule = capsule || (s["k"] == "Capsule" && s["r"].get<double>() > 0 && s["h"].get<double>() > 0);
+    trigger = trigger || (s["k"] == "Sphere" && s.contains("tr"));
+  }
+  EXPECT_TRUE(capsule) << "the character's capsule";
+  EXPECT_TRUE(trigger) << "a coin's trigger sphere";
+  ASSERT_EQ(Send(tab, {{"type", "colliders"}, {"value", false}}).status, 200);
+  EXPECT_EQ(ReadKeyUntil(tab, "colliders", [](const json& c) { return c.empty(); }), json::array());
 }
 
 TEST_F(WebGameTest, HostControlsAndSceneJumpsReachTheGame) {
@@ -185,7 +405,8 @@ TEST_F(WebGameTest, HostControlsAndSceneJumpsReachTheGame) {
 }
 
 // A jump from the scene panel plays a level scene as its slot's level (its title and HUD are the
-// slot's); a jump to boot goes where the save leads, since the boot scene's objects live on already.
+// slot's) unless it names another; a jump to boot goes where the save leads, since the boot scene's
+// objects live on already.
 TEST_F(WebGameTest, AJumpPlaysTheSceneAsItsSlotsLevelAndBootGoesWhereTheSaveLeads) {
   const std::string tab = *game_->Connect();
   ReadUntil(tab, "event: full");
@@ -199,6 +420,10 @@ TEST_F(WebGameTest, AJumpPlaysTheSceneAsItsSlotsLevelAndBootGoesWhereTheSaveLead
   const std::string after = ReadUntil(tab, "\"scene\":\"cafe_food\"");
   EXPECT_EQ(after.find("\"scene\":\"boot\""), std::string::npos) << "boot is not loaded a second time";
   EXPECT_NE(after.find("\"scene\":\"cafe_food\""), std::string::npos) << "the save's level plays";
+  // Asked for a level, the jump plays the scene as that level.
+  const std::string level40 = "{\"key\":\"Levelnew_\",\"type\":\"int\",\"value\":40}";
+  ASSERT_EQ(Send(tab, {{"type", "scene"}, {"name", "cafe_food"}, {"level", 40}}).status, 200);
+  EXPECT_NE(ReadUntil(tab, level40).find(level40), std::string::npos);
 }
 
 // A client socket that sends exactly what a test says, as slowly as it says, and reads what comes.
@@ -338,11 +563,14 @@ TEST_F(WebServerTest, ServesThePageAndNothingElse) {
   // Framed by another site, the page's requests would be its own.
   EXPECT_EQ(page->get_header_value("X-Frame-Options"), "DENY");
   EXPECT_EQ(page->get_header_value("Content-Security-Policy"), "frame-ancestors 'none'");
-  const auto three = c.Get("/vendor/three/three.module.js");
-  ASSERT_TRUE(three);
-  EXPECT_EQ(three->status, 200);
-  EXPECT_EQ(three->get_header_value("Content-Type").rfind("text/javascript", 0), 0u);
+  for (const char* path : {"/vendor/three/three.module.js", "/src/stream.js"}) {
+    const auto module = c.Get(path);
+    ASSERT_TRUE(module) << path;
+    EXPECT_EQ(module->status, 200) << path;
+    EXPECT_EQ(module->get_header_value("Content-Type").rfind("text/javascript", 0), 0u) << path;
+  }
   for (const char* path : {"/vendor/three/../package.json", "/vendor/three/..%2f..%2fpackage.json", "/package.json",
+                           "/src/../package.json", "/src/..%2fpackage.json", "/src/test/player.test.mjs", "/src/none.js",
                            "/../CMakeLists.txt", "/node_modules/three/package.json", "/vendor/three/three.module.js.map"}) {
     const auto r = c.Get(path);
     ASSERT_TRUE(r) << path;
@@ -613,6 +841,8 @@ TEST_F(WebServerTest, FilesAreServedOnlyFromInsideTheirFolders) {
   fs::create_symlink("../../../index.html", build / "page.js");  // in the web folder, out of node_modules
   fs::create_symlink("three.module.js", build / "same.js");
   fs::create_directory_symlink(outside.path(), root.path() / "node_modules/elsewhere");
+  root.Write("src/view.js", "export {};");
+  fs::create_symlink(outside.File("hidden.txt"), root.path() / "src/away.js");
   fs::create_symlink("../../elsewhere/hidden.txt", build / "deep.js");
   web::WebServer server(*game_, root.dir());
   const int port = server.Bind(0);
@@ -625,7 +855,7 @@ TEST_F(WebServerTest, FilesAreServedOnlyFromInsideTheirFolders) {
   const std::vector<Case> cases = {
       {"/", 200}, {"/vendor/three/three.module.js", 200}, {"/vendor/three/same.js", 200},
       {"/player.js", 404}, {"/vendor/three/away.js", 404}, {"/vendor/three/page.js", 404},
-      {"/vendor/three/deep.js", 404}, {"/player.css", 404},
+      {"/vendor/three/deep.js", 404}, {"/player.css", 404}, {"/src/view.js", 200}, {"/src/away.js", 404},
   };
   httplib::Client c("127.0.0.1", port);
   c.set_read_timeout(kPatience);
