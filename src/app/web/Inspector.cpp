@@ -9,7 +9,7 @@
 #include "app/host/HostRecorder.h"
 #include "app/web/SceneView.h"
 #include "app/web/WebGameParts.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 
 namespace web {
