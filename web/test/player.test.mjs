@@ -228,7 +228,12 @@ async function finishLevel(page, scene, { touch = false } = {}) {
     }
     await sleep(300);
   }
-  throw new Error(`${scene}: the finish menu did not lead on within 60 s`);
+  // What the screen held when the menu stopped, so that a stall says where it stood.
+  const shown = await page.evaluate(() => [...document.querySelectorAll('#ui .ui[data-name]')]
+    .filter((e) => e.offsetParent !== null).map((e) => e.dataset.name + (e.dataset.tappable === '1' ? ' (tappable)' : ''))
+    .join(', ')).catch((e) => `unknown (${e.message})`);
+  await shot(page, `stalled_${scene}`).catch(() => {});
+  throw new Error(`${scene}: the finish menu did not lead on within 60 s; the screen showed: ${shown}`);
 }
 
 // --- the run ------------------------------------------------------------------------------------
