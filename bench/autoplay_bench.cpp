@@ -31,9 +31,9 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/BotSession.h"
-#include "RatioReporter.h"
 #include "app/bot/PolicyRegistry.h"
 #include "common/SceneNames.h"
 #include "platform/content/BuildList.h"

@@ -66,7 +66,8 @@ struct BenchContent {
     std::string pattern = (fs::temp_directory_path() / "content-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     dir = pattern;
-    Write("build_list.json", R"({"scenes": [{"name": "empty", "scene": "scenes/empty"}, {"name": "bench", "scene": "scenes/bench"}]})");
+    Write("build_list.json",
+          R"({"scenes": [{"name": "empty", "scene": "scenes/empty"}, {"name": "bench", "scene": "scenes/bench"}]})");
     Write("scenes/empty.json", R"({"objects": []})");
     Write("assets/bench.json", R"({"type": "ContentSampleAsset", "_title": "bench", "_entries": [{"_title": "e"}]})");
     Write("prefabs/bench_coin.json", R"({"id": "c", "name": "Coin", "components": [{"type": "ContentSample",
@@ -205,10 +206,10 @@ BENCHMARK(BM_RemovePlaced)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond)-
 }  // namespace
 
 int main(int argc, char** argv) {
-  return benchsupport::RunWithRatios(
-      argc, argv, {{"BM_LoadScene", "BM_ParseQuick"}, {"BM_LoadScene", "BM_ParseJsonOnly"}},
-      {{"BM_LoadScene/10000", "BM_LoadScene/250"},
-       {"BM_UnloadScene/10000", "BM_UnloadScene/250"},
-       {"BM_PlaceByCode/10000", "BM_PlaceByCode/250"},
-       {"BM_RemovePlaced/10000", "BM_RemovePlaced/250"}});
+  return benchsupport::RunWithRatios(argc, argv,
+                                     {{"BM_LoadScene", "BM_ParseQuick"}, {"BM_LoadScene", "BM_ParseJsonOnly"}},
+                                     {{"BM_LoadScene/10000", "BM_LoadScene/250"},
+                                      {"BM_UnloadScene/10000", "BM_UnloadScene/250"},
+                                      {"BM_PlaceByCode/10000", "BM_PlaceByCode/250"},
+                                      {"BM_RemovePlaced/10000", "BM_RemovePlaced/250"}});
 }

@@ -75,7 +75,7 @@ void BM_HubSubscribeInOnEnable(benchmark::State& state) {
   root->SetActive(false);
   for (int i = 0; i < n; ++i) root->AddComponent<Listener>();
   for (auto _ : state) {
-    root->SetActive(true);  // n subscriptions
+    root->SetActive(true);   // n subscriptions
     root->SetActive(false);  // n removals
   }
   state.SetItemsProcessed(state.iterations() * n);
@@ -128,7 +128,8 @@ BENCHMARK(BM_EngineFramePassive)->Arg(1000);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return benchsupport::RunWithRatios(argc, argv, {{"BM_HubRaise", "BM_FunctionVector"},
-                                                  {"BM_EngineFrame", "BM_VirtualUpdateLoop"},
-                                                  {"BM_EngineFramePassive", "BM_VirtualUpdateLoop"}});
+  return benchsupport::RunWithRatios(argc, argv,
+                                     {{"BM_HubRaise", "BM_FunctionVector"},
+                                      {"BM_EngineFrame", "BM_VirtualUpdateLoop"},
+                                      {"BM_EngineFramePassive", "BM_VirtualUpdateLoop"}});
 }

@@ -39,7 +39,8 @@ void CrowdStep(benchmark::State& state, bool triggers) {
   std::vector<engine::GameObject*> crowd;
   for (int i = 0; i < 150; ++i) {
     engine::GameObject* g = engine::GameObject::Create("follower");
-    g->transform().SetPosition(Vector3{static_cast<float>(i % 10) * 0.6f - 3.f, 1.f, static_cast<float>(i / 10) * 0.6f});
+    g->transform().SetPosition(
+        Vector3{static_cast<float>(i % 10) * 0.6f - 3.f, 1.f, static_cast<float>(i / 10) * 0.6f});
     g->AddComponent<engine::CapsuleCollider>()->radius = 0.25f;
     g->AddComponent<engine::Rigidbody>()->isKinematic = true;
     g->AddComponent<Counter>();
@@ -47,7 +48,8 @@ void CrowdStep(benchmark::State& state, bool triggers) {
   }
   for (int i = 0; triggers && i < 100; ++i) {
     engine::GameObject* g = engine::GameObject::Create("gate");
-    g->transform().SetPosition(Vector3{static_cast<float>(i % 4) * 2.f - 3.f, 1.f, 2.f + static_cast<float>(i / 4) * 1.5f});
+    g->transform().SetPosition(
+        Vector3{static_cast<float>(i % 4) * 2.f - 3.f, 1.f, 2.f + static_cast<float>(i / 4) * 1.5f});
     auto* box = g->AddComponent<engine::BoxCollider>();
     box->isTrigger = true;
     box->size = {1.5f, 2.f, 0.5f};
@@ -70,7 +72,8 @@ void CrowdStep(benchmark::State& state, bool triggers) {
   }
   int touches = 0;
   for (engine::GameObject* g : crowd) touches += g->GetComponent<Counter>()->touches;
-  state.counters["touches/step"] = benchmark::Counter(static_cast<double>(touches) / static_cast<double>(state.iterations()));
+  state.counters["touches/step"] = benchmark::Counter(static_cast<double>(touches) /
+                                                      static_cast<double>(state.iterations()));
 }
 
 void BM_CrowdStep(benchmark::State& state) { CrowdStep(state, true); }
@@ -106,7 +109,8 @@ void CrowdFrame(benchmark::State& state, bool colliders) {
   }
   for (int i = 0; colliders && i < 40; ++i) {
     engine::GameObject* g = engine::GameObject::Create("gate");
-    g->transform().SetPosition(Vector3{static_cast<float>(i % 4) * 2.f - 3.f, 1.f, 2.f + static_cast<float>(i / 4) * 1.5f});
+    g->transform().SetPosition(
+        Vector3{static_cast<float>(i % 4) * 2.f - 3.f, 1.f, 2.f + static_cast<float>(i / 4) * 1.5f});
     auto* box = g->AddComponent<engine::BoxCollider>();
     box->isTrigger = true;
     box->size = {1.5f, 2.f, 0.5f};
@@ -122,8 +126,10 @@ void CrowdFrame(benchmark::State& state, bool colliders) {
   }
   int touches = 0;
   for (Counter* c : engine::FindObjectsOfType<Counter>()) touches += c->touches;
-  state.counters["touches/frame"] = benchmark::Counter(static_cast<double>(touches), benchmark::Counter::kAvgIterations);
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["touches/frame"] = benchmark::Counter(static_cast<double>(touches),
+                                                       benchmark::Counter::kAvgIterations);
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations),
+                                                      benchmark::Counter::kAvgIterations);
 }
 
 void BM_CrowdFrame(benchmark::State& state) { CrowdFrame(state, true); }
@@ -134,6 +140,6 @@ BENCHMARK(BM_CrowdFrameNoColliders)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return benchsupport::RunWithRatios(argc, argv,
-                                     {{"BM_CrowdStep", "BM_CrowdStepNoTriggers"}, {"BM_CrowdFrame", "BM_CrowdFrameNoColliders"}});
+  return benchsupport::RunWithRatios(
+      argc, argv, {{"BM_CrowdStep", "BM_CrowdStepNoTriggers"}, {"BM_CrowdFrame", "BM_CrowdFrameNoColliders"}});
 }

@@ -64,8 +64,8 @@ void Run(benchmark::State& state, int followers) {
   // The level runs: game time flows (the announcer is gone) and the character is still on the road.
   state.counters["timeScale"] = engine::Time::timeScale();
   if (level.crowd->IsFinished()) state.SkipWithError("the run reached the finish line");
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations),
+                                                      benchmark::Counter::kAvgIterations);
 }
 
 void BM_WeighingFrame(benchmark::State& state) { Run(state, 130); }

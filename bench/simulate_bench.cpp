@@ -33,8 +33,8 @@ namespace fs = std::filesystem;
 
 constexpr int kPlayersPerWorker = 24;
 constexpr int kLevels = 8;
-double oneWorkerRate = 0.0;      // player levels per second at one worker
-double oneWorkerCpuRate = 0.0;   // player levels per CPU second at one worker
+double oneWorkerRate = 0.0;     // player levels per second at one worker
+double oneWorkerCpuRate = 0.0;  // player levels per CPU second at one worker
 
 std::string TempFolder() {
   std::string pattern = (fs::temp_directory_path() / "lifegame-simbench-XXXXXX").string();
@@ -90,7 +90,8 @@ Run Simulate(int players, int jobs) {
     getrusage(RUSAGE_CHILDREN, &children);
     getrusage(RUSAGE_SELF, &self);
     r.workerMaxRssMB = static_cast<double>(children.ru_maxrss) / 1024.0;
-    r.cpuSeconds = Seconds(children.ru_utime) + Seconds(children.ru_stime) + Seconds(self.ru_utime) + Seconds(self.ru_stime);
+    r.cpuSeconds = Seconds(children.ru_utime) + Seconds(children.ru_stime) + Seconds(self.ru_utime) +
+                   Seconds(self.ru_stime);
     fs::remove_all(out);
     if (write(pipefd[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(1);
     _exit(0);

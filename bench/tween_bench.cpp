@@ -75,15 +75,18 @@ void BM_Tweeny(benchmark::State& state) {
   tweens.reserve(static_cast<std::size_t>(n));
   std::vector<float> values(static_cast<std::size_t>(n), 0.f);
   for (int i = 0; i < n; ++i)
-    tweens.push_back(tweeny::from(0.f).to(1.f).during(static_cast<int>(Duration(i) * 1000.f)).via(tweeny::easing::quadraticOut));
+    tweens.push_back(
+        tweeny::from(0.f).to(1.f).during(static_cast<int>(Duration(i) * 1000.f)).via(tweeny::easing::quadraticOut));
   constexpr auto kDtMs = static_cast<std::int32_t>(kDt * 1000.f);
   for (auto _ : state) {
     for (std::size_t i = 0; i < tweens.size(); ++i) {
       tweeny::tween<float>& t = tweens[i];
       values[i] = t.step(kDtMs, true);
       // A yoyo: turn round at either end.
-      if (t.progress() >= 1.f) t.backward();
-      else if (t.progress() <= 0.f) t.forward();
+      if (t.progress() >= 1.f)
+        t.backward();
+      else if (t.progress() <= 0.f)
+        t.forward();
     }
     benchmark::DoNotOptimize(values.data());
     benchmark::ClobberMemory();

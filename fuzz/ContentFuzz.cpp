@@ -123,9 +123,7 @@ void FuzzContentFile(ContentKind kind, const std::uint8_t* data, std::size_t siz
       if (engine::GameObject* made = LoadTwice([&] { return db.LoadPrefab(path); }, "prefab"))
         engine::content::CheckContentRules({made});
       return;
-    case ContentKind::Asset:
-      LoadTwice([&] { return db.LoadAsset(path); }, "asset");
-      return;
+    case ContentKind::Asset: LoadTwice([&] { return db.LoadAsset(path); }, "asset"); return;
   }
 }
 

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::CheckPrintable(e.what(), "a build list error");
     return 0;
   }
-  fuzz::Check(list.size() <= static_cast<std::size_t>(BuildList::kMaxBuildIndex) + 1, "a build list past the last index");
+  fuzz::Check(list.size() <= static_cast<std::size_t>(BuildList::kMaxBuildIndex) + 1,
+              "a build list past the last index");
   std::set<std::string> names;
   const engine::content::AssetDatabase paths(Root().string());
   for (const auto& entry : list) {

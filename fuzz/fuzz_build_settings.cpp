@@ -124,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Shorter runs may be words of the message itself ("object"); identifiers and keys are longer.
     if (j - i >= 12) {
       const std::string value = text.substr(i, j - i), rotated = disguised.substr(i, j - i);
-      fuzz::Check(said(fault).find(value) == std::string::npos && said(disguisedFault).find(rotated) == std::string::npos,
+      fuzz::Check(said(fault).find(value) == std::string::npos &&
+                      said(disguisedFault).find(rotated) == std::string::npos,
                   "an error shows a value (" + value + "): '" + fault + "' / '" + disguisedFault + "'");
     }
     i = j;

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     session = app::ReadSession(file.string());
   } catch (const app::SessionError& e) {
-    fuzz::Check(std::string(e.what()).rfind(file.string(), 0) == 0, std::string("the error does not name the file: ") + e.what());
+    fuzz::Check(std::string(e.what()).rfind(file.string(), 0) == 0,
+                std::string("the error does not name the file: ") + e.what());
     fuzz::Check(fuzz::ReadBytes(file) == bytes, "a refused session was changed");
     return 0;
   }

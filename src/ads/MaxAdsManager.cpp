@@ -62,8 +62,9 @@ bool MaxAdsManager::ReadSettings() {
   const std::string path =
       (std::filesystem::path(content::AssetDatabase::Current().root()) / "settings" / "build.json").string();
   try {
-    const BuildSettings& settings =
-        BuildSettings::loaded() && BuildSettings::Get().source == path ? BuildSettings::Get() : BuildSettings::Load(path);
+    const BuildSettings& settings = BuildSettings::loaded() && BuildSettings::Get().source == path
+                                        ? BuildSettings::Get()
+                                        : BuildSettings::Load(path);
     sdkKey_ = settings.sdkKey;
     adUnits_ = settings.adUnits;
     settingsRead_ = true;

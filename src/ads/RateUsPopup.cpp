@@ -22,8 +22,10 @@ void RateUsPopup::OnEnable() {
   const float t = _animationTime;
   sequence_ = tween::Sequence::Create();
   sequence_.SetTarget(&gameObject());
-  if (_rateUsPopup) sequence_.Append(tween::DOScale(_rateUsPopup->transform(), 1.f, t));
-  else sequence_.AppendInterval(t);
+  if (_rateUsPopup)
+    sequence_.Append(tween::DOScale(_rateUsPopup->transform(), 1.f, t));
+  else
+    sequence_.AppendInterval(t);
   if (_rateUsBG) sequence_.Join(tween::DOFade(*_rateUsBG, kBackgroundAlpha, t));
   for (const Ref<Image>& star : _starFills) {
     if (!star) continue;

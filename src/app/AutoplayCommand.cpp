@@ -27,8 +27,8 @@ class ProgressBar {
   explicit ProgressBar(bool shown) : line_(shown) {}
   void Draw(const AutoplayProgress& p) {
     char text[256];
-    std::snprintf(text, sizeof text, "%d/%d levels  %s  %.0f s of game time", p.levelsCounted, p.levelsWanted, p.scene.c_str(),
-                  p.gameSeconds);
+    std::snprintf(text, sizeof text, "%d/%d levels  %s  %.0f s of game time", p.levelsCounted, p.levelsWanted,
+                  p.scene.c_str(), p.gameSeconds);
     line_.Draw(p.levelsCounted, p.levelsWanted, text);
   }
   void Clear() { line_.Clear(); }
@@ -53,8 +53,8 @@ std::vector<std::string> ContentFaults(const std::string& contentRoot) {
 }
 
 void PrintHeader() {
-  std::printf("%6s %4s  %-22s %-6s %-5s %7s %5s %4s %8s\n", "level", "slot", "scene", "aim", "end", "coins", "gift", "ads",
-              "game s");
+  std::printf("%6s %4s  %-22s %-6s %-5s %7s %5s %4s %8s\n", "level", "slot", "scene", "aim", "end", "coins", "gift",
+              "ads", "game s");
 }
 
 void PrintRow(const LevelRow& r) {
@@ -81,13 +81,15 @@ bool IsChance(double p) { return p >= 0.0 && p <= 1.0; }
 
 std::optional<HostOptions::FrameSpan> ParseFrameSpan(const std::string& text, std::string& error) {
   auto number = [](const std::string& digits, std::int64_t& out) {
-    if (digits.empty() || digits.size() > 15 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (digits.empty() || digits.size() > 15 || digits.find_first_not_of("0123456789") != std::string::npos)
+      return false;
     out = std::stoll(digits);
     return out >= 1;
   };
   const std::size_t dash = text.find('-');
   HostOptions::FrameSpan span;
-  if (dash == std::string::npos || !number(text.substr(0, dash), span.first) || !number(text.substr(dash + 1), span.last)) {
+  if (dash == std::string::npos || !number(text.substr(0, dash), span.first) ||
+      !number(text.substr(dash + 1), span.last)) {
     error = "expected FRAME-FRAME with frames from 1 on, such as 600-1200, got '" + text + "'";
     return std::nullopt;
   }
@@ -114,7 +116,8 @@ int RunAutoplay(const AutoplayRequest& request) {
     if (!IsChance(p)) return BadArgument(std::string(flag) + " must be from 0 to 1, got " + std::to_string(p));
   o.keepRows = false;  // each row is printed as it comes and kept in report.json
   if (o.levels < 1) return BadArgument("--levels must be at least 1, got " + std::to_string(o.levels));
-  if (!(o.fillRate >= 0.0 && o.fillRate <= 1.0)) return BadArgument("--fill-rate must be from 0 to 1, got " + std::to_string(o.fillRate));
+  if (!(o.fillRate >= 0.0 && o.fillRate <= 1.0))
+    return BadArgument("--fill-rate must be from 0 to 1, got " + std::to_string(o.fillRate));
   if (!(o.offerChance >= 0.0 && o.offerChance <= 1.0))
     return BadArgument("--offer-chance must be from 0 to 1, got " + std::to_string(o.offerChance));
   if (!IsCountryCode(o.country))

@@ -9,11 +9,11 @@
 #include <system_error>
 #include <vector>
 
+#include "flow/NextLevelButtons.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/JsonFile.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/services/BuildSettings.h"
-#include "flow/NextLevelButtons.h"
 #include "platform/services/RevenueTable.h"
 #include "sdk/attribution/ConfRevenues.h"
 
@@ -69,7 +69,8 @@ struct RemoteValue {
   const char* form;
 };
 const RemoteValue kRemoteValues[] = {
-    {NextLevelButtons::LEVEL_ADS_KEY, IsWholeNumber, "a whole number as text, such as \"3\" (the player level of the first interstitial)"}};
+    {NextLevelButtons::LEVEL_ADS_KEY, IsWholeNumber,
+     "a whole number as text, such as \"3\" (the player level of the first interstitial)"}};
 
 std::vector<engine::content::ContentError> RemoteConfigFaults(const std::string& file) {
   using engine::content::ContentError;
@@ -121,34 +122,42 @@ int RunCheck(const std::string& dir, std::ostream& out, bool json) {
   }
   const std::string settings = (root / "settings" / "build.json").string();
   if (present(settings)) {
-    extra.push_back({settings, [settings] {
+    extra.push_back({settings,
+                     [settings] {
                        engine::BuildSettings::Load(settings);
                        return std::string();
-                     }, {}});
+                     },
+                     {}});
   }
   const std::string revenues = (root / Korvel::Internal::Attribution::ConfRevenues::kFile).string();
   if (present(revenues)) {
-    extra.push_back({revenues, [revenues] {
+    extra.push_back({revenues,
+                     [revenues] {
                        const auto tables = Korvel::Internal::Attribution::ConfRevenues::Load(revenues);
                        return " (" + std::to_string(tables.hc.size()) + " hypercasual and " +
                               std::to_string(tables.idle.size()) + " idle rows)";
-                     }, {}});
+                     },
+                     {}});
   }
   const std::string payouts = (root / "settings" / "ad_revenue.json").string();
   if (present(payouts)) {
-    extra.push_back({payouts, [payouts] {
+    extra.push_back({payouts,
+                     [payouts] {
                        engine::RevenueTable::Load(payouts);
                        return std::string();
-                     }, {}});
+                     },
+                     {}});
   }
   const std::string remote = (root / "settings" / "remote_config.json").string();
   if (present(remote)) {
     // Read once: the faults are found while loading and listed after it.
     auto found = std::make_shared<std::vector<engine::content::ContentError>>();
-    extra.push_back({remote, [remote, found] {
+    extra.push_back({remote,
+                     [remote, found] {
                        *found = RemoteConfigFaults(remote);
                        return std::string();
-                     }, [found] { return *found; }});
+                     },
+                     [found] { return *found; }});
   }
   engine::content::CheckOptions options;
   options.json = json;

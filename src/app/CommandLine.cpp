@@ -70,7 +70,8 @@ std::optional<std::string> UnknownWord(const CLI::App& cli, int argc, const char
     const CLI::App* sub = nullptr;
     for (const CLI::App* s : cli.get_subcommands({}))
       if (s->check_name(word)) sub = s;
-    if (!sub) return name + ": unknown command '" + word + "'" + Nearest(word, commands) + "; the commands: " + Join(commands);
+    if (!sub)
+      return name + ": unknown command '" + word + "'" + Nearest(word, commands) + "; the commands: " + Join(commands);
     at = sub;
     name += " " + sub->get_name();
   }

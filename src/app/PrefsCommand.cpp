@@ -47,7 +47,8 @@ std::string JsonLine(const engine::PrefsStore::Entry& e) {
     case engine::PrefType::Int: line["value"] = e.intValue; break;
     case engine::PrefType::Float:
       // As the plain list writes it (0.1, not the double nearest the float).
-      line["value"] = std::isfinite(e.floatValue) ? nlohmann::ordered_json::parse(ValueText(e)) : nlohmann::ordered_json();
+      line["value"] = std::isfinite(e.floatValue) ? nlohmann::ordered_json::parse(ValueText(e))
+                                                  : nlohmann::ordered_json();
       break;
     case engine::PrefType::String: line["value"] = e.stringValue; break;
   }
@@ -56,8 +57,9 @@ std::string JsonLine(const engine::PrefsStore::Entry& e) {
 }
 
 int Usage(const std::string& message) {
-  std::cerr << "lifegame prefs: " << engine::PrintableText(message) << "\n"
-            << "usage: lifegame prefs [--save DIR] list | get KEY | set KEY int|float|string VALUE | delete KEY | reset\n";
+  std::cerr
+      << "lifegame prefs: " << engine::PrintableText(message) << "\n"
+      << "usage: lifegame prefs [--save DIR] list | get KEY | set KEY int|float|string VALUE | delete KEY | reset\n";
   return 2;
 }
 
@@ -68,11 +70,10 @@ int RunPrefs(const PrefsRequest& r) {
   const bool writes = r.action == "set" || r.action == "delete" || r.action == "reset";
   const std::size_t wanted = r.action == "set" ? 3 : (r.action == "get" || r.action == "delete") ? 1 : 0;
   if (r.action != "list" && r.action != "get" && !writes)
-    return Usage("unknown action '" + r.action + "'" +
-                 [&] {
-                   const std::string near = engine::NearestName(r.action, {"list", "get", "set", "delete", "reset"});
-                   return near.empty() ? std::string() : " (did you mean '" + near + "'?)";
-                 }());
+    return Usage("unknown action '" + r.action + "'" + [&] {
+      const std::string near = engine::NearestName(r.action, {"list", "get", "set", "delete", "reset"});
+      return near.empty() ? std::string() : " (did you mean '" + near + "'?)";
+    }());
   if (r.json && r.action != "list") return Usage("--json goes with list");
   if (r.args.size() != wanted) return Usage("'" + r.action + "' takes " + std::to_string(wanted) + " argument(s)");
 

@@ -5,7 +5,7 @@
 namespace app {
 
 struct SchemaRequest {
-  std::string out;                  // empty: standard output
+  std::string out;                      // empty: standard output
   std::string contentRoot = "content";  // whose prefab and asset paths the schema lists
 };
 

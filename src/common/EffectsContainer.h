@@ -18,7 +18,7 @@ class EffectsContainer : public engine::Component {
 
   // Heard while the container is active.
   engine::Event<int, engine::Vector3> OnPlayPositionEffect;  // order, position
-  engine::Event<int> OnPlayEffect;                            // order
+  engine::Event<int> OnPlayEffect;                           // order
 
   EffectsContainer() = default;
   // A copy has the configuration, not the listeners of the original's events.

@@ -7,6 +7,6 @@
 
 void GameEventHandler::RaiseOnLevelFailed() {
   engine::Services::ProgressionAnalytics().NewProgressionEvent(engine::ProgressionStatus::Fail,
-                                                              std::to_string(ActivityManager::GetPlayerLevel()));
+                                                               std::to_string(ActivityManager::GetPlayerLevel()));
   onLevelFailed.Raise();
 }

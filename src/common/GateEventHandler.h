@@ -8,8 +8,8 @@ class GateEventHandler {
  public:
   GateEventHandler() = delete;
 
-  static inline engine::Event<int> onTripleGateCross;               // gate: 0 left, 1 right, 2 middle lane
-  static inline engine::Event<GateType, GateSide> onGateCross;      // gateType, gateSide
+  static inline engine::Event<int> onTripleGateCross;                 // gate: 0 left, 1 right, 2 middle lane
+  static inline engine::Event<GateType, GateSide> onGateCross;        // gateType, gateSide
   static inline engine::Event<CarGateType, GateSide> onCarGateCross;  // gateType, gateSide
 
   static void RaiseOnGateCross(int gate) { onTripleGateCross.Raise(gate); }

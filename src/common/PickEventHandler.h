@@ -15,13 +15,13 @@ class PickEventHandler {
   PickEventHandler() = delete;
 
   static inline engine::Event<> onPickEnemy;
-  static inline engine::Event<ObjectType, float> onPickObject;  // objectType, valueToUpdate
-  static inline engine::Event<bool> onChooseSide;               // pickSide
+  static inline engine::Event<ObjectType, float> onPickObject;                    // objectType, valueToUpdate
+  static inline engine::Event<bool> onChooseSide;                                 // pickSide
   static inline engine::Event<engine::Transform*, ObjectType> onCreatePlusMinus;  // transform, isRight
-  static inline engine::Event<engine::Transform*> onAddToStack;       // collectable
-  static inline engine::Event<engine::Transform*> onRemoveFromStack;  // collectable
-  static inline engine::Event<engine::Transform*> onHandWrite;        // transform
-  static inline engine::Event<engine::Transform*> onFinishLevel;      // collectable
+  static inline engine::Event<engine::Transform*> onAddToStack;                   // collectable
+  static inline engine::Event<engine::Transform*> onRemoveFromStack;              // collectable
+  static inline engine::Event<engine::Transform*> onHandWrite;                    // transform
+  static inline engine::Event<engine::Transform*> onFinishLevel;                  // collectable
 
   static void RaiseOnPickEnemy() { onPickEnemy.Raise(); }
   static void RaiseOnPickObject(ObjectType objectType, float valueToUpdate) {

@@ -8,8 +8,8 @@ namespace SceneNames {
 
 inline constexpr int BOOT_INDEX = 0;
 inline constexpr int AGE_INCREASE_INDEX = 1;
-inline constexpr int FIRST_ROUND_OPENING_INDEX = 2;  // slot 0 while "firstplay" is 1
-inline constexpr int FIRST_SLOT_INDEX = 2;           // slot s is at build index s + 2
+inline constexpr int FIRST_ROUND_OPENING_INDEX = 2;   // slot 0 while "firstplay" is 1
+inline constexpr int FIRST_SLOT_INDEX = 2;            // slot s is at build index s + 2
 inline constexpr int LATER_ROUND_OPENING_INDEX = 31;  // slot 0 of every later round
 inline constexpr int FAMILY_INDEX = 32;
 inline constexpr int SLOTS_PER_ROUND = 24;

@@ -31,7 +31,9 @@ bool ShopActivity::CheckItem(ItemType itemType) {
 }
 
 void ShopActivity::NewItemClicked(ItemType itemType) { PlayerPrefs::SetInt(ItemTypeName(itemType) + NEW_SUFFIX, 1); }
-bool ShopActivity::NewItem(ItemType itemType) { return PlayerPrefs::GetInt(ItemTypeName(itemType) + NEW_SUFFIX, 0) != 1; }
+bool ShopActivity::NewItem(ItemType itemType) {
+  return PlayerPrefs::GetInt(ItemTypeName(itemType) + NEW_SUFFIX, 0) != 1;
+}
 
 bool ShopActivity::AllItemUnlocked() {
   bool all = true;

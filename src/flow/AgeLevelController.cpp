@@ -42,8 +42,7 @@ void AppendTogether(tween::Sequence& seq, const std::vector<tween::Tween>& tween
 }  // namespace
 
 void AgeLevelController::Start() {
-  if (_familyBtn)
-    _familyBtn->onClick.AddListener(this, [] { SceneManager::LoadScene(SceneNames::FAMILY_INDEX); });
+  if (_familyBtn) _familyBtn->onClick.AddListener(this, [] { SceneManager::LoadScene(SceneNames::FAMILY_INDEX); });
   // Remembered here too: the shop may be opened before the age animation (in the second bonus offer).
   if (Camera* camera = Camera::main()) {
     _camera = &camera->transform();
@@ -67,7 +66,8 @@ void AgeLevelController::Start() {
       return;  // the age animation starts when the offer hides
     }
   } else if (const int j = IndexOf(_premiumLevelsSkipped, level); j >= 0) {
-    if (const std::string name = bonusName(j); !name.empty() && PlayerPrefs::GetInt(name, 0) == PremiumPanel::kDeclined) {
+    if (const std::string name = bonusName(j);
+        !name.empty() && PlayerPrefs::GetInt(name, 0) == PremiumPanel::kDeclined) {
       OfferBonusAgain(j);
       return;
     }

@@ -14,7 +14,7 @@ struct LevelSettings1 {
   std::string NextLevelText;  // not read
   int LevelStartAge = 0;
   int LevelEndAge = 0;
-  std::string YearTxt;  // "months" selects the month unit, anything else the year unit
+  std::string YearTxt;     // "months" selects the month unit, anything else the year unit
   int StrengthValue = 0;   // not read
   int IntellectValue = 0;  // not read
 };

@@ -21,8 +21,8 @@ class DOTweenEx {
                                           std::function<std::string(float)> convertor = {});
   static engine::tween::Tween DOTextLong(engine::Text& target, std::int64_t initialValue, std::int64_t finalValue,
                                          float duration, std::function<std::string(std::int64_t)> convertor = {});
-  static engine::tween::Tween DOTextDouble(engine::Text& target, double initialValue, double finalValue,
-                                           float duration, std::function<std::string(double)> convertor = {});
+  static engine::tween::Tween DOTextDouble(engine::Text& target, double initialValue, double finalValue, float duration,
+                                           std::function<std::string(double)> convertor = {});
 
   // The default decimal text: integers in plain digits; floating point values in the shortest digits
   // that read back to the same value, in fixed notation for decimal exponents from -4 up to 6 (float)

@@ -10,7 +10,9 @@
 
 using namespace engine;
 
-float GiftFillImage::GiftFillAmount() const { return (_giftFillProgress ? _giftFillProgress->fillAmount() : 0.f) + kStep; }
+float GiftFillImage::GiftFillAmount() const {
+  return (_giftFillProgress ? _giftFillProgress->fillAmount() : 0.f) + kStep;
+}
 
 void GiftFillImage::SetGiftFillAmount(float value) {
   if (_giftFillProgress) _giftFillProgress->SetFillAmount(value);

@@ -26,8 +26,10 @@ ENGINE_CONTENT_FOLDER_RULE(LevelScenesOnTheFrame) {
     const engine::content::CheckedScene* scene = folder.Scene(entry.scene);
     if (!scene || !scene->built || scene->types.count(kFrameComponent)) continue;
     faults.push_back({scene->file, "/objects",
-                      engine::Str("build index ", index, " (\"", entry.name, "\") is a level, and a level scene starts "
-                                  "with an instance of prefabs/level_frame: this one has no ", kFrameComponent)});
+                      engine::Str("build index ", index, " (\"", entry.name,
+                                  "\") is a level, and a level scene starts "
+                                  "with an instance of prefabs/level_frame: this one has no ",
+                                  kFrameComponent)});
   }
   return faults;
 }

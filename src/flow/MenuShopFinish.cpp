@@ -56,7 +56,8 @@ void MenuShopFinish::ShowFinishMenu() {
   if (_coinsCount) _coinsCount->SetText("20");
   if (_coinsCountMultiplyed) _coinsCountMultiplyed->SetText("100");
 
-  const float progress = _giftFillImage ? _giftFillImage->GiftFillAmount() : ShopActivity::GetFillAmount() + GiftFillImage::kStep;
+  const float progress = _giftFillImage ? _giftFillImage->GiftFillAmount()
+                                        : ShopActivity::GetFillAmount() + GiftFillImage::kStep;
   ShopActivity::SetFillAmount(progress);
   if (progress > kGiftOpensAbove && !allUnlocked && _giftFillImage && _giftOpenButtons) {
     OpenGift();

@@ -50,8 +50,7 @@ void NextLevelButtons::Show() {
   Ref<Button> multiply = _multiplyCoinsOnFinish;
   const float pulse = _animationTime;
   seq.AppendCallback([multiply, pulse] {
-    if (multiply)
-      tween::DOScale(multiply->transform(), kPulseScale, pulse).SetLoops(-1, tween::LoopType::Yoyo);
+    if (multiply) tween::DOScale(multiply->transform(), kPulseScale, pulse).SetLoops(-1, tween::LoopType::Yoyo);
   });
   seq.AppendInterval(kButtonDelay);
   WindowButtons::AppendFadeIn(seq, _skipMultiPlyOnFinish, _animationTime);

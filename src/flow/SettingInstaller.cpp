@@ -53,8 +53,8 @@ void SettingInstaller::InstallLevelInitSettings() {
       true);
 
   const int level = ActivityManager::GetPlayerLevel();
-  const std::string term =
-      AnnouncerTerm(SceneManager::GetActiveScene().name(), level, ActivityManager::FirstTimePlay() == 1);
+  const std::string term = AnnouncerTerm(SceneManager::GetActiveScene().name(), level,
+                                         ActivityManager::FirstTimePlay() == 1);
   if (_announcerTxt) _announcerTxt->SetText(LocalizationManager::GetTranslation(term));
   if (_progressSlider && _levelSettingsSO)
     if (const auto* record = _levelSettingsSO->ForSlot(level % SceneNames::SLOTS_PER_ROUND))

@@ -20,7 +20,7 @@ class SettingInstaller : public engine::Component {
   engine::Ref<engine::Text> _announcerTxt;
   engine::Ref<engine::RectTransform> _announcerBg;
   engine::Ref<engine::Image> _progressSlider;
-  int _levelToLoad = 0;                          // not read
+  int _levelToLoad = 0;                            // not read
   engine::Ref<engine::GameObject> _announcerRoot;  // not read
 
   LevelSettingsSO* GetLevelSettings() const { return _levelSettingsSO.get(); }

@@ -6,11 +6,11 @@
 class CameraController : public engine::Component {
  public:
   // Configuration.
-  engine::Ref<engine::GameObject> _player;  // the object followed; the scene's character when created
-  engine::Vector3 _cameraOffset{0, 0, 0};   // camera position relative to the followed object
-  float _cameraFollowSpeed = 1.f;           // fraction of the way per second
+  engine::Ref<engine::GameObject> _player;            // the object followed; the scene's character when created
+  engine::Vector3 _cameraOffset{0, 0, 0};             // camera position relative to the followed object
+  float _cameraFollowSpeed = 1.f;                     // fraction of the way per second
   engine::Ref<engine::Transform> _cameraFinishPivot;  // optional finish view
-  bool _twoPlayers = false;                            // scene data only
+  bool _twoPlayers = false;                           // scene data only
 
   engine::GameObject* Player() const { return _player.get(); }
   void SetPlayer(engine::GameObject* player) { _player = player; }

@@ -8,8 +8,12 @@
 void Car::OnEnable() { GateEventHandler::onCarGateCross.Subscribe(this, &Car::OnCarGateCross); }
 void Car::OnDisable() { GateEventHandler::onCarGateCross.Unsubscribe(this, &Car::OnCarGateCross); }
 
-void Car::SetPaint(const engine::Ref<engine::Material>& m) { SetMaterialSlot(_carRenderer.get(), kPaintSlot, m, "Car"); }
-void Car::SetGlass(const engine::Ref<engine::Material>& m) { SetMaterialSlot(_carRenderer.get(), kGlassSlot, m, "Car"); }
+void Car::SetPaint(const engine::Ref<engine::Material>& m) {
+  SetMaterialSlot(_carRenderer.get(), kPaintSlot, m, "Car");
+}
+void Car::SetGlass(const engine::Ref<engine::Material>& m) {
+  SetMaterialSlot(_carRenderer.get(), kGlassSlot, m, "Car");
+}
 void Car::SetSpoiler(const engine::Ref<engine::Material>& m) {
   if (_spoiler) _spoiler->SetMaterial(m);
 }
@@ -44,17 +48,28 @@ void Car::OnCarGateCross(CarGateType gateType, GateSide gateSide) {
         PlayerSaver::SetProperty(PlayerSaver::CAR_COLOR, _fullBodyType ? 2 : 3);
       }
       break;
-    case CarGateType::Car:
-      break;
+    case CarGateType::Car: break;
   }
 }
 
 void Car::LoadCarSettings() {
   switch (const int color = PlayerSaver::GetProperty(PlayerSaver::CAR_COLOR)) {
-    case 0: SetSpoiler(_redColor); SetPaint(_redColor); break;
-    case 1: SetSpoiler(_redColor); SetPaint(_redLineColor); break;
-    case 2: SetSpoiler(_yellowColor); SetPaint(_yellowColor); break;
-    case 3: SetSpoiler(_yellowColor); SetPaint(_yellowLineColor); break;
+    case 0:
+      SetSpoiler(_redColor);
+      SetPaint(_redColor);
+      break;
+    case 1:
+      SetSpoiler(_redColor);
+      SetPaint(_redLineColor);
+      break;
+    case 2:
+      SetSpoiler(_yellowColor);
+      SetPaint(_yellowColor);
+      break;
+    case 3:
+      SetSpoiler(_yellowColor);
+      SetPaint(_yellowLineColor);
+      break;
     default:
       engine::Debug::LogWarning("Car on '" + gameObject().name() + "': \"car_color\" holds " + std::to_string(color) +
                                 ", which is no paint; the scene's paint stays");

@@ -27,8 +27,10 @@ void CarGate::Update() {
   } else {
     if (_carGateType == CarGateType::Car) {
       // The right car is paid for with an ad: it shows only when the reward comes.
-      if (IRewardedAds* ads = IRewardedAds::Current()) ads->ShowRewardVideo(CAR_PLACEMENT, onGetCar);
-      else ShowCar(1);
+      if (IRewardedAds* ads = IRewardedAds::Current())
+        ads->ShowRewardVideo(CAR_PLACEMENT, onGetCar);
+      else
+        ShowCar(1);
     }
     GateEventHandler::RaiseOnGateCross(_carGateType, GateSide::Right);
   }

@@ -17,7 +17,7 @@ class RectTransform;
 class ChooseHouseController : public engine::Component {
  public:
   // Configuration.
-  engine::Ref<engine::Image> _sliderFill;            // fill 0..1
+  engine::Ref<engine::Image> _sliderFill;                // fill 0..1
   std::vector<engine::Ref<engine::GameObject>> _houses;  // 4, smallest first
   engine::Ref<engine::ParticleSystem> _poofParticles;
   std::vector<engine::Ref<engine::Animator>> _playerAnimators;

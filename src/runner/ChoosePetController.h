@@ -16,7 +16,7 @@ class ChoosePetController : public engine::Component {
   static constexpr int kDragonLane = 2;
 
   // Configuration.
-  engine::Ref<::Gate> Gate;  // scene data only
+  engine::Ref<::Gate> Gate;                         // scene data only
   std::array<engine::Ref<Pet>, 3> _petsToActivate;  // lanes 0, 1, 2; 2 is the dragon
   engine::Ref<engine::Transform> _petFinishPos;
 

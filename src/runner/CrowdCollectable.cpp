@@ -8,7 +8,9 @@
 #include "runner/CrowdManager.h"
 #include "runner/WalkingCharacter.h"
 
-CrowdManager* CrowdCollectable::playerCrowd() const { return _player ? _player->GetComponent<CrowdManager>() : nullptr; }
+CrowdManager* CrowdCollectable::playerCrowd() const {
+  return _player ? _player->GetComponent<CrowdManager>() : nullptr;
+}
 
 void CrowdCollectable::Start() { _player = engine::FindObjectOfType<WalkingCharacter>(); }
 

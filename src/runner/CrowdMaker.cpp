@@ -35,7 +35,8 @@ void CrowdMaker::BuildCircle(float initRadius, std::vector<engine::Vector3>& out
   BuildRings(kCircleRings, initRadius, initRadius, out);
 }
 
-void CrowdMaker::PullIntoFormation(const engine::Vector3& leader, const std::vector<engine::Ref<engine::GameObject>>& followers,
+void CrowdMaker::PullIntoFormation(const engine::Vector3& leader,
+                                   const std::vector<engine::Ref<engine::GameObject>>& followers,
                                    const std::vector<engine::Vector3>& slots, float dt) {
   const float t = engine::Mathf::Clamp(dt * kPullRate, 0.f, 1.f);
   // Followers beyond the last slot stay where they are.
@@ -132,7 +133,8 @@ void CrowdMaker::RemoveFromCrowd(engine::GameObject* spermatoz) {
                          [spermatoz](const engine::Ref<engine::GameObject>& f) { return f.get() == spermatoz; });
   if (!spermatoz || it == _playersInCrowd.end()) return;
   if (_effectsContainer)
-    _effectsContainer->OnPlayPositionEffect.Raise(kLostEffect, spermatoz->transform().position() + engine::Vector3{0, 3, 0});
+    _effectsContainer->OnPlayPositionEffect.Raise(kLostEffect,
+                                                  spermatoz->transform().position() + engine::Vector3{0, 3, 0});
   _playersInCrowd.erase(it);
   engine::Object::Destroy(spermatoz);
 }

@@ -27,7 +27,7 @@ class CrowdMaker : public engine::Component {
   static constexpr int kLostEffect = 4;
 
   // Configuration.
-  float radius = 0.3f;  // the innermost ring's radius; ring spacing
+  float radius = 0.3f;       // the innermost ring's radius; ring spacing
   int _startCrowdCount = 0;  // followers made at start, when 2 or more
   engine::Ref<engine::GameObject> _crowdTemplate;
   CrowdPositionsType positionsType = CrowdPositionsType::Circle;
@@ -72,7 +72,8 @@ class CrowdMaker : public engine::Component {
   // from straight right of the leader in increasing angle.
   static void BuildRings(int rings, float firstRadius, float step, std::vector<engine::Vector3>& out);
   // Moves each follower that has a slot a fraction of the way to it (5 per second of `dt`).
-  static void PullIntoFormation(const engine::Vector3& leader, const std::vector<engine::Ref<engine::GameObject>>& followers,
+  static void PullIntoFormation(const engine::Vector3& leader,
+                                const std::vector<engine::Ref<engine::GameObject>>& followers,
                                 const std::vector<engine::Vector3>& slots, float dt);
   static void BuildConus(float xOffset, float zOffset, std::vector<engine::Vector3>& out);
 

@@ -26,7 +26,8 @@ void DoubleGate::OnTripleGateCross(int gate) {
 engine::Transform* DoubleGate::PanelOf(GateSide side) const {
   const int which = side == GateSide::Left ? 0 : 1;
   if (_gateSprites.size() < 3) {
-    if (which >= static_cast<int>(_gateSprites.size()) || !_gateSprites[static_cast<std::size_t>(which)]) return nullptr;
+    if (which >= static_cast<int>(_gateSprites.size()) || !_gateSprites[static_cast<std::size_t>(which)])
+      return nullptr;
     return &_gateSprites[static_cast<std::size_t>(which)]->transform();
   }
   const engine::Ref<engine::GameObject>& set = _gateSprites[static_cast<std::size_t>(_spriteNumber)];

@@ -66,9 +66,7 @@ void GateCrosser::Item_OnCrossGate(GATE_TYPE gateType, GATE_SIDE gateSide) {
     case GATE_TYPE::PairHair:
       if (preview) preview->UpdateHairColor(d);
       break;
-    case GATE_TYPE::Friends:
-      _colorType = gateSide == GATE_SIDE::Right ? ::ColorType::Red : ::ColorType::Green;
-      break;
+    case GATE_TYPE::Friends: _colorType = gateSide == GATE_SIDE::Right ? ::ColorType::Red : ::ColorType::Green; break;
     case GATE_TYPE::PairSex: {
       const std::size_t entry = gateSide == GATE_SIDE::Right ? 1 : 0;
       if (entry >= _characterToUpdate.size() || !_characterToUpdate[entry]) break;
@@ -77,8 +75,7 @@ void GateCrosser::Item_OnCrossGate(GATE_TYPE gateType, GATE_SIDE gateSide) {
       _mainPreview->UpdateSex();
       break;
     }
-    default:
-      break;  // number and animal gates are answered elsewhere
+    default: break;  // number and animal gates are answered elsewhere
   }
 }
 

@@ -22,7 +22,7 @@ class GateCrosser : public engine::Component {
   bool _allGatesInUse = true;  // false: listen only to the gate nearest when it becomes active
   std::vector<engine::Ref<BabyPreview>> _characterToUpdate;  // candidate previews
   engine::Ref<BabyPreview> _mainPreview;  // the one that shows the choices; a single candidate becomes it
-  bool _needToMovePreview = true;  // slide the preview sideways at each gate
+  bool _needToMovePreview = true;         // slide the preview sideways at each gate
 
   BabyPreview* MainPreview() const;
   const std::vector<engine::Ref<Gate>>& Gates() const { return gates; }

@@ -87,7 +87,9 @@ void RunnerTypeController::OnLevelFailed() {
 // The run ends only beyond the finish line: without one the character runs on for ever.
 ENGINE_CONTENT_RULE(RunnerFinishLine) {
   return engine::content::ForEachComponent<RunnerTypeController>(roots, [](const RunnerTypeController& c) {
-    return c._finishLine ? std::string() : engine::Str("RunnerTypeController '", c.name(), "': _finishLine is not set; the run ends only there");
+    return c._finishLine
+               ? std::string()
+               : engine::Str("RunnerTypeController '", c.name(), "': _finishLine is not set; the run ends only there");
   });
 }
 

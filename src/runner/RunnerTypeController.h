@@ -21,8 +21,8 @@ class RunnerTypeController : public BaseTypeController {
   float _playerSpeed = 10.f;  // forward, units per second
   float _minXPos = -2.f;      // world x the steering may not leave
   float _maxXPos = 2.f;
-  engine::Ref<engine::Transform> _finishLine;  // the run ends once the character's z is beyond its z
-  engine::Ref<engine::Transform> _finishPos;   // optional: where the character walks and turns at the end
+  engine::Ref<engine::Transform> _finishLine;       // the run ends once the character's z is beyond its z
+  engine::Ref<engine::Transform> _finishPos;        // optional: where the character walks and turns at the end
   engine::Ref<WeightController> _weightController;  // optional: the level ends on the scales
   std::string _finishTriggerName = AnimatorParameter::Win;
   engine::Ref<engine::MultiUpdate> _leanMultiUpdate;  // scene wiring only; the steering needs none

@@ -10,7 +10,7 @@ class StackCollector : public engine::Component {
   // Configuration.
   float _updateSpeed = 5.f;  // sideways follow rate of each ball after the one before it
   float _zOffset = 0.5f;
-  float _yOffset = 0.15f;  // a world height, not relative to the character
+  float _yOffset = 0.15f;           // a world height, not relative to the character
   float _ballRotationSpeed = 10.f;  // degrees per second
 
   int StackCount() const { return static_cast<int>(_stackCollectables.size()); }

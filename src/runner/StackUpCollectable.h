@@ -19,7 +19,7 @@ class StackUpCollectable : public engine::Component {
   // Configuration.
   engine::Ref<engine::ParticleSystem> _collectEffect;
   engine::Ref<engine::ParticleSystem> _aura;
-  int _countToUpdate = 1;       // bills in the pile
+  int _countToUpdate = 1;        // bills in the pile
   float _valueToUdpate = 0.05f;  // progress per bill
 
   bool Collected() const { return _collected; }

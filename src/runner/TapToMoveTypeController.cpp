@@ -38,7 +38,9 @@ void TapToMoveTypeController::Update() {
 // The walk ends only at the finish line: without one the level never ends.
 ENGINE_CONTENT_RULE(TapToMoveFinishLine) {
   return engine::content::ForEachComponent<TapToMoveTypeController>(roots, [](const TapToMoveTypeController& c) {
-    return c._finishLine ? std::string() : engine::Str("TapToMoveTypeController '", c.name(), "': _finishLine is not set; the walk ends only there");
+    return c._finishLine ? std::string()
+                         : engine::Str("TapToMoveTypeController '", c.name(),
+                                       "': _finishLine is not set; the walk ends only there");
   });
 }
 

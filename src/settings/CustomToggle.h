@@ -15,7 +15,7 @@ class CustomToggle : public engine::Component {
   engine::Ref<engine::Image> _toggleOnBackGround;
   engine::Ref<engine::Image> _toggleOffBackGround;
   float _animationTime = 0.3f;
-  std::string _settingsValue;  // the preference key: "sound" or "vibro"
+  std::string _settingsValue;           // the preference key: "sound" or "vibro"
   engine::Ref<engine::Toggle> _toggle;  // found when created
 
   static constexpr float kKnobOnX = 70.f;

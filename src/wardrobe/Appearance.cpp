@@ -21,8 +21,7 @@ std::optional<std::size_t> IndexOf(int value, const std::string& key, std::size_
   return std::nullopt;
 }
 
-std::optional<std::size_t> StoredIndex(const std::string& key, std::size_t count, std::string_view loader,
-                                       int offset) {
+std::optional<std::size_t> StoredIndex(const std::string& key, std::size_t count, std::string_view loader, int offset) {
   if (!engine::PlayerPrefs::HasKey(key)) return std::nullopt;
   return IndexOf(PlayerSaver::GetProperty(key), key, count, loader, offset);
 }
@@ -68,8 +67,8 @@ std::string Describe(std::string_view type, const engine::GameObject& object) {
   return std::string(type) + " on '" + path + "'";
 }
 
-std::string ShortList(std::string_view type, const engine::GameObject& object, std::string_view what,
-                      std::size_t have, int need, std::string_view key) {
+std::string ShortList(std::string_view type, const engine::GameObject& object, std::string_view what, std::size_t have,
+                      int need, std::string_view key) {
   if (need <= 0 || have >= static_cast<std::size_t>(need)) return {};
   return Describe(type, object) + ": " + std::string(what) + " has " + std::to_string(have) +
          (have == 1 ? " entry" : " entries") + ", but \"" + std::string(key) + "\" can hold " + std::to_string(need) +

@@ -34,7 +34,7 @@ std::string Describe(std::string_view type, const engine::GameObject& object);
 
 // For the content check: a fault text when a loader's list `what` has fewer than `need` entries for
 // the values of `key`, empty otherwise.
-std::string ShortList(std::string_view type, const engine::GameObject& object, std::string_view what,
-                      std::size_t have, int need, std::string_view key);
+std::string ShortList(std::string_view type, const engine::GameObject& object, std::string_view what, std::size_t have,
+                      int need, std::string_view key);
 
 }  // namespace Appearance

@@ -7,7 +7,8 @@
 #include "wardrobe/Appearance.h"
 
 void CarLoader::Load() {
-  const auto car = Appearance::StoredIndex(PlayerSaver::CAR_TYPE, _cars.size(), Appearance::Describe("CarLoader", gameObject()));
+  const auto car = Appearance::StoredIndex(PlayerSaver::CAR_TYPE, _cars.size(),
+                                           Appearance::Describe("CarLoader", gameObject()));
   if (!car || !_cars[*car]) return;
   _cars[*car]->gameObject().SetActive(true);
   _cars[*car]->LoadCarSettings();

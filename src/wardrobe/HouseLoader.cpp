@@ -6,7 +6,8 @@
 #include "wardrobe/Appearance.h"
 
 void HouseLoader::Load() {
-  const auto house = Appearance::StoredIndex(PlayerSaver::HOUSE, _houses.size(), Appearance::Describe("HouseLoader", gameObject()));
+  const auto house = Appearance::StoredIndex(PlayerSaver::HOUSE, _houses.size(),
+                                             Appearance::Describe("HouseLoader", gameObject()));
   if (house && _houses[*house]) _houses[*house]->SetActive(true);
 }
 

@@ -8,7 +8,8 @@ const std::string& LipsAssign::SkinKey() const { return PlayerSaver::SKIN_COLOR;
 const std::string& LipsPartnerAssign::SkinKey() const { return PlayerSaver::PAIR_SKIN_COLOR; }
 
 void LipsAssign::Start() {
-  if (PlayerSaver::GetProperty(SkinKey()) == 1) SetMaterialSlot(_lipsRend.get(), _lipsMatIndex, _lipsBlackMat, "LipsAssign");
+  if (PlayerSaver::GetProperty(SkinKey()) == 1)
+    SetMaterialSlot(_lipsRend.get(), _lipsMatIndex, _lipsBlackMat, "LipsAssign");
 }
 
 ENGINE_COMPONENT(LipsAssign) {

@@ -17,7 +17,8 @@ void PlayerLoader::OnEnable() {
   if (propertysToChange.size() <= kOlderProperty) return;
   const PropertyToChange& older = propertysToChange[kOlderProperty];
   if (older.Materials.size() <= kOlderMaterial) {
-    engine::Debug::LogWarning(who + ": \"" + older.PropertyName + "\" has no third material for the parents from level " +
+    engine::Debug::LogWarning(who + ": \"" + older.PropertyName +
+                              "\" has no third material for the parents from level " +
                               std::to_string(kOlderParentsLevel) + " on; the look stays");
     return;
   }

@@ -13,7 +13,7 @@ class ScenePlayers : public engine::Component {
   // Configuration.
   std::vector<engine::Ref<engine::GameObject>> _players;
   engine::Ref<CameraController> cameraController;  // may be absent: then the main camera rides along
-  engine::Ref<engine::Transform> _bookCreator;      // may be absent
+  engine::Ref<engine::Transform> _bookCreator;     // may be absent
   bool _needParent = true;
 
   void Awake() override;

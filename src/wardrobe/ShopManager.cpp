@@ -83,8 +83,7 @@ void ShopManager::Close() {
     if (page) page->onClick.RemoveListener(this, &ShopManager::FlipPages);
   if (Button* unlock = ButtonOf(_randomUnlockBtnRect))
     unlock->onClick.RemoveListener(this, &ShopManager::UnlockNewItem);
-  if (Button* rewarded = ButtonOf(_rewardedBtnRect))
-    rewarded->onClick.RemoveListener(this, &ShopManager::ShowRewarded);
+  if (Button* rewarded = ButtonOf(_rewardedBtnRect)) rewarded->onClick.RemoveListener(this, &ShopManager::ShowRewarded);
 
   const float t = _animationTime;
   if (_backBtn) tween::DOAnchorPosX(*_backBtn, -200.f, t);

@@ -71,8 +71,10 @@ void WearUpdater::Dress() {
     if (_sliderValue > threshold) {
       Positive(slot);
     } else if (_sliderValue < -threshold) {
-      if (HasNegatives()) Negative(slot);
-      else Restore(slot);  // without a negative variant the base is the lowest look
+      if (HasNegatives())
+        Negative(slot);
+      else
+        Restore(slot);  // without a negative variant the base is the lowest look
     } else {
       Restore(slot);
     }
@@ -98,7 +100,8 @@ void WearUpdater::Negative(int slot) {
 }
 
 void WearUpdater::PlayEffect(int index) {
-  if (effectsContainer) effectsContainer->OnPlayPositionEffect.Raise(index, transform().position() + engine::Vector3{0.f, 1.f, 0.f});
+  if (effectsContainer)
+    effectsContainer->OnPlayPositionEffect.Raise(index, transform().position() + engine::Vector3{0.f, 1.f, 0.f});
 }
 
 void WearUpdater::RaiseFinishLevel() { GameEventHandler::RaiseOnLevelFinish(); }

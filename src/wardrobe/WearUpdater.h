@@ -30,7 +30,7 @@ class WearUpdater : public engine::Component {
   std::array<engine::Ref<engine::GameObject>, 3> _baseObjects;  // slot 1 (hair) may be empty
   std::array<engine::Ref<engine::GameObject>, 3> _positiveObjects;
   std::vector<engine::Ref<engine::GameObject>> _negativeObjects;  // none, or one per slot
-  engine::Ref<engine::Transform> _wearParent;  // its children are all the wearable pieces
+  engine::Ref<engine::Transform> _wearParent;                     // its children are all the wearable pieces
   engine::Ref<engine::Transform> _finishPivot;
   // Scene data that no code reads.
   engine::SceneEvent OnFinish;

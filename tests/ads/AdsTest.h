@@ -90,8 +90,8 @@ class AdsTest : public testsupport::PersistentEngineTest {
     LoadNow(0);
     ASSERT_TRUE(StepUntil([&] {
       auto& m = Host().mediation();
-      return MaxAdsManager::instance && Manager().AdsInit() &&
-             m.IsInterstitialReady(Build().adUnits.interstitial) && m.IsRewardedAdReady(Build().adUnits.rewarded);
+      return MaxAdsManager::instance && Manager().AdsInit() && m.IsInterstitialReady(Build().adUnits.interstitial) &&
+             m.IsRewardedAdReady(Build().adUnits.rewarded);
     }));
   }
 

@@ -46,8 +46,8 @@ TEST_F(BootScene, AFreshSaveReachesTheFirstLevelAndReportsItsStartThreeSecondsLa
 
   // No identifier of the build reaches the log.
   AdvanceGameTime(8.f);
-  for (const std::string& secret : {Build().sdkKey, Build().adUnits.interstitial, Build().adUnits.rewarded,
-                                    Build().adUnits.banner}) {
+  for (const std::string& secret :
+       {Build().sdkKey, Build().adUnits.interstitial, Build().adUnits.rewarded, Build().adUnits.banner}) {
     std::string trimmed = secret.substr(0, secret.find_last_not_of(' ') + 1);
     for (const std::string& line : log().texts()) EXPECT_EQ(line.find(trimmed), std::string::npos) << line;
   }

@@ -99,7 +99,8 @@ TEST_F(MaxAds, TheLastRewardCallbackRunsOnceWhenTheRewardComes) {
 
   // A repeated reward notice grants nothing more.
   const std::string unit = Build().adUnits.rewarded;
-  Host().mediation().OnRewardedAdReceivedRewardEvent.Raise(unit, AdReward{"reward", 1}, AdInfo{unit, AdFormat::Rewarded, "", "", 0.0});
+  Host().mediation().OnRewardedAdReceivedRewardEvent.Raise(unit, AdReward{"reward", 1},
+                                                           AdInfo{unit, AdFormat::Rewarded, "", "", 0.0});
   EXPECT_EQ(second, 1);
   EXPECT_FALSE(Manager().hasRewardDelegate());
 }
@@ -162,8 +163,8 @@ TEST_F(MaxAds, FailedLoadsRetryAfterDoublingDelaysUpToSixtyFourSeconds) {
   InstallManagerOnly();
   LoadNow(0);
   auto loads = [&](const char* call) { return Calls(ServiceName::kMediation, call); };
-  ASSERT_TRUE(StepUntil([&] { return loads("load_interstitial").size() >= 8 && loads("load_rewarded").size() >= 8; },
-                        20000));
+  ASSERT_TRUE(
+      StepUntil([&] { return loads("load_interstitial").size() >= 8 && loads("load_rewarded").size() >= 8; }, 20000));
   for (const char* call : {"load_interstitial", "load_rewarded"}) {
     const auto all = loads(call);
     std::vector<double> waits;
@@ -176,7 +177,8 @@ TEST_F(MaxAds, FailedLoadsRetryAfterDoublingDelaysUpToSixtyFourSeconds) {
 
   // A fill resets each format's count: the next failure waits 2 s again, not 64.
   Reconfigure([](ServiceSettings& s) { s.fillRate = 1.0; });
-  ASSERT_TRUE(StepUntil([&] { return Manager().interRetryAttempt() == 0 && Manager().rewardRetryAttempt() == 0; }, 10000));
+  ASSERT_TRUE(
+      StepUntil([&] { return Manager().interRetryAttempt() == 0 && Manager().rewardRetryAttempt() == 0; }, 10000));
   Reconfigure([](ServiceSettings& s) { s.fillRate = 0.0; });
   for (const char* call : {"load_interstitial", "load_rewarded"}) {
     // The loaded ad is shown and closed, so the manager loads the next one, which fails.

@@ -44,10 +44,13 @@ class AutoplayChoices : public ::testing::Test {
       if (!line.empty()) calls.push_back(json::parse(line));
     return calls;
   }
-  static std::string Log(const app::AutoplayOptions& o) { return testsupport::ReadFile(fs::path(o.outputFolder) / "log.txt"); }
+  static std::string Log(const app::AutoplayOptions& o) {
+    return testsupport::ReadFile(fs::path(o.outputFolder) / "log.txt");
+  }
   static std::vector<std::string> Rows(const app::AutoplayReport& r) {
     std::vector<std::string> rows;
-    for (const auto& row : r.rows) rows.push_back(std::to_string(row.playerLevel) + " " + row.scene + " " + row.aim + " " + row.outcome);
+    for (const auto& row : r.rows)
+      rows.push_back(std::to_string(row.playerLevel) + " " + row.scene + " " + row.aim + " " + row.outcome);
     return rows;
   }
   // The placements of the rewarded ads the game showed, in order.
@@ -114,7 +117,8 @@ TEST_F(AutoplayChoices, ALostLevelIsSkippedThroughItsAdOrRetriedWhenTheAdDoesNot
     double watch;
     std::vector<std::string> rows;
   };
-  for (const Case& c : {Case{1.0, {"19 umbrella lose lost"}}, Case{0.0, {"19 umbrella lose lost", "19 umbrella win won"}}}) {
+  for (const Case& c :
+       {Case{1.0, {"19 umbrella lose lost"}}, Case{0.0, {"19 umbrella lose lost", "19 umbrella win won"}}}) {
     SCOPED_TRACE(c.watch);
     auto o = Options("skip-" + std::to_string(static_cast<int>(c.watch)), 1);
     PresetLevel(o, 19);  // the umbrella, lost to the rain
@@ -167,7 +171,8 @@ TEST_F(AutoplayChoices, ClickedRewardedAdsCountInTheSaveAndEveryFifthIsAnEvent) 
   EXPECT_EQ(store->GetInt("reward_watch", 0), clicks);
   std::vector<std::string> milestones;
   for (const json& c : record)
-    if (c["service"] == "event" && c.value("name", "").rfind("ad_reward_click_", 0) == 0) milestones.push_back(c["name"]);
+    if (c["service"] == "event" && c.value("name", "").rfind("ad_reward_click_", 0) == 0)
+      milestones.push_back(c["name"]);
   std::vector<std::string> expected;
   for (int n = 5; n <= clicks; n += 5) expected.push_back("ad_reward_click_" + std::to_string(n));
   EXPECT_EQ(milestones, expected);

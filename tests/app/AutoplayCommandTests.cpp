@@ -114,10 +114,12 @@ TEST_F(AutoplayCommand, BadArgumentsEndWithOneLineAndExitTwoTouchingNoSave) {
       {"--click-chance -0.1", "lifegame autoplay: --click-chance must be from 0 to 1"},
       {"--skip-chance 2", "lifegame autoplay: --skip-chance must be from 0 to 1"},
       {"--not-like-chance 7", "lifegame autoplay: --not-like-chance must be from 0 to 1"},
-      {"--offline 600", "lifegame autoplay: --offline: expected FRAME-FRAME with frames from 1 on, such as 600-1200, got '600'"},
+      {"--offline 600",
+       "lifegame autoplay: --offline: expected FRAME-FRAME with frames from 1 on, such as 600-1200, got '600'"},
       {"--offline 0-10", "lifegame autoplay: --offline: expected FRAME-FRAME"},
       {"--offline 5-x", "lifegame autoplay: --offline: expected FRAME-FRAME"},
-      {"--offline 100-200 --offline 900-300", "lifegame autoplay: --offline: the first frame comes after the last in '900-300'"},
+      {"--offline 100-200 --offline 900-300",
+       "lifegame autoplay: --offline: the first frame comes after the last in '900-300'"},
   };
   for (const Case& c : cases) {
     const Ran r = RunInPipe(std::string("autoplay ") + c.args + " " + SaveArgs());
@@ -132,7 +134,8 @@ TEST_F(AutoplayCommand, AnUnwritableOutputFolderEndsWithOneLineAndExitOneTouchin
   testsupport::WriteFile(folder_.File("file"), "not a folder");
   const Ran r = RunInPipe("autoplay --save " + save_ + " --out " + folder_.File("file") + "/run");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_THAT(r.output, ::testing::StartsWith("lifegame autoplay: cannot create the output folder " + folder_.File("file") + "/run"));
+  EXPECT_THAT(r.output, ::testing::StartsWith("lifegame autoplay: cannot create the output folder " +
+                                              folder_.File("file") + "/run"));
   EXPECT_EQ(Lines(r.output), 1u) << r.output;
   EXPECT_FALSE(fs::exists(save_));
 }
@@ -172,18 +175,30 @@ TEST_F(AutoplayCommand, ContentThatDoesNotCheckIsRefusedWithOneLineBeforeTheSave
   const std::string unset = "': _finishLine is not set";
   const Case cases[] = {
       // Each level controller below ends its level only at its finish line.
-      {"a runner's finish line left null", "scenes/weighing.json", R"("_finishLine": "@finishLine")", noLine.c_str(),
+      {"a runner's finish line left null",
+       "scenes/weighing.json",
+       R"("_finishLine": "@finishLine")",
+       noLine.c_str(),
        {"weighing.json: RunnerTypeController 'Player" + unset}},
-      {"a tap-to-move finish line left null", "scenes/mobile_watch.json", R"("_finishLine": "@finishLine:Transform")",
-       noLine.c_str(), {"mobile_watch.json: TapToMoveTypeController '", unset}},
-      {"a corridor's finish line left null", "scenes/school_corridor.json",
-       R"("_finishLine": "@finishLine:Transform")", noLine.c_str(),
+      {"a tap-to-move finish line left null",
+       "scenes/mobile_watch.json",
+       R"("_finishLine": "@finishLine:Transform")",
+       noLine.c_str(),
+       {"mobile_watch.json: TapToMoveTypeController '", unset}},
+      {"a corridor's finish line left null",
+       "scenes/school_corridor.json",
+       R"("_finishLine": "@finishLine:Transform")",
+       noLine.c_str(),
        {"school_corridor.json: SchoolCorridor::PlayerMover '", unset}},
-      {"a wedding walk's finish line left null", "scenes/just_married.json",
-       R"("_finishLine": "@finishLine:Transform")", noLine.c_str(),
+      {"a wedding walk's finish line left null",
+       "scenes/just_married.json",
+       R"("_finishLine": "@finishLine:Transform")",
+       noLine.c_str(),
        {"just_married.json: JustMarried::PlayerController '", unset}},
-      {"level settings without slot 0's record", "assets/flow/level_settings.json",
-       R"({"LevelName": "birth_1", "CoinsCount": 20, "InitSliderValue": 0.0},)", "",
+      {"level settings without slot 0's record",
+       "assets/flow/level_settings.json",
+       R"({"LevelName": "birth_1", "CoinsCount": 20, "InitSliderValue": 0.0},)",
+       "",
        {"hold 23 LevelInitSettings records"}},
   };
   for (const Case& c : cases) {
@@ -291,9 +306,11 @@ class SmallDisk {
 
 TEST_F(AutoplayCommand, AFullDiskEndsTheRunWithOneLineAndExitOneAndTheSaveOpensAfterwards) {
   SmallDisk disk(folder_.File("disk"), 8 << 20);
-  if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill: this machine allows no tmpfs mount here (" << disk.why() << ")";
+  if (!disk.mounted())
+    GTEST_SKIP() << "no small disk to fill: this machine allows no tmpfs mount here (" << disk.why() << ")";
   const std::string save = folder_.File("disk/save");
-  const std::string run = "autoplay --content " + Content() + " --save " + save + " --out " + folder_.File("run") + " --quiet";
+  const std::string run = "autoplay --content " + Content() + " --save " + save + " --out " + folder_.File("run") +
+                          " --quiet";
   const Split first = RunSplit(run + " --levels 1", folder_);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const std::string level = RunInPipe("prefs --save " + save + " get Levelnew_").output;
@@ -320,15 +337,17 @@ TEST_F(AutoplayCommand, AFullDiskEndsTheRunWithOneLineAndExitOneAndTheSaveOpensA
 
 // Starts `lifegame serve` with its output in files, waits for its address, then stops it as Ctrl-C
 // would once `before` has run.
-Split ServeAndStop(const testsupport::TempFolder& folder, const std::string& save, const std::function<void()>& before) {
+Split ServeAndStop(const testsupport::TempFolder& folder, const std::string& save,
+                   const std::function<void()>& before) {
   const std::string name = fs::path(save).filename().string();
   const std::string out = folder.File(name + "-out.txt"), err = folder.File(name + "-err.txt");
   const std::string web = FakeWebRoot(folder), content = Content();
-  const std::vector<std::string> args = {LIFEGAME_PROGRAM, "serve", "--port", "0", "--content", content,
-                                         "--web", web, "--save", save};
+  const std::vector<std::string> args = {LIFEGAME_PROGRAM, "serve", "--port", "0",      "--content",
+                                         content,          "--web", web,      "--save", save};
   const pid_t pid = fork();
   if (pid == 0) {
-    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+              e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(o, 1);
     dup2(e, 2);
     std::vector<char*> argv;

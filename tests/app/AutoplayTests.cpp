@@ -76,8 +76,9 @@ TEST_F(AutoplayRun, ALevelTheBuildListLacksIsAFaultNamingItsIndexOrACleanStopWhe
   auto o = Options("missing", 5);
   const auto fault = Play(o);
   EXPECT_FALSE(fault.ok());
-  EXPECT_THAT(fault.fault, ::testing::MatchesRegex("scene 'age_increase', frame [0-9]+: the game asked for build index 5, "
-                                                   "which the build list lacks"));
+  EXPECT_THAT(fault.fault,
+              ::testing::MatchesRegex("scene 'age_increase', frame [0-9]+: the game asked for build index 5, "
+                                      "which the build list lacks"));
   EXPECT_EQ(fault.levelsCounted, 3) << "player levels 0 to 2 were played";
   EXPECT_EQ(fault.ExitCode(), 1);
 

@@ -64,7 +64,9 @@ State ReadSave(const std::string& file, const fs::path& scratch) {
   for (const engine::PrefsStore::Entry& e : engine::PrefsStore::OpenFile(copy.string())->Entries()) {
     switch (e.type) {
       case engine::PrefType::Int: state[e.key] = Json{e.key, "int", e.intValue}; break;
-      case engine::PrefType::Float: state[e.key] = Json{e.key, "float", std::bit_cast<std::uint32_t>(e.floatValue)}; break;
+      case engine::PrefType::Float:
+        state[e.key] = Json{e.key, "float", std::bit_cast<std::uint32_t>(e.floatValue)};
+        break;
       case engine::PrefType::String: state[e.key] = Json{e.key, "string", e.stringValue}; break;
     }
   }
@@ -125,7 +127,8 @@ Possible Replay(const State& start, const std::string& traceFile) {
 std::string Difference(const State& a, const State& b) {
   std::ostringstream out;
   for (const auto& [key, pair] : a)
-    if (!b.contains(key) || b.at(key) != pair) out << " " << pair.dump() << " vs " << (b.contains(key) ? b.at(key).dump() : "none");
+    if (!b.contains(key) || b.at(key) != pair)
+      out << " " << pair.dump() << " vs " << (b.contains(key) ? b.at(key).dump() : "none");
   for (const auto& [key, pair] : b)
     if (!a.contains(key)) out << " none vs " << pair.dump();
   return out.str();
@@ -207,7 +210,8 @@ class CrashTest : public ::testing::Test {
   // Whether the last run ended because the bot did not win a level it aimed to win.
   bool BotLostALevel() const {
     const Json report = Json::parse(testsupport::ReadFile(folder_.File("run/report.json")), nullptr, false);
-    return report.is_object() && report.value("fault", std::string()).find("the level ended lost (aim win)") != std::string::npos;
+    return report.is_object() &&
+           report.value("fault", std::string()).find("the level ended lost (aim win)") != std::string::npos;
   }
 
   // Keeps the save as it is before a run, so that a run that fails can be played again.
@@ -278,7 +282,8 @@ TEST_F(CrashTest, AKilledAutoplayKeepsEveryCommitAndItsLevelAndPlaysOnFromTheSav
     totalCommits += possible.commits;
     const bool asDone = now == possible.done;
     const bool asLast = possible.last && now == *possible.last;
-    ASSERT_TRUE(asDone || asLast) << "the save holds what no commit wrote:" << Difference(now, possible.last.value_or(possible.done));
+    ASSERT_TRUE(asDone || asLast) << "the save holds what no commit wrote:"
+                                  << Difference(now, possible.last.value_or(possible.done));
     ASSERT_GE(Level(now), Level(saved)) << "the player level went down";
     saved = now;
   }
@@ -312,9 +317,10 @@ TEST_F(CrashTest, AKilledAutoplayKeepsEveryCommitAndItsLevelAndPlaysOnFromTheSav
   EXPECT_TRUE(report.value("levels_counted", 0) == levels || !report.value("stopped", std::string()).empty())
       << report.dump();
   EXPECT_GE(Level(end), levelBefore);
-  std::printf("crash test: %d kills, %d runs ended by themselves, %d ended with a level the bot lost, %d commits "
-              "traced, player level %d -> %d\n",
-              killed, finished, botLost, totalCommits, levelAtStart, Level(end));
+  std::printf(
+      "crash test: %d kills, %d runs ended by themselves, %d ended with a level the bot lost, %d commits "
+      "traced, player level %d -> %d\n",
+      killed, finished, botLost, totalCommits, levelAtStart, Level(end));
 }
 
 TEST_F(CrashTest, TwoAutoplaysOnOneSaveNeverRunAtOnceAndLoseNoLevel) {
@@ -339,9 +345,11 @@ TEST_F(CrashTest, TwoAutoplaysOnOneSaveNeverRunAtOnceAndLoseNoLevel) {
     };
     Run runs[2] = {{"a" + std::to_string(round)}, {"b" + std::to_string(round)}};
     const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long long>(0, span.count())(random));
-    runs[0].pid = Start(levels, seed + 2 * round, folder_.File(runs[0].name + ".jsonl"), runs[0].name, runs[0].name + ".txt");
+    runs[0].pid = Start(levels, seed + 2 * round, folder_.File(runs[0].name + ".jsonl"), runs[0].name,
+                        runs[0].name + ".txt");
     std::this_thread::sleep_for(delay);
-    runs[1].pid = Start(levels, seed + 2 * round + 1, folder_.File(runs[1].name + ".jsonl"), runs[1].name, runs[1].name + ".txt");
+    runs[1].pid = Start(levels, seed + 2 * round + 1, folder_.File(runs[1].name + ".jsonl"), runs[1].name,
+                        runs[1].name + ".txt");
     for (Run& r : runs) r.status = Wait(r.pid);
 
     // Each run either played (its report gives the player level it began and ended at) or was
@@ -352,7 +360,8 @@ TEST_F(CrashTest, TwoAutoplaysOnOneSaveNeverRunAtOnceAndLoseNoLevel) {
       const std::string printed = testsupport::ReadFile(folder_.File(r.name + ".txt"));
       const Json report = Json::parse(testsupport::ReadFile(folder_.File(r.name + "/report.json")), nullptr, false);
       if (report.is_object()) {
-        const bool botLost = report.value("fault", std::string()).find("the level ended lost (aim win)") != std::string::npos;
+        const bool botLost = report.value("fault", std::string()).find("the level ended lost (aim win)") !=
+                             std::string::npos;
         EXPECT_TRUE(r.status == 0 || (r.status == 1 && botLost)) << printed;
         played.emplace_back(report["player_level"]["start"].get<int>(), report["player_level"]["end"].get<int>());
         continue;

@@ -2,8 +2,8 @@
 // network, the game stands still behind a full-screen ad, error lines of the log are faults with their
 // frame and scene, a broken save stops the start with one line and stays as it was, a write of the
 // save that fails keeps the files it had, and one process at a time holds a save.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,7 +56,8 @@ class Host : public ::testing::Test {
     fs::remove_all(folder_.File("copy"));
     fs::create_directories(folder_.File("copy"));
     for (const char* suffix : {"", "-wal", "-shm"})
-      if (fs::exists(folder_.File("save/prefs.db") + suffix)) fs::copy_file(folder_.File("save/prefs.db") + suffix, copy + suffix);
+      if (fs::exists(folder_.File("save/prefs.db") + suffix))
+        fs::copy_file(folder_.File("save/prefs.db") + suffix, copy + suffix);
     return engine::PrefsStore::OpenFile(copy)->HostValue(app::GameHost::kCalendarKey).value_or(-1.0);
   }
   testsupport::TempFolder folder_;
@@ -75,7 +76,8 @@ TEST_F(Host, TheSavesCalendarGoesOnFromOneRunToTheNext) {
   EXPECT_FALSE(fs::exists(folder_.File("save/clock.json"))) << "the calendar is kept in the store";
   app::GameHost again(Options());
   EXPECT_NEAR(std::chrono::duration<double>(engine::WallClock::Now() - end).count(), 0.0, 1e-3);
-  EXPECT_NEAR(std::chrono::duration<double>(end.time_since_epoch()).count() - app::GameHost::kFreshSaveUnixSeconds, 10.0, 0.1);
+  EXPECT_NEAR(std::chrono::duration<double>(end.time_since_epoch()).count() - app::GameHost::kFreshSaveUnixSeconds,
+              10.0, 0.1);
 }
 
 // A crash keeps the calendar of the last frame that changed the game's pairs: it goes to the disk
@@ -111,7 +113,8 @@ TEST_F(Host, ACalendarFileOfAnOlderSaveMovesIntoTheStoreOnce) {
     {
       auto store = engine::PrefsStore::OpenFile(folder_.File("save/prefs.db"));
       store->SetInt("Levelnew_", 4);
-      if (c.storeHoldsOne) store->SetHostValue(app::GameHost::kCalendarKey, app::GameHost::kFreshSaveUnixSeconds + 10.0);
+      if (c.storeHoldsOne)
+        store->SetHostValue(app::GameHost::kCalendarKey, app::GameHost::kFreshSaveUnixSeconds + 10.0);
     }
     testsupport::WriteFile(folder_.File("save/clock.json"), "{\"unix_seconds\": " + std::to_string(inFile) + "}");
     {
@@ -204,7 +207,8 @@ TEST_F(Host, ACalendarOutOfTheClocksRangeStopsTheStartWithOneLine) {
       app::GameHost host(Options());
       ADD_FAILURE() << "the host started on " << text;
     } catch (const app::HostError& e) {
-      EXPECT_THAT(e.what(), ::testing::HasSubstr("the save's calendar " + folder_.File("save/clock.json") + " is not valid"));
+      EXPECT_THAT(e.what(),
+                  ::testing::HasSubstr("the save's calendar " + folder_.File("save/clock.json") + " is not valid"));
     }
   }
   fs::remove(folder_.File("save/clock.json"));
@@ -213,7 +217,8 @@ TEST_F(Host, ACalendarOutOfTheClocksRangeStopsTheStartWithOneLine) {
     app::GameHost host(Options());
     ADD_FAILURE() << "the host started on a calendar of 1e300 seconds";
   } catch (const app::HostError& e) {
-    EXPECT_THAT(e.what(), ::testing::HasSubstr("the save's calendar in preference store " + folder_.File("save/prefs.db") + " is not valid"));
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("the save's calendar in preference store " +
+                                               folder_.File("save/prefs.db") + " is not valid"));
   }
 }
 
@@ -339,7 +344,8 @@ TEST_F(Host, ASaveIsHeldByOneProcessAtATimeAndTheRefusedOneIsToldWhoHoldsIt) {
     close(pipeFds[1]);
     std::string told;
     char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+      told.append(buffer, static_cast<std::size_t>(n));
     close(pipeFds[0]);
     waitpid(child, nullptr, 0);
     return told;

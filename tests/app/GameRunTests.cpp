@@ -54,8 +54,7 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
     expected.push_back(std::to_string(level) + " " + SceneAt(level + 2) + " won");
     if (level == 4) expected.push_back("4 mobile_watch won");
   }
-  EXPECT_EQ(rows, expected)
-      << "the age screen after player level 4 offers the bonus level";
+  EXPECT_EQ(rows, expected) << "the age screen after player level 4 offers the bonus level";
   EXPECT_EQ(one.playerLevelEnd, 6);
   // Every level was left through the coin multiplier's rewarded ad, counted in the level's row.
   int rowAds = 0;
@@ -66,7 +65,8 @@ TEST_F(GameRun, AFreshLifeTakesTheBonusOfferAndTheGiftAndGoesOnNextRunWithTheSam
   EXPECT_GE(one.adsShown, rowAds);
   const std::string record = Record(o);
   EXPECT_NE(record.find("\"placement\":\"bonus_level_mobile_watch\""), std::string::npos);
-  EXPECT_NE(record.find("\"placement\":\"get_gift_on_finish\""), std::string::npos) << "the fourth level opens the gift";
+  EXPECT_NE(record.find("\"placement\":\"get_gift_on_finish\""), std::string::npos)
+      << "the fourth level opens the gift";
   // The age screen at player level 5 shows rate-us; the bot answered it before going on.
   const std::string log = testsupport::ReadFile(fs::path(o.outputFolder) / "log.txt");
   EXPECT_THAT(log, ::testing::ContainsRegex("\\[bot\\] age_increase: tap RateUsPopup/(Rate|Close)"));
@@ -139,7 +139,8 @@ TEST_F(GameRun, TheRoundsLastAgeScreenOffersTheNextRoundAndEitherAnswerOpensTheN
     ASSERT_TRUE(report.ok()) << report.fault;
     EXPECT_EQ(report.playerLevelEnd, 24);
     const std::string log = testsupport::ReadFile(fs::path(o.outputFolder) / "log.txt");
-    EXPECT_THAT(log, ::testing::HasSubstr(offers > 0 ? "tap NextRoundPopup/PlayNextRoundBtn" : "tap NextRoundPopup/NotNowBtn"));
+    EXPECT_THAT(
+        log, ::testing::HasSubstr(offers > 0 ? "tap NextRoundPopup/PlayNextRoundBtn" : "tap NextRoundPopup/NotNowBtn"));
     const std::string record = Record(o);
     if (offers > 0)
       EXPECT_NE(record.find("\"placement\":\"next_play_round_reward\""), std::string::npos);

@@ -95,19 +95,47 @@ std::string ChannelName() {
 
 // The preference keys the game and its SDK may keep, with their kinds.
 PrefType KindOfKey(const std::string& key, bool& known) {
-  static const std::set<std::string> ints = {
-      "Levelnew_", "firstplay", "reward_watch", "parent_sex", "parent_hair", "parent_eye", "parent_skin",
-      "parent_pair_sex", "parent_pair_hair", "parent_pair_eye", "parent_pair_skin", "hair", "eye", "sex", "skin",
-      "pair_hair", "pair_skin", "pair_eye", "pair_sex", "house", "car_type", "car_color", "car_glass_color",
-      "intelligence", "strength", "coins", "wear_on", "animal_type", "animal_eye_color", "animal_skin_color",
-      "sound", "vibro", "userRewardedImpressions", "userInterImpressions"};
+  static const std::set<std::string> ints = {"Levelnew_",
+                                             "firstplay",
+                                             "reward_watch",
+                                             "parent_sex",
+                                             "parent_hair",
+                                             "parent_eye",
+                                             "parent_skin",
+                                             "parent_pair_sex",
+                                             "parent_pair_hair",
+                                             "parent_pair_eye",
+                                             "parent_pair_skin",
+                                             "hair",
+                                             "eye",
+                                             "sex",
+                                             "skin",
+                                             "pair_hair",
+                                             "pair_skin",
+                                             "pair_eye",
+                                             "pair_sex",
+                                             "house",
+                                             "car_type",
+                                             "car_color",
+                                             "car_glass_color",
+                                             "intelligence",
+                                             "strength",
+                                             "coins",
+                                             "wear_on",
+                                             "animal_type",
+                                             "animal_eye_color",
+                                             "animal_skin_color",
+                                             "sound",
+                                             "vibro",
+                                             "userRewardedImpressions",
+                                             "userInterImpressions"};
   static const std::set<std::string> floats = {"fill", "userRewardedAdRevenue", "userRewardedECPM",
                                                "userInterAdRevenue", "userInterECPM"};
   // "lang" and "lang_code": the language the boot set from the phone's (or the settings window chose).
-  static const std::set<std::string> texts = {"name",     "wear",      "start_game_stamp", "LaunchDate",
-                                              "playTime", "startTime", "lang",             "lang_code"};
-  static const std::set<std::string> items = {"Empty",  "CapHelicopter", "HatCowboy",  "StarGlasses", "CatEars",
-                                              "Crown",  "FocusHat",      "HeartGlass", "DevilHat",    "Ring"};
+  static const std::set<std::string> texts = {"name",      "wear", "start_game_stamp", "LaunchDate", "playTime",
+                                              "startTime", "lang", "lang_code"};
+  static const std::set<std::string> items = {"Empty", "CapHelicopter", "HatCowboy",  "StarGlasses", "CatEars",
+                                              "Crown", "FocusHat",      "HeartGlass", "DevilHat",    "Ring"};
   known = true;
   if (ints.count(key)) return PrefType::Int;
   if (floats.count(key)) return PrefType::Float;
@@ -131,9 +159,15 @@ PrefType KindOfKey(const std::string& key, bool& known) {
 
 // The ad placements the game passes, by format.
 bool KnownPlacement(const std::string& adType, const std::string& placement) {
-  static const std::set<std::string> rewarded = {"coin_multiply_on_finish", "not_like_choice", "next_play_round_reward",
-                                                 "get_gift_on_finish",      "main_menu",       "money_for_home",
-                                                 "car",                     "dragon",          "moving_coin_click"};
+  static const std::set<std::string> rewarded = {"coin_multiply_on_finish",
+                                                 "not_like_choice",
+                                                 "next_play_round_reward",
+                                                 "get_gift_on_finish",
+                                                 "main_menu",
+                                                 "money_for_home",
+                                                 "car",
+                                                 "dragon",
+                                                 "moving_coin_click"};
   if (adType == "rewarded_video") {
     if (rewarded.count(placement)) return true;
     if (std::regex_match(placement, std::regex("skip_level_ [0-9]+"))) return true;
@@ -159,11 +193,11 @@ struct Milestone {
 };
 const std::vector<Milestone>& Ladder() {
   static const std::vector<Milestone> ladder = {
-      {"revenue", 0.5, 8},     {"revenue", 1, 9},       {"revenue", 2, 10},      {"revenue", 4, 11},
-      {"revenue", 6, 12},      {"revenue", 7, 13},      {"revenue", 10, 14},     {"revenue", 15, 15},
-      {"ecpm", 5, 0},          {"ecpm", 15, 1},         {"ecpm", 25, 2},         {"ecpm", 35, 3},
-      {"ecpm", 45, 4},         {"ecpm", 65, 5},         {"ecpm", 85, 6},         {"ecpm", 100, 7},
-      {"impressions", 1, 16},  {"impressions", 5, 17},  {"impressions", 10, 18}, {"impressions", 20, 24},
+      {"revenue", 0.5, 8},     {"revenue", 1, 9},       {"revenue", 2, 10},       {"revenue", 4, 11},
+      {"revenue", 6, 12},      {"revenue", 7, 13},      {"revenue", 10, 14},      {"revenue", 15, 15},
+      {"ecpm", 5, 0},          {"ecpm", 15, 1},         {"ecpm", 25, 2},          {"ecpm", 35, 3},
+      {"ecpm", 45, 4},         {"ecpm", 65, 5},         {"ecpm", 85, 6},          {"ecpm", 100, 7},
+      {"impressions", 1, 16},  {"impressions", 5, 17},  {"impressions", 10, 18},  {"impressions", 20, 24},
       {"impressions", 25, 19}, {"impressions", 45, 20}, {"impressions", 100, 21}, {"impressions", 200, 22},
       {"impressions", 500, 23}};
   return ladder;
@@ -244,7 +278,8 @@ std::vector<std::string> ExpectedProgressions(const app::AutoplayReport& r, bool
     if (row.outcome == "lost") expected.push_back("fail " + std::to_string(row.playerLevel));
     if (row.outcome == "won") expected.push_back("complete " + std::to_string(row.playerLevel));
     const int next = i + 1 < r.rows.size() ? r.rows[i + 1].playerLevel : r.playerLevelEnd;
-    if (next > row.playerLevel && !(roundPlayedNow && next % 24 == 0)) expected.push_back("start " + std::to_string(next));
+    if (next > row.playerLevel && !(roundPlayedNow && next % 24 == 0))
+      expected.push_back("start " + std::to_string(next));
   }
   return expected;
 }
@@ -279,7 +314,9 @@ void ExpectAdEvents(const LifeRun& run) {
     ASSERT_TRUE(Is(ad, "progression", "ad")) << "the show is reported at once: " << Describe(ad);
     EXPECT_EQ(Text(ad, "ad_type"), type);
     EXPECT_EQ(ad["frame"], c["frame"]);
-    if (type != "banner") { EXPECT_EQ(Text(ad, "placement"), Text(c, "placement")); }
+    if (type != "banner") {
+      EXPECT_EQ(Text(ad, "placement"), Text(c, "placement"));
+    }
     if (type == "banner") {
       EXPECT_EQ(Text(ad, "placement"), "MainScreen");
       EXPECT_TRUE(sdkReady) << "the banner waits for the mediation SDK";
@@ -315,7 +352,8 @@ void ExpectAdEvents(const LifeRun& run) {
 std::vector<std::string> ExpectImpressions(const LifeRun& run) {
   const auto& rec = run.record;
   int rewarded = Int(run.before, "userRewardedImpressions"), inter = Int(run.before, "userInterImpressions");
-  double rewardedRevenue = Float(run.before, "userRewardedAdRevenue"), interRevenue = Float(run.before, "userInterAdRevenue");
+  double rewardedRevenue = Float(run.before, "userRewardedAdRevenue"),
+         interRevenue = Float(run.before, "userInterAdRevenue");
   std::set<int> unlocked;
   for (const Milestone& m : Ladder())
     if (Int(run.before, "impressionAchivement_" + std::to_string(m.number)) == 1) unlocked.insert(m.number);
@@ -328,8 +366,12 @@ std::vector<std::string> ExpectImpressions(const LifeRun& run) {
     SCOPED_TRACE(Describe(paid));
     const double revenue = paid["revenue"].get<double>();
     const std::string sdkFormat = format == "rewarded" ? "rewarded video" : "fullscreen";
-    const json six = {{"ad_platform", "max"},    {"ad_source", paid["network"]}, {"ad_unit_name", paid["ad_unit"]},
-                      {"ad_format", sdkFormat}, {"currency", "USD"},            {"value", revenue}};
+    const json six = {{"ad_platform", "max"},
+                      {"ad_source", paid["network"]},
+                      {"ad_unit_name", paid["ad_unit"]},
+                      {"ad_format", sdkFormat},
+                      {"currency", "USD"},
+                      {"value", revenue}};
     std::size_t at = i + 1;
     auto next = [&]() -> const json& {
       static const json none = json::object({{"service", ""}, {"call", ""}});
@@ -342,8 +384,8 @@ std::vector<std::string> ExpectImpressions(const LifeRun& run) {
     EXPECT_TRUE(Is(social, "social", "app_event") && Text(social, "name") == "Ad Revenue") << Describe(social);
     EXPECT_EQ(Field(social, "value_to_sum"), 0.0);
     EXPECT_DOUBLE_EQ(std::stod(Field(Field(social, "params"), "AdRevenue").get<std::string>()), revenue);
-    for (const char* name : {"ad_impression_mediation", "ad_impression_mediation_v2", "ad_impression_mediation_v3",
-                             "ad_impression"}) {
+    for (const char* name :
+         {"ad_impression_mediation", "ad_impression_mediation_v2", "ad_impression_mediation_v3", "ad_impression"}) {
       const json& e = next();
       EXPECT_TRUE(Is(e, "event", "event") && Text(e, "name") == name) << Describe(e);
       EXPECT_EQ(Field(e, "params").dump(), six.dump()) << "the six parameters in order";
@@ -352,7 +394,8 @@ std::vector<std::string> ExpectImpressions(const LifeRun& run) {
     EXPECT_TRUE(Is(total, "event", "event") && Text(total, "name") == "total_revenue") << Describe(total);
     EXPECT_EQ(Field(total, "params").dump(), json({{"value", revenue}, {"currency", "USD"}}).dump());
     const json& profile = next();
-    EXPECT_TRUE(Is(profile, "profile", "event") && Text(profile, "name") == "ad_impression_mediation") << Describe(profile);
+    EXPECT_TRUE(Is(profile, "profile", "event") && Text(profile, "name") == "ad_impression_mediation")
+        << Describe(profile);
     EXPECT_EQ(Field(profile, "params").dump(), six.dump());
     if (format == "rewarded") {
       const json& reward = next();
@@ -491,8 +534,12 @@ void ExpectSave(const LifeRun& run) {
   const app::AutoplayReport& r = run.report;
   EXPECT_EQ(Int(s, "Levelnew_"), r.playerLevelEnd);
   EXPECT_EQ(Int(s, "coins"), r.coinsEnd);
-  if (r.playerLevelEnd > 0) { EXPECT_EQ(Int(s, "firstplay", -1), 0); }
-  if (!r.rows.empty()) { EXPECT_NEAR(Float(s, "fill"), r.rows.back().fill, 1e-6); }
+  if (r.playerLevelEnd > 0) {
+    EXPECT_EQ(Int(s, "firstplay", -1), 0);
+  }
+  if (!r.rows.empty()) {
+    EXPECT_NEAR(Float(s, "fill"), r.rows.back().fill, 1e-6);
+  }
   EXPECT_EQ(Int(s, "sound", -1), 1);
   EXPECT_EQ(Int(s, "vibro", -1), 1);
   EXPECT_FALSE(s.count("reward_watch")) << "no ad was clicked";
@@ -502,7 +549,9 @@ void ExpectSave(const LifeRun& run) {
   // The SDK's first-run values are written once and kept.
   for (const char* key : {"start_game_stamp", "LaunchDate", "startTime"}) {
     ASSERT_TRUE(s.count(key)) << key;
-    if (run.before.count(key)) { EXPECT_EQ(s.at(key).stringValue, run.before.at(key).stringValue) << key; }
+    if (run.before.count(key)) {
+      EXPECT_EQ(s.at(key).stringValue, run.before.at(key).stringValue) << key;
+    }
   }
   // Each scheduled reminder's identifier is kept under its day.
   for (const json& c : run.record)
@@ -534,7 +583,9 @@ void ExpectNoSecrets(const LifeRun& run) {
   for (const json& c : run.record) {
     if (Is(c, "attribution", "track")) continue;
     const std::string line = c.dump();
-    for (const auto& [name, token] : Build().eventTokens) { EXPECT_EQ(line.find(token), std::string::npos) << line; }
+    for (const auto& [name, token] : Build().eventTokens) {
+      EXPECT_EQ(line.find(token), std::string::npos) << line;
+    }
   }
 }
 
@@ -557,7 +608,9 @@ void ExpectWholeRun(const LifeRun& run, bool retention = false) {
   ExpectSave(run);
   ExpectNoSecrets(run);
   // Services nothing in the game calls.
-  for (const json& c : run.record) { EXPECT_NE(c["service"], "review") << Describe(c); }
+  for (const json& c : run.record) {
+    EXPECT_NE(c["service"], "review") << Describe(c);
+  }
 }
 
 // The three reminders of the asset, at 20:00 on the days from `firstDay` (0 = the launch's day).
@@ -569,7 +622,8 @@ void ExpectReminders(const LifeRun& run, const std::vector<int>& days) {
       scheduled.push_back(Text(c, "fire_time"));
     }
   std::vector<std::string> expected;
-  for (int day : days) expected.push_back("2026-01-" + std::string(day + 5 < 10 ? "0" : "") + std::to_string(day + 5) + "T20:00:00Z");
+  for (int day : days)
+    expected.push_back("2026-01-" + std::string(day + 5 < 10 ? "0" : "") + std::to_string(day + 5) + "T20:00:00Z");
   EXPECT_EQ(scheduled, expected);
 }
 
@@ -602,8 +656,8 @@ TEST_F(LifeRecord, AFreshLifeSendsAndKeepsExactlyWhatEachPartOfTheGameOwes) {
                                                    "bonus_level_mobile_watch", "MainScreen"}));
   EXPECT_EQ(Int(run.after, "mobile_watch", -2), 1) << "the bonus level played";
   // The gift's item is unlocked and worn.
-  static const char* const kItems[] = {"Empty", "CapHelicopter", "HatCowboy", "StarGlasses", "CatEars",
-                                       "Crown", "FocusHat",      "HeartGlass", "DevilHat",   "Ring"};
+  static const char* const kItems[] = {"Empty", "CapHelicopter", "HatCowboy",  "StarGlasses", "CatEars",
+                                       "Crown", "FocusHat",      "HeartGlass", "DevilHat",    "Ring"};
   const int worn = Int(run.after, "wear_on");
   ASSERT_GT(worn, 0);
   ASSERT_LT(worn, 10);
@@ -620,7 +674,7 @@ TEST_F(LifeRecord, ASecondRunAndALaunchADayLaterGoOnWithoutSendingAnythingTwice)
   const LifeRun two = Play(o);
   ExpectWholeRun(two);
   EXPECT_EQ(two.report.playerLevelStart, one.report.playerLevelEnd);
-  ExpectReminders(two, {}) ;  // the same day: the three are still pending
+  ExpectReminders(two, {});  // the same day: the three are still pending
 
   // The evening, past the reminders' 20:00: the series starts tomorrow, whose reminder and the
   // next day's are still pending; only the third day is new.
@@ -663,7 +717,8 @@ TEST_F(LifeRecord, ARunKilledMidwayLeavesASaveTheNextRunGoesOnFrom) {
     if (!fs::exists(file)) continue;
     const std::string text = testsupport::ReadFile(file);
     completes = 0;
-    for (auto at = text.find("\"status\":\"complete\""); at != std::string::npos; at = text.find("\"status\":\"complete\"", at + 1))
+    for (auto at = text.find("\"status\":\"complete\""); at != std::string::npos;
+         at = text.find("\"status\":\"complete\"", at + 1))
       ++completes;
   }
   ASSERT_FALSE(ended) << "the run ended before it was killed, status " << status;
@@ -695,7 +750,8 @@ TEST_F(LifeRecord, ARunKilledMidwayLeavesASaveTheNextRunGoesOnFrom) {
   for (const json& c : killed)
     if (Is(c, "event", "event") && c["frame"] != lastFrame) before.insert(Text(c, "name"));
   for (const json& c : next.record)
-    if (Is(c, "event", "event") && std::regex_match(Text(c, "name"), std::regex("(ad_revenue|ecpm|ad_impressions|PlayTime_).*"))) {
+    if (Is(c, "event", "event") &&
+        std::regex_match(Text(c, "name"), std::regex("(ad_revenue|ecpm|ad_impressions|PlayTime_).*"))) {
       EXPECT_FALSE(before.count(Text(c, "name"))) << "reported again after the kill: " << Describe(c);
     }
 }
@@ -715,9 +771,9 @@ TEST_F(LifeRecord, TheRoundsEndGoesOnToTheNextRoundWithOrWithoutItsStartEvent) {
     ASSERT_TRUE(run.report.ok()) << run.report.fault;
     EXPECT_EQ(Int(run.after, "Levelnew_"), 24);
     // The popup's play-now button goes on to the next round without a start event.
-    const std::vector<std::string> expected =
-        offers > 0 ? std::vector<std::string>{"start 23", "complete 23"}
-                   : std::vector<std::string>{"start 23", "complete 23", "start 24"};
+    const std::vector<std::string> expected = offers > 0
+                                                  ? std::vector<std::string>{"start 23", "complete 23"}
+                                                  : std::vector<std::string>{"start 23", "complete 23", "start 24"};
     EXPECT_EQ(Progressions(run.record), expected);
     ExpectAdEvents(run);
     ExpectImpressions(run);
@@ -798,12 +854,13 @@ TEST_F(LifeRecord, ADeclinedBonusLevelIsOfferedAgainTwoLevelsLater) {
   o.offerChance = 0.0;
   const LifeRun run = Play(o);
   ExpectWholeRun(run);
-  EXPECT_EQ(Progressions(run.record), (std::vector<std::string>{"start 4", "complete 4", "start 5", "complete 5", "start 6",
-                                                                 "complete 6", "complete 6", "start 7"}));
+  EXPECT_EQ(Progressions(run.record), (std::vector<std::string>{"start 4", "complete 4", "start 5", "complete 5",
+                                                                "start 6", "complete 6", "complete 6", "start 7"}));
   ASSERT_EQ(run.report.rows.size(), 4u);
   EXPECT_EQ(run.report.rows[3].scene, "mobile_watch");
   EXPECT_EQ(Int(run.after, "mobile_watch", -2), 1);
-  for (const json& c : run.record) EXPECT_NE(Text(c, "placement"), "bonus_level_mobile_watch") << "the second offer is free";
+  for (const json& c : run.record)
+    EXPECT_NE(Text(c, "placement"), "bonus_level_mobile_watch") << "the second offer is free";
 }
 
 }  // namespace

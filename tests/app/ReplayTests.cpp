@@ -76,16 +76,21 @@ TEST_F(SessionPlay, ARecordedRunReplaysToTheSameRecordAndSaveByteForByteFromAFre
   EXPECT_THAT(Lines(second.recordFile)[0], HasSubstr("\"files\":{"));
   const std::string saveBefore = ReadFile(fs::path(first.saveDir) / "prefs.db");
   for (const auto* run : {&first, &second}) {
-    const app::ReplayOptions r = Replay(run->recordFile, fs::path(run->outputFolder).parent_path().filename().string() + "-replay");
+    const app::ReplayOptions r = Replay(run->recordFile,
+                                        fs::path(run->outputFolder).parent_path().filename().string() + "-replay");
     const app::ReplayResult result = app::RunReplay(r);
     ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_GE(result.digestsChecked, 3) << "the boot, each level and the age screen";
-    EXPECT_EQ(ReadFile(fs::path(r.outputFolder) / "analytics.jsonl"), ReadFile(fs::path(run->outputFolder) / "analytics.jsonl"));
-    EXPECT_EQ(ReadFile(fs::path(r.outputFolder) / "session.jsonl"), ReadFile(run->recordFile)) << "the replay records the same session";
+    EXPECT_EQ(ReadFile(fs::path(r.outputFolder) / "analytics.jsonl"),
+              ReadFile(fs::path(run->outputFolder) / "analytics.jsonl"));
+    EXPECT_EQ(ReadFile(fs::path(r.outputFolder) / "session.jsonl"), ReadFile(run->recordFile))
+        << "the replay records the same session";
   }
   // The second replay ends where the life ends: the same save (the calendar in it) as the second run left.
-  EXPECT_EQ(ReadFile(fs::path(folder_.File("second-replay")) / "save" / "prefs.db"), ReadFile(fs::path(first.saveDir) / "prefs.db"));
-  EXPECT_EQ(ReadFile(fs::path(first.saveDir) / "prefs.db"), saveBefore) << "replay never writes to the save a session came from";
+  EXPECT_EQ(ReadFile(fs::path(folder_.File("second-replay")) / "save" / "prefs.db"),
+            ReadFile(fs::path(first.saveDir) / "prefs.db"));
+  EXPECT_EQ(ReadFile(fs::path(first.saveDir) / "prefs.db"), saveBefore)
+      << "replay never writes to the save a session came from";
 }
 
 TEST_F(SessionPlay, AStateThatDiffersStopsAtItsFrameWithOneLineAndKeepsTheDashcam) {
@@ -104,8 +109,9 @@ TEST_F(SessionPlay, AStateThatDiffersStopsAtItsFrameWithOneLineAndKeepsTheDashca
   const app::ReplayResult result = app::RunReplay(r);
   EXPECT_FALSE(result.ok());
   EXPECT_FALSE(result.refused);
-  EXPECT_THAT(result.message, ::testing::MatchesRegex("frame " + std::to_string(frame) + ", scene '" + scene +
-                                                      "': coins [0-9]+, recorded [0-9]+; last inputs: frame [0-9]+: .*"));
+  EXPECT_THAT(result.message,
+              ::testing::MatchesRegex("frame " + std::to_string(frame) + ", scene '" + scene +
+                                      "': coins [0-9]+, recorded [0-9]+; last inputs: frame [0-9]+: .*"));
   EXPECT_EQ(result.frames, frame) << "the replay stops at the first difference";
   const fs::path dashcam = fs::path(r.outputFolder) / "dashcam";
   const auto kept = Lines((dashcam / "session.jsonl").string());
@@ -121,7 +127,8 @@ TEST_F(SessionPlay, AStateThatDiffersStopsAtItsFrameWithOneLineAndKeepsTheDashca
 TEST_F(SessionPlay, AnInputThatNoLongerAppliesStopsTheReplayAtItsFrame) {
   const auto run = Run("run", 1);
   auto lines = Lines(run.recordFile);
-  const auto tap = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("\"in\":\"tap\"") != std::string::npos; });
+  const auto tap = std::find_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("\"in\":\"tap\"") != std::string::npos; });
   ASSERT_NE(tap, lines.end());
   nlohmann::json j = nlohmann::json::parse(*tap);
   j["path"] = "Canvas/Nowhere";
@@ -175,17 +182,30 @@ TEST_F(SessionPlay, ABadSessionFileIsRefusedNamingItsLineAndNothingIsPlayed) {
   const std::string last = std::to_string(lines.size());
   const std::vector<Case> cases = {
       {"cut short", [](auto& l, bool& nl) { l.back().resize(l.back().size() / 2), nl = false; }, last, "truncated"},
-      {"without its end", [](auto& l, bool&) { l.pop_back(); }, std::to_string(lines.size() - 1), "without its end line"},
+      {"without its end", [](auto& l, bool&) { l.pop_back(); }, std::to_string(lines.size() - 1),
+       "without its end line"},
       {"not JSON", [](auto& l, bool&) { l[4] = "{\"f\": 3, "; }, "5", "not a JSON object"},
       {"unknown input", [](auto& l, bool&) { l[3] = R"({"f":1,"in":"shake"})"; }, "4", "unknown input 'shake'"},
       {"pointer without a point", [](auto& l, bool&) { l[3] = R"({"f":1,"in":"pointer","held":true})"; }, "4", "x"},
-      {"a save that does not add up", [](auto& l, bool&) { l[2] = l[2].substr(0, l[2].find("\"save_hash\"")) + R"("save_hash":"fnv1a64:0000000000000000"}})"; }, "3", "hash"},
-      {"a frame past any whole number", [](auto& l, bool&) { l[3] = R"({"f":9.3e19,"in":"save"})"; }, "4", "\"f\" is not a whole number"},
-      {"a point far off the screen", [](auto& l, bool&) { l[3] = R"({"f":1,"in":"pointer","held":true,"x":1e300,"y":0})"; }, "4", "\"x\" is not a number"},
-      {"the frame goes back", [](auto& l, bool&) { l.insert(l.begin() + 5, R"({"f":0,"in":"save"})"); }, "6", "goes back"},
-      {"another format", [](auto& l, bool&) { l[0].replace(l[0].find("\"lifegame_session\":1"), 20, "\"lifegame_session\":9"); }, "1", "format 9"},
+      {"a save that does not add up",
+       [](auto& l, bool&) {
+         l[2] = l[2].substr(0, l[2].find("\"save_hash\"")) + R"("save_hash":"fnv1a64:0000000000000000"}})";
+       },
+       "3", "hash"},
+      {"a frame past any whole number", [](auto& l, bool&) { l[3] = R"({"f":9.3e19,"in":"save"})"; }, "4",
+       "\"f\" is not a whole number"},
+      {"a point far off the screen",
+       [](auto& l, bool&) { l[3] = R"({"f":1,"in":"pointer","held":true,"x":1e300,"y":0})"; }, "4",
+       "\"x\" is not a number"},
+      {"the frame goes back", [](auto& l, bool&) { l.insert(l.begin() + 5, R"({"f":0,"in":"save"})"); }, "6",
+       "goes back"},
+      {"another format",
+       [](auto& l, bool&) { l[0].replace(l[0].find("\"lifegame_session\":1"), 20, "\"lifegame_session\":9"); }, "1",
+       "format 9"},
       {"not a session", [](auto& l, bool&) { l[0] = "{\"frame\":1}"; }, "1", "not a lifegame session"},
-      {"an embedded file with a path", [](auto& l, bool&) { l[0].replace(l[0].find("\"fresh\":true"), 12, "\"files\":{\"../x\":\"AAAA\"}"); }, "1", "'../x'"},
+      {"an embedded file with a path",
+       [](auto& l, bool&) { l[0].replace(l[0].find("\"fresh\":true"), 12, "\"files\":{\"../x\":\"AAAA\"}"); }, "1",
+       "'../x'"},
   };
   for (const Case& c : cases) {
     auto changed = lines;
@@ -300,14 +320,21 @@ TEST(SessionDiff, AlignsCallsOverServiceCallAndParametersAndSaysWhereTheyFirstDi
     int exit;
     const char* says;
   };
-  const std::string later = std::string(base).replace(base.find("\"frame\":2,\"time\":0.2"), 20, "\"frame\":9,\"time\":0.9");
+  const std::string later = std::string(base).replace(base.find("\"frame\":2,\"time\":0.2"), 20,
+                                                      "\"frame\":9,\"time\":0.9");
   const std::string other = std::string(base).replace(base.find("\"ad_unit\":\"r\""), 13, "\"ad_unit\":\"x\"");
-  const std::string extra = base + R"({"frame":4,"time":0.4,"service":"event","call":"log_event","name":"x"})" "\n";
+  const std::string extra = base + R"({"frame":4,"time":0.4,"service":"event","call":"log_event","name":"x"})"
+                                   "\n";
   const std::vector<Case> cases = {
       {"the same", base, {}, false, 0, "equal (3 calls)"},
       {"only later", later, {}, false, 0, "equal"},
       {"later, with time", later, {}, true, 1, "first difference at call 2 (A line 2, B line 2)"},
-      {"another parameter", other, {}, false, 1, "- {\"frame\":2,\"time\":0.2,\"service\":\"mediation\",\"call\":\"load_rewarded\",\"ad_unit\":\"r\"}"},
+      {"another parameter",
+       other,
+       {},
+       false,
+       1,
+       "- {\"frame\":2,\"time\":0.2,\"service\":\"mediation\",\"call\":\"load_rewarded\",\"ad_unit\":\"r\"}"},
       {"another parameter, ignored by call", other, {"mediation:load_rewarded"}, false, 0, "equal"},
       {"another parameter, ignored by service", other, {"mediation"}, false, 0, "equal"},
       {"another call ignored leaves the rest", other, {"mediation:show_rewarded"}, false, 1, "first difference"},
@@ -367,7 +394,8 @@ struct Heard : app::HostRecorder {
   std::vector<std::string> lines;
   int frames = 0;
   void OnInput(const app::HostInput& in) override {
-    lines.push_back(std::to_string(static_cast<int>(in.kind)) + "@" + std::to_string(in.frame) + ":" + in.path + in.text);
+    lines.push_back(std::to_string(static_cast<int>(in.kind)) + "@" + std::to_string(in.frame) + ":" + in.path +
+                    in.text);
   }
   void OnFrameEnd(app::GameHost&, float) override { ++frames; }
 };
@@ -379,7 +407,9 @@ TEST(HostInputs, EveryInputReachesTheRecorderInOrderWithTheFramesRunBeforeIt) {
   Heard heard;
   host.SetRecorder(&heard);
   using K = app::HostInput::Kind;
-  auto line = [](K k, int frame, const std::string& s = "") { return std::to_string(static_cast<int>(k)) + "@" + std::to_string(frame) + ":" + s; };
+  auto line = [](K k, int frame, const std::string& s = "") {
+    return std::to_string(static_cast<int>(k)) + "@" + std::to_string(frame) + ":" + s;
+  };
   host.LoadScene(0);
   host.Tick();
   host.SetPointer(true, {10, 20});
@@ -391,9 +421,10 @@ TEST(HostInputs, EveryInputReachesTheRecorderInOrderWithTheFramesRunBeforeIt) {
   host.Save();
   EXPECT_FALSE(host.LoadScene(99));
   EXPECT_EQ(heard.frames, 3);
-  EXPECT_EQ(heard.lines, (std::vector<std::string>{line(K::LoadScene, 0, "boot"), line(K::Pointer, 1), line(K::Online, 1),
-                                                   line(K::FillRate, 3), line(K::AdPolicy, 3, "watch"), line(K::Save, 3),
-                                                   line(K::LoadScene, 3)}));
+  EXPECT_EQ(heard.lines,
+            (std::vector<std::string>{line(K::LoadScene, 0, "boot"), line(K::Pointer, 1), line(K::Online, 1),
+                                      line(K::FillRate, 3), line(K::AdPolicy, 3, "watch"), line(K::Save, 3),
+                                      line(K::LoadScene, 3)}));
   host.SetRecorder(nullptr);
 }
 
@@ -405,7 +436,8 @@ TEST(HostInputs, AnElementPathFindsItsObjectAmongSiblingsOfTheSameNameAndNamesWi
   host.Tick();
   engine::GameObject* root = engine::GameObject::Create("Canvas");
   std::vector<engine::GameObject*> all{root};
-  for (const char* name : {"Item", "Item", "Item#1", "Item", "#", "Item#1"}) all.push_back(engine::GameObject::Create(name, &root->transform()));
+  for (const char* name : {"Item", "Item", "Item#1", "Item", "#", "Item#1"})
+    all.push_back(engine::GameObject::Create(name, &root->transform()));
   all.push_back(engine::GameObject::Create("Next", &all[2]->transform()));
   all.push_back(engine::GameObject::Create("Canvas"));
   std::set<std::string> paths;

@@ -13,13 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ScenePlayTest.h"
-#include "app/web/SceneView.h"
 #include "app/bot/Perception.h"
+#include "app/web/SceneView.h"
 #include "platform/core/Application.h"
 #include "platform/core/Core.h"
 #include "platform/localization/LocalizationManager.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shape.h"
@@ -95,14 +95,16 @@ class SceneWatch : public testsupport::ScenePlayTest {
  private:
   void FindFloor(GameObject& go) {
     if (!go.activeInHierarchy() || go.GetComponent<engine::RectTransform>()) return;
-    if (auto* shape = go.GetComponent<engine::Shape>(); Drawn(go, shape)) floor = std::min(floor, go.transform().position().y);
+    if (auto* shape = go.GetComponent<engine::Shape>(); Drawn(go, shape))
+      floor = std::min(floor, go.transform().position().y);
     for (const auto& child : go.children()) FindFloor(*child);
   }
 
   void Look(GameObject& go) {
     if (!go.activeInHierarchy() || go.GetComponent<engine::RectTransform>()) return;
     const std::string path = PathOf(go);
-    if (go.GetComponent<engine::Animator>() && !ShowsAShape(go)) faults.insert("an animated object shows no shape: " + path);
+    if (go.GetComponent<engine::Animator>() && !ShowsAShape(go))
+      faults.insert("an animated object shows no shape: " + path);
     if (auto* shape = go.GetComponent<engine::Shape>(); Drawn(go, shape)) {
       // A wall, fence or floor stops things where it is drawn: its solid box is the box shown.
       if (auto* box = go.GetComponent<engine::BoxCollider>();
@@ -127,7 +129,8 @@ class SceneWatch : public testsupport::ScenePlayTest {
       const std::string id = web::ObjectId(b->gameObject());
       int& seen = clicks_[id];
       if (b->clickCount() > seen && !pageView_.items.empty()) {
-        if (!LabelShown(id)) faults.insert("the bot tapped a button the page shows without a label: " + PathOf(b->gameObject()));
+        if (!LabelShown(id))
+          faults.insert("the bot tapped a button the page shows without a label: " + PathOf(b->gameObject()));
       }
       seen = b->clickCount();
     }
@@ -175,18 +178,19 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, LevelSceneWatch,
     ::testing::Values(Visit{"birth_1", 0}, Visit{"02_Baby's_Answers", 1}, Visit{"03_Baby_Crawling", 2},
                       Visit{"choose_style", 3}, Visit{"crowd_friends", 4}, Visit{"cyber_runner", 5},
-                      Visit{"school_football", 6}, Visit{"lesson_teacher", 7}, Visit{"exam", 8},
-                      Visit{"catch_up", 9}, Visit{"school_corridor", 10}, Visit{"choose_your_love", 11},
-                      Visit{"daemons", 12}, Visit{"date_cafe", 13}, Visit{"cafe_food", 14},
-                      Visit{"secret_kiss", 15}, Visit{"just_married", 16}, Visit{"boss_interview", 17},
-                      Visit{"job_food", 18}, Visit{"umbrella", 19}, Visit{"choose_car", 20},
-                      Visit{"choose_house", 21}, Visit{"choose_pet", 22}, Visit{"weighing", 23},
-                      Visit{"mobile_watch", 4}, Visit{"run_with_pet", 8}, Visit{"job_sleep", 10},
-                      Visit{"premium_mobile", 15}, Visit{"soccer", 19}, Visit{"birth_2", 24}),
+                      Visit{"school_football", 6}, Visit{"lesson_teacher", 7}, Visit{"exam", 8}, Visit{"catch_up", 9},
+                      Visit{"school_corridor", 10}, Visit{"choose_your_love", 11}, Visit{"daemons", 12},
+                      Visit{"date_cafe", 13}, Visit{"cafe_food", 14}, Visit{"secret_kiss", 15},
+                      Visit{"just_married", 16}, Visit{"boss_interview", 17}, Visit{"job_food", 18},
+                      Visit{"umbrella", 19}, Visit{"choose_car", 20}, Visit{"choose_house", 21},
+                      Visit{"choose_pet", 22}, Visit{"weighing", 23}, Visit{"mobile_watch", 4},
+                      Visit{"run_with_pet", 8}, Visit{"job_sleep", 10}, Visit{"premium_mobile", 15},
+                      Visit{"soccer", 19}, Visit{"birth_2", 24}),
     [](const ::testing::TestParamInfo<Visit>& info) {
       std::string name = info.param.scene;
-      name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
-                 name.end());
+      name.erase(
+          std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
+          name.end());
       return name;
     });
 
@@ -206,17 +210,13 @@ TEST_P(TitleWatch, NamesTheLevel) {
   EXPECT_TRUE(texts.count(GetParam().shown)) << "'" << GetParam().shown << "' was not shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, TitleWatch,
-                         ::testing::Values(Title{"choose_style", 3, "Style of your own"},
-                                           Title{"crowd_friends", 4, "Gather your friends"},
-                                           Title{"exam", 8, "The big exam"},
-                                           Title{"daemons", 12, "Hearts and devils"},
-                                           Title{"just_married", 16, "The wedding"},
-                                           Title{"weighing", 23, "On the scales"},
-                                           Title{"soccer", 19, "Score a goal"},
-                                           Title{"age_increase", 2, "Next: your style"},
-                                           Title{"age_increase", 11, "Next: hearts and devils"},
-                                           Title{"age_increase", 21, "Next: a pet"}));
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, TitleWatch,
+    ::testing::Values(Title{"choose_style", 3, "Style of your own"}, Title{"crowd_friends", 4, "Gather your friends"},
+                      Title{"exam", 8, "The big exam"}, Title{"daemons", 12, "Hearts and devils"},
+                      Title{"just_married", 16, "The wedding"}, Title{"weighing", 23, "On the scales"},
+                      Title{"soccer", 19, "Score a goal"}, Title{"age_increase", 2, "Next: your style"},
+                      Title{"age_increase", 11, "Next: hearts and devils"}, Title{"age_increase", 21, "Next: a pet"}));
 
 // The phone's language is the game's from the boot on, the offline window included.
 TEST_F(SceneWatch, TheGameSpeaksThePhonesLanguage) {

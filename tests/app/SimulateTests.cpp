@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
-#include <nlohmann/json.hpp>
 
 #include "ProgramRun.h"
 #include "ScenePlayTest.h"
@@ -53,7 +53,9 @@ class Simulate : public ::testing::Test {
     return "simulate --population " + population_ + " --players 4 --levels 3 --seed 11 --jobs 2 --quiet --content " +
            testsupport::ShippedContentFolder() + " --out " + folder_.File(out) + " " + more;
   }
-  std::string Report(const std::string& out) const { return testsupport::ReadFile(fs::path(folder_.File(out)) / "report.json"); }
+  std::string Report(const std::string& out) const {
+    return testsupport::ReadFile(fs::path(folder_.File(out)) / "report.json");
+  }
   testsupport::TempFolder folder_;
   std::string population_;
 };
@@ -66,21 +68,30 @@ TEST(Population, AFileThatIsWrongIsRefusedNamingTheFileAndThePlace) {
   const Case cases[] = {
       {"[]", "pop.json: /: expected an object with \"segments\""},
       {"{\"segments\": []}", "pop.json: /segments: expected a list of at least one segment"},
-      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1}], \"players\": 3}", "pop.json: /players: not a field of a population"},
-      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"watch_add\": 1}]}", "pop.json: /segments/0/watch_add: not a field of a segment"},
-      {"{\"segments\": [{\"name\": \"a\", \"weight\": 0}]}", "pop.json: /segments/0/weight: must be a number above 0, got 0"},
-      {"{\"segments\": [{\"name\": \"a\", \"weight\": -2}]}", "pop.json: /segments/0/weight: must be a number above 0, got -2"},
-      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"watch_ads\": 1.5}]}", "pop.json: /segments/0/watch_ads: must be from 0 to 1, got 1.5"},
+      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1}], \"players\": 3}",
+       "pop.json: /players: not a field of a population"},
+      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"watch_add\": 1}]}",
+       "pop.json: /segments/0/watch_add: not a field of a segment"},
+      {"{\"segments\": [{\"name\": \"a\", \"weight\": 0}]}",
+       "pop.json: /segments/0/weight: must be a number above 0, got 0"},
+      {"{\"segments\": [{\"name\": \"a\", \"weight\": -2}]}",
+       "pop.json: /segments/0/weight: must be a number above 0, got -2"},
+      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"watch_ads\": 1.5}]}",
+       "pop.json: /segments/0/watch_ads: must be from 0 to 1, got 1.5"},
       {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"quit_chance\": {\"uniform\": [-0.1, 0.2]}}]}",
        "pop.json: /segments/0/quit_chance: must be from 0 to 1"},
       {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"click_chance\": {\"uniform\": [0.5, 0.2]}}]}",
        "pop.json: /segments/0/click_chance/uniform: the low bound is above the high bound"},
       {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"countries\": {\"US\": 1, \"DE\": 2}}]}",
        "pop.json: /segments/0/countries/DE: a country the revenue table does not know (it knows US, JP, #N/A)"},
-      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"countries\": {\"US\": 0}}]}", "pop.json: /segments/0/countries/US: must be a number above 0"},
-      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"levels_per_session\": 0}]}", "pop.json: /segments/0/levels_per_session: must be from 1"},
-      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"offline\": {\"chance\": 2}}]}", "pop.json: /segments/0/offline/chance: must be from 0 to 1"},
-      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1}, {\"name\": \"a\", \"weight\": 1}]}", "pop.json: /segments/1/name: a second segment named 'a'"},
+      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"countries\": {\"US\": 0}}]}",
+       "pop.json: /segments/0/countries/US: must be a number above 0"},
+      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"levels_per_session\": 0}]}",
+       "pop.json: /segments/0/levels_per_session: must be from 1"},
+      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1, \"offline\": {\"chance\": 2}}]}",
+       "pop.json: /segments/0/offline/chance: must be from 0 to 1"},
+      {"{\"segments\": [{\"name\": \"a\", \"weight\": 1}, {\"name\": \"a\", \"weight\": 1}]}",
+       "pop.json: /segments/1/name: a second segment named 'a'"},
       {"{\"segments\": [{\"weight\": 1}]}", "pop.json: /segments/0/name: expected a name"},
       {"{\"segments\": [", "pop.json: not JSON"},
   };
@@ -142,7 +153,8 @@ TEST_F(Simulate, TwoShardsMergedGiveTheReportOfOneRunAndAResumeGoesOnFromThePlay
   EXPECT_EQ(base["players_played"], 4);
   EXPECT_EQ(base["funnel"][0], 4) << "every player starts at level 0";
   EXPECT_GT(base["headline"]["revenue_per_player"].get<double>(), 0.0);
-  EXPECT_GT(base["revenue"]["by_placement_per_player"]["banner"].get<double>(), 0.0) << "the banner's impressions are paid";
+  EXPECT_GT(base["revenue"]["by_placement_per_player"]["banner"].get<double>(), 0.0)
+      << "the banner's impressions are paid";
   EXPECT_EQ(base["revenue"]["deciles"].size(), 9u);
   EXPECT_TRUE(base["milestones"].contains("ad_impressions_1"));
   EXPECT_FALSE(report["program"].get<std::string>().empty());
@@ -155,7 +167,8 @@ TEST_F(Simulate, TwoShardsMergedGiveTheReportOfOneRunAndAResumeGoesOnFromThePlay
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_THAT(r.output, ::testing::HasSubstr("2 player lives played"));
   }
-  const Ran merged = RunInPipe("simulate merge " + folder_.File("shard1") + " " + folder_.File("shard2") + " --out " + folder_.File("merged"));
+  const Ran merged = RunInPipe("simulate merge " + folder_.File("shard1") + " " + folder_.File("shard2") + " --out " +
+                               folder_.File("merged"));
   ASSERT_EQ(merged.exitCode, 0) << merged.output;
   EXPECT_EQ(Report("merged"), Report("one"));
 
@@ -208,14 +221,17 @@ TEST_F(Simulate, SessionsMoveTheCalendarOnSoThatRetentionAndRemindersHappen) {
   for (const Case& c : {Case{30, true, 4.0}, Case{2, false, 3.0}}) {
     SCOPED_TRACE(c.hours);
     testsupport::WriteFile(population_, R"({"segments": [{"name": "daily", "weight": 1, "levels_per_session": 1,
-      "hours_between_sessions": )" + std::to_string(c.hours) + "}]}");
+      "hours_between_sessions": )" + std::to_string(c.hours) +
+                                            "}]}");
     const std::string out = "sessions-" + std::to_string(c.hours);
     const Ran r = RunInPipe(Args(out, "--players 2 --levels 2"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const json base = json::parse(Report(out))["variants"]["base"];
     EXPECT_EQ(base["sessions"]["per_player"], 2.0);
     EXPECT_EQ(base["milestones"].contains("attribution:Retention"), c.retention);
-    if (c.retention) { EXPECT_EQ(base["milestones"]["attribution:Retention"]["share"], 1.0); }
+    if (c.retention) {
+      EXPECT_EQ(base["milestones"]["attribution:Retention"]["share"], 1.0);
+    }
     EXPECT_EQ(base["milestones"]["attribution:StartAppEventId"]["share"], 1.0);
     EXPECT_EQ(base["sessions"]["reminders_scheduled_per_player"], c.reminders);
   }
@@ -247,7 +263,8 @@ TEST_F(Simulate, AVariantIsPlayedByTheSamePlayersAndABrokenOneIsRefusedFirst) {
   const Ran rich = RunInPipe(Args("rich-run", "--variant rich=" + folder_.File("rich")));
   ASSERT_EQ(rich.exitCode, 0) << rich.output;
   const json cmp = json::parse(Report("rich-run"))["comparison"]["rich"];
-  const double base = cmp["revenue_per_player"]["base"].get<double>(), diff = cmp["revenue_per_player"]["difference"].get<double>();
+  const double base = cmp["revenue_per_player"]["base"].get<double>(),
+               diff = cmp["revenue_per_player"]["difference"].get<double>();
   EXPECT_GT(base, 0.0);
   EXPECT_NEAR(diff, base, 1e-9);
   EXPECT_GE(cmp["revenue_per_player"]["ci95"][0].get<double>(), 0.0);
@@ -278,12 +295,16 @@ TEST_F(Simulate, AVariantIsPlayedByTheSamePlayersAndABrokenOneIsRefusedFirst) {
   const Case cases[] = {
       {"--variant remote=" + folder_.File("bad-remote"),
        "lifegame simulate: --variant remote=" + folder_.File("bad-remote") + ": the content does not check:\n  " +
-           folder_.File("bad-remote") + "/settings/remote_config.json: 1:2: /level_ads: a remote value is text, got 5\n"},
-      {"--variant out=" + folder_.File(""), "lifegame simulate: --variant out=" + folder_.File("") + ": the output folder " +
-                                                folder_.File("refused") + " lies in the variant's folder"},
-      {"--variant bad=" + folder_.File("broken"), "lifegame simulate: --variant bad=" + folder_.File("broken") + ": the content does not check:"},
+           folder_.File("bad-remote") +
+           "/settings/remote_config.json: 1:2: /level_ads: a remote value is text, got 5\n"},
+      {"--variant out=" + folder_.File(""), "lifegame simulate: --variant out=" + folder_.File("") +
+                                                ": the output folder " + folder_.File("refused") +
+                                                " lies in the variant's folder"},
+      {"--variant bad=" + folder_.File("broken"),
+       "lifegame simulate: --variant bad=" + folder_.File("broken") + ": the content does not check:"},
       {"--variant nothing", "lifegame simulate: --variant must be NAME=DIR, got 'nothing'"},
-      {"--variant x=" + folder_.File("none"), "lifegame simulate: --variant x=" + folder_.File("none") + ": no folder at"},
+      {"--variant x=" + folder_.File("none"),
+       "lifegame simulate: --variant x=" + folder_.File("none") + ": no folder at"},
       {"--shard 3/2", "lifegame simulate: --shard must be K/N with 1 <= K <= N, got '3/2'"},
       {"--players 0", "lifegame simulate: --players must be at least 1, got 0"},
   };
@@ -297,7 +318,9 @@ TEST_F(Simulate, AVariantIsPlayedByTheSamePlayersAndABrokenOneIsRefusedFirst) {
   testsupport::WriteFile(population_, R"({"segments": [{"name": "a", "weight": 1, "countries": {"FR": 1}}]})");
   const Ran country = RunInPipe(Args("refused"));
   EXPECT_EQ(country.exitCode, 2);
-  EXPECT_THAT(country.output, ::testing::HasSubstr(population_ + ": /segments/0/countries/FR: a country the revenue table does not know"));
+  EXPECT_THAT(
+      country.output,
+      ::testing::HasSubstr(population_ + ": /segments/0/countries/FR: a country the revenue table does not know"));
 }
 
 // A life that faults is reported with its seed and the command that plays it again; the other players
@@ -315,7 +338,8 @@ TEST_F(Simulate, AFaultingLifeIsReportedWithItsSeedAndReplayAndTheOthersPlayOn) 
   std::string settings = testsupport::ReadFile(fs::path(content) / "assets/flow/level_settings.json");
   const std::string level = "\"02_Baby's_Answers\"";
   ASSERT_NE(settings.find(level), std::string::npos);
-  for (std::size_t at; (at = settings.find(level)) != std::string::npos;) settings.replace(at, level.size(), "\"unknown_level\"");
+  for (std::size_t at; (at = settings.find(level)) != std::string::npos;)
+    settings.replace(at, level.size(), "\"unknown_level\"");
   testsupport::WriteFile(folder_.File("faulty/assets/flow/level_settings.json"), settings);
   const Ran r = RunInPipe(Args("f", "--variant faulty=" + folder_.File("faulty")));
   EXPECT_EQ(r.exitCode, 1) << r.output;
@@ -331,7 +355,8 @@ TEST_F(Simulate, AFaultingLifeIsReportedWithItsSeedAndReplayAndTheOthersPlayOn) 
   EXPECT_THAT(r.output, ::testing::HasSubstr("replay: " + replay));
   // The replay plays that one player again, into a folder of its own, and faults the same way.
   const std::string out = folder_.File("replayed");
-  const std::string args = replay.substr(replay.find(" simulate ") + 1, replay.rfind(" --out ") - replay.find(" simulate ") - 1);
+  const std::string args = replay.substr(replay.find(" simulate ") + 1,
+                                         replay.rfind(" --out ") - replay.find(" simulate ") - 1);
   const Ran again = RunInPipe(args + " --quiet --out " + out);
   EXPECT_EQ(again.exitCode, 1) << again.output;
   const json replayed = json::parse(testsupport::ReadFile(fs::path(out) / "report.json"));
@@ -349,7 +374,8 @@ TEST_F(Simulate, AFaultingLifeIsReportedWithItsSeedAndReplayAndTheOthersPlayOn) 
   std::ifstream in(sessions[0]);
   std::string header;
   std::getline(in, header);
-  EXPECT_EQ(json::parse(header)["content"], app::ContentHash(fs::path(folder_.File("f")) / "variants" / "faulty" / "content"));
+  EXPECT_EQ(json::parse(header)["content"],
+            app::ContentHash(fs::path(folder_.File("f")) / "variants" / "faulty" / "content"));
 }
 
 // Starts the program in a process group of its own; the caller kills and reaps it.

@@ -54,7 +54,8 @@ std::string StandInContent(const testsupport::TempFolder& into) {
     std::string name = StandInName(i);
     // Build indices 26 to 30 hold the bonus scenes, which the age screen loads by name.
     if (i >= 26 && i <= 30) {
-      while (bonus < SceneNames::BONUS_SCENES.size() && present.count(std::string(SceneNames::BONUS_SCENES[bonus]))) ++bonus;
+      while (bonus < SceneNames::BONUS_SCENES.size() && present.count(std::string(SceneNames::BONUS_SCENES[bonus])))
+        ++bonus;
       if (bonus < SceneNames::BONUS_SCENES.size()) {
         const std::string bonusName(SceneNames::BONUS_SCENES[bonus++]);
         if (!bot::PolicyRegistry::ForScene(bonusName)) name = bonusName;

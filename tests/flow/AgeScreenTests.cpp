@@ -85,7 +85,8 @@ TEST_F(AgeScreen, TheAnimationRunsItsStepsInOrderAndTheNextButtonAdvances) {
   AdvanceGameTime(0.55f);
   EXPECT_EQ(count->text(), "18");
   EXPECT_GE(age_->animationStep(), 3);
-  EXPECT_TRUE(GameObject::Find("AgeScreen/AgeEffect")->GetComponent<ParticleSystem>()->isPlaying()) << "the count ends in a sparkle";
+  EXPECT_TRUE(GameObject::Find("AgeScreen/AgeEffect")->GetComponent<ParticleSystem>()->isPlaying())
+      << "the count ends in a sparkle";
   EXPECT_TRUE(Triggered("Players/Baby", "Happy"));
   EXPECT_FALSE(Triggered("Players/Baby", "Think")) << "the character cheers before it thinks";
   AdvanceGameTime(1.f);
@@ -241,10 +242,10 @@ TEST_F(AgeScreen, BonusOffersFollowTheRawPlayerLevel) {
     bool offer, secondOffer;
     int decision = -1;  // what was decided: declined, or 1 accepted
   };
-  for (Case c : {Case{10, nullptr, true, false}, Case{11, "job_sleep", false, true}, Case{9, nullptr, false, false},
-                 Case{28, nullptr, false, false}, Case{30, "mobile_watch", false, false},
-                 Case{4, "mobile_watch", true, false}, Case{8, "run_with_pet", false, false, 1},
-                 Case{9, "run_with_pet", false, false, 1}}) {
+  for (Case c :
+       {Case{10, nullptr, true, false}, Case{11, "job_sleep", false, true}, Case{9, nullptr, false, false},
+        Case{28, nullptr, false, false}, Case{30, "mobile_watch", false, false}, Case{4, "mobile_watch", true, false},
+        Case{8, "run_with_pet", false, false, 1}, Case{9, "run_with_pet", false, false, 1}}) {
     SCOPED_TRACE(testing::Message() << "L=" << c.level << " decided " << c.decision);
     PlayerPrefs::DeleteAll();
     if (c.decided) PlayerPrefs::SetInt(c.decided, c.decision);

@@ -52,14 +52,25 @@ TEST_F(DOTweenExTest, DefaultTextOfEachType) {
   struct FloatCase {
     float v;
     const char* text;
-  } floats[] = {{0.f, "0"},         {1.f, "1"},           {-2.25f, "-2.25"},      {0.1f, "0.1"},
-                {3.14159f, "3.14159"}, {1234567.f, "1234567"}, {1e7f, "1E+07"},      {0.0001f, "0.0001"},
-                {0.00001f, "1E-05"}, {1.5e-6f, "1.5E-06"},  {2.5e12f, "2.5E+12"}};
+  } floats[] = {{0.f, "0"},
+                {1.f, "1"},
+                {-2.25f, "-2.25"},
+                {0.1f, "0.1"},
+                {3.14159f, "3.14159"},
+                {1234567.f, "1234567"},
+                {1e7f, "1E+07"},
+                {0.0001f, "0.0001"},
+                {0.00001f, "1E-05"},
+                {1.5e-6f, "1.5E-06"},
+                {2.5e12f, "2.5E+12"}};
   for (const FloatCase& c : floats) EXPECT_EQ(DOTweenEx::DefaultText(c.v), c.text) << c.v;
   struct DoubleCase {
     double v;
     const char* text;
-  } doubles[] = {{0.1, "0.1"}, {123456789012345.0, "123456789012345"}, {1e15, "1E+15"}, {-0.5, "-0.5"},
+  } doubles[] = {{0.1, "0.1"},
+                 {123456789012345.0, "123456789012345"},
+                 {1e15, "1E+15"},
+                 {-0.5, "-0.5"},
                  {1.0 / 3.0, "0.3333333333333333"}};
   for (const DoubleCase& c : doubles) EXPECT_EQ(DOTweenEx::DefaultText(c.v), c.text) << c.v;
   EXPECT_EQ(DOTweenEx::DefaultText(-205), "-205");

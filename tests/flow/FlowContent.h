@@ -21,12 +21,13 @@ inline fs::path SourceDir() {
 
 // The scene names of the build list by index, as content/build_list.json holds them.
 inline std::vector<std::string> BuildNames() {
-  return {"boot", "age_increase", "birth_1", "02_Baby's_Answers", "03_Baby_Crawling", "choose_style",
-          "crowd_friends", "cyber_runner", "school_football", "lesson_teacher", "exam", "catch_up",
-          "school_corridor", "choose_your_love", "daemons", "date_cafe", "cafe_food", "secret_kiss",
-          "just_married", "boss_interview", "job_food", "umbrella", "choose_car", "choose_house",
-          "choose_pet", "weighing", "mobile_watch", "run_with_pet", "job_sleep", "premium_mobile", "soccer",
-          "birth_2", "_Family"};
+  return {"boot",         "age_increase",  "birth_1",         "02_Baby's_Answers", "03_Baby_Crawling",
+          "choose_style", "crowd_friends", "cyber_runner",    "school_football",   "lesson_teacher",
+          "exam",         "catch_up",      "school_corridor", "choose_your_love",  "daemons",
+          "date_cafe",    "cafe_food",     "secret_kiss",     "just_married",      "boss_interview",
+          "job_food",     "umbrella",      "choose_car",      "choose_house",      "choose_pet",
+          "weighing",     "mobile_watch",  "run_with_pet",    "job_sleep",         "premium_mobile",
+          "soccer",       "birth_2",       "_Family"};
 }
 
 class FlowContent {
@@ -38,8 +39,7 @@ class FlowContent {
     fs::create_directories(folder_.path() / "scenes");
     for (const auto& entry : fs::directory_iterator(shipped / "scenes"))
       fs::create_symlink(entry.path(), folder_.path() / "scenes" / entry.path().filename());
-    fs::copy_file(SourceDir() / "tests/flow/fixtures/level_example.json",
-                  folder_.path() / "scenes/level_example.json");
+    fs::copy_file(SourceDir() / "tests/flow/fixtures/level_example.json", folder_.path() / "scenes/level_example.json");
   }
 
   std::string root() const { return folder_.dir(); }

@@ -196,7 +196,8 @@ TEST_F(Hud, TheLaterBallsAlternateBetweenTheLastTwoGoals) {
     EXPECT_EQ(FinishLevel::GoalFor(ball), goal) << "ball " << ball;
 
   auto* finish = Add<FinishLevel>(Make("goals"));
-  for (int g = 0; g < 8; ++g) finish->_finalSoccerGoals.push_back(&Make("goal", nullptr, {float(g), 0, 20})->transform());
+  for (int g = 0; g < 8; ++g)
+    finish->_finalSoccerGoals.push_back(&Make("goal", nullptr, {float(g), 0, 20})->transform());
   std::vector<Transform*> balls;
   for (int b = 0; b < 10; ++b) {
     balls.push_back(&Make("ball")->transform());
@@ -375,7 +376,8 @@ TEST_F(Hud, TheParentsTakeTheLooksAtAWin) {
 
 TEST_F(Hud, ThePathEndJumpsOntoTheFinishAndWins) {
   AnimatorController controller;
-  controller._parameters = {{"Run", AnimatorControllerParameterType::Bool}, {"Win", AnimatorControllerParameterType::Trigger}};
+  controller._parameters = {{"Run", AnimatorControllerParameterType::Bool},
+                            {"Win", AnimatorControllerParameterType::Trigger}};
   GameObject* runner = Make("runner");
   auto* animator = Add<Animator>(runner);
   animator->SetRuntimeAnimatorController(&controller);
@@ -468,7 +470,8 @@ TEST_F(Coins, PickedCoinsFlyAndAddOneEachOnLanding) {
   CoinEventHandler::RaiseOnMoveCoin({300, 100, 0});
   EXPECT_EQ(ShopActivity::GetCoinsValue(), 0) << "nothing before the first landing";
   AdvanceGameTime(0.28f);  // the first coin is nearly there, at half its size
-  EXPECT_NEAR(glm::length(flying.gameObject().GetComponent<RectTransform>()->anchoredPosition() - Vector2(300, 860)), 0.f, 15.f);
+  EXPECT_NEAR(glm::length(flying.gameObject().GetComponent<RectTransform>()->anchoredPosition() - Vector2(300, 860)),
+              0.f, 15.f);
   EXPECT_NEAR(flying.localScale().x, 0.5f, 0.02f);
   AdvanceGameTime(0.07f);
   EXPECT_EQ(ShopActivity::GetCoinsValue(), 1);

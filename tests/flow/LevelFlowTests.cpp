@@ -287,7 +287,7 @@ TEST_F(LevelFlow, AnnouncerTitlesBySceneAndSlot) {
     const char* term;
   };
   const Case cases[] = {
-      {"soccer", 5, false, "level_preview_30"},  {"soccer", 29, false, "level_preview_30"},
+      {"soccer", 5, false, "level_preview_30"},       {"soccer", 29, false, "level_preview_30"},
       {"mobile_watch", 3, false, "level_preview_27"}, {"run_with_pet", 3, false, "level_preview_26"},
       {"job_sleep", 3, false, "level_preview_28"},    {"premium_mobile", 3, false, "level_preview_29"},
       {"level_7", 5, false, "level_preview_6"},       {"level_2", 0, true, "level_preview_1"},
@@ -320,10 +320,11 @@ TEST_F(LevelFlow, LeavingAFrozenSceneDoesNotFreezeTheNext) {
 TEST_F(LevelFlow, ASecondInstallerInTheSceneRemovesItself) {
   LoadNow(0);
   Step();
-  SetBuildList({{"boot", nullptr}, {"age_increase", nullptr}, {"level", [this](Scene) {
-                                                                 BuildLevelScene();
-                                                                 GameObject::Create("extra")->AddComponent<SettingInstaller>();
-                                                               }}});
+  SetBuildList(
+      {{"boot", nullptr}, {"age_increase", nullptr}, {"level", [this](Scene) {
+                                                        BuildLevelScene();
+                                                        GameObject::Create("extra")->AddComponent<SettingInstaller>();
+                                                      }}});
   LoadNow(2);
   EXPECT_EQ(Time::timeScale(), 0.f) << "the extra one's removal must not unfreeze the announcer";
   Step();
@@ -409,8 +410,8 @@ TEST_F(LevelFlow, EveryLoadHandsItsMainCameraToTheInGameAds) {
     return out;
   };
   for (int index : {0, 2, 1, 2}) LoadNow(index);
-  EXPECT_EQ(camerasHandedOver(), (std::vector<std::string>{"camera:boot", "camera:level", "camera:age_increase",
-                                                           "camera:level"}));
+  EXPECT_EQ(camerasHandedOver(),
+            (std::vector<std::string>{"camera:boot", "camera:level", "camera:age_increase", "camera:level"}));
 }
 
 TEST_F(LevelFlow, LeavingOrAdvancingALevelStopsEveryTween) {
@@ -420,7 +421,8 @@ TEST_F(LevelFlow, LeavingOrAdvancingALevelStopsEveryTween) {
     SCOPED_TRACE(exit == 0 ? "LoadNextScene" : "AdvanceToNextLevel");
     bool fired = false;
     tween::DelayedCall(0.1f, [&fired] { fired = true; });
-    tween::DelayedCall(0.1f, [&fired] { fired = true; }, true);
+    tween::DelayedCall(
+        0.1f, [&fired] { fired = true; }, true);
     ASSERT_GE(tween::ActiveTweenCount(), 2);
     if (exit == 0)
       Loader()->LoadNextScene();
@@ -461,8 +463,8 @@ TEST_F(LevelFlow, TheAnnouncersPathAnimationMovesWhileTheGameIsFrozen) {
   SetBuildList({{"boot", nullptr}, {"age_increase", nullptr}, {"level", [this](Scene) {
                                                                  GameObject* installer = BuildLevelScene();
                                                                  // A path set to game time in scene data.
-                                                                 GameObject* deco =
-                                                                     GameObject::Create("deco", &installer->transform());
+                                                                 GameObject* deco = GameObject::Create(
+                                                                     "deco", &installer->transform());
                                                                  auto* path = deco->AddComponent<tween::TweenPath>();
                                                                  path->_waypoints = {{10, 0, 0}};
                                                                  path->_duration = 1.f;

@@ -172,7 +172,9 @@ TEST_F(LevelFrame, BirthAsksForTheChoiceThenTheNameThenShowsTheReward) {
   EXPECT_FALSE(Active("RewardPanel"));
   // The question drops in and the two buttons slide in from the sides, crossing over.
   AdvanceGameTime(0.5f);
-  const auto anchored = [](const char* name) { return GameObject::Find(name)->GetComponent<RectTransform>()->anchoredPosition(); };
+  const auto anchored = [](const char* name) {
+    return GameObject::Find(name)->GetComponent<RectTransform>()->anchoredPosition();
+  };
   EXPECT_FLOAT_EQ(anchored("ChoiceText").y, -250.f);
   EXPECT_FLOAT_EQ(anchored("ChoiceYesBtn").x, 75.f);
   EXPECT_FLOAT_EQ(anchored("ChoiceRestartBtn").x, -75.f);

@@ -178,7 +178,9 @@ TEST_F(ShopScreen, TheFourthLevelOpensTheGiftAndGetWearsItOrSkipLosesIt) {
     ASSERT_TRUE(StepUntil([] { return Active("GiftOpen"); }, 60 * 3));
     EXPECT_TRUE(Active("FocusHat")) << "the one item still locked";
     EXPECT_TRUE(Active("GlowRays"));
-    const auto alpha = [](const char* button) { return GameObject::Find(button)->GetComponent<CanvasGroup>()->alpha(); };
+    const auto alpha = [](const char* button) {
+      return GameObject::Find(button)->GetComponent<CanvasGroup>()->alpha();
+    };
     AdvanceGameTime(0.55f);
     EXPECT_FLOAT_EQ(GameObject::Find("FocusHat")->transform().localScale().x, 1.f) << "the gift grows into view";
     EXPECT_FLOAT_EQ(alpha("GetGiftBtn"), 1.f);
@@ -190,7 +192,8 @@ TEST_F(ShopScreen, TheFourthLevelOpensTheGiftAndGetWearsItOrSkipLosesIt) {
     EXPECT_EQ(ShopActivity::CheckItem(ItemType::FocusHat), get);
     EXPECT_EQ(ShopActivity::GetActiveWear(), get ? static_cast<int>(ItemType::FocusHat) : 0);
     EXPECT_FLOAT_EQ(ShopActivity::GetFillAmount(), 0.f);
-    EXPECT_EQ(ads_.rewarded.placements, get ? std::vector<std::string>{"get_gift_on_finish"} : std::vector<std::string>{});
+    EXPECT_EQ(ads_.rewarded.placements,
+              get ? std::vector<std::string>{"get_gift_on_finish"} : std::vector<std::string>{});
     EXPECT_FALSE(Active("GiftOpen"));
     Step();
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "age_increase");

@@ -101,9 +101,9 @@ TEST_F(FoodTest, TheCafeAndTheJobEachDrawTheirOwnKindsAndNoOthers) {
   struct Case {
     K kind;
     int cafe, job;  // the picture's index, -1 for none
-  } cases[] = {{K::Cake, 0, 0},        {K::Strawberry, 1, 1}, {K::Coffee, 2, 2}, {K::IceCream, 3, 3},
-               {K::Phone, -1, 0},      {K::SoccerBall, -1, 1}, {K::HeadPhones, -1, 2}, {K::Milk, 1, -1},
-               {K::Bear, 2, -1},       {K::Banana, 0, -1}};
+  } cases[] = {{K::Cake, 0, 0},   {K::Strawberry, 1, 1},  {K::Coffee, 2, 2},      {K::IceCream, 3, 3},
+               {K::Phone, -1, 0}, {K::SoccerBall, -1, 1}, {K::HeadPhones, -1, 2}, {K::Milk, 1, -1},
+               {K::Bear, 2, -1},  {K::Banana, 0, -1}};
   const auto picture = [&](int i) { return i < 0 ? nullptr : sprites[static_cast<std::size_t>(i)].get(); };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
@@ -345,8 +345,8 @@ TEST_F(JobTest, ThreeRightOrdersOfFiveWinAndTwoLose) {
     for (const char* name : {"Job", "Carrier"})
       if (GameObject* go = GameObject::Find(name)) Object::DestroyImmediate(go);
     orders = std::make_unique<ObjecttypeSO>();
-    ChooseFood::JobLevelController* job =
-        Job({{K::Cake}, {K::Strawberry}, {K::Coffee}, {K::IceCream}, {K::SoccerBall}}, 1);
+    ChooseFood::JobLevelController* job = Job({{K::Cake}, {K::Strawberry}, {K::Coffee}, {K::IceCream}, {K::SoccerBall}},
+                                              1);
     for (int i = 0; i < 5; ++i) {
       ASSERT_TRUE(AtCounter(job)) << i;
       const K wanted = job->OrderItems(i)[0];

@@ -25,7 +25,7 @@ class MiniLevelsTest : public testsupport::EngineTest, protected leveltest::Scen
     testsupport::EngineTest::SetUp();
     using P = engine::AnimatorControllerParameterType;
     controller_ = std::make_unique<engine::AnimatorController>();
-    controller_->_parameters = {{"Run", P::Bool},       {"KissLoop", P::Bool}, {"Victory", P::Trigger},
+    controller_->_parameters = {{"Run", P::Bool},        {"KissLoop", P::Bool}, {"Victory", P::Trigger},
                                 {"Excited", P::Trigger}, {"Win", P::Trigger},   {"Fail", P::Trigger},
                                 {"Kiss", P::Trigger},    {"Smash", P::Trigger}, {"Draw", P::Trigger}};
   }

@@ -45,7 +45,9 @@ TEST_F(BabyPreviewTest, APartnerModelTakesItsSkinInExactlyThreeFixedSlots) {
   SkinnedMeshRenderer* head = Mesh(&p->gameObject(), 3);
   p->_skinRenderers = {body, head};
   p->UpdateSkinColor(-1);
-  auto is = [&](SkinnedMeshRenderer* r, int slot, Material* m) { return r->materials()[static_cast<std::size_t>(slot)].get() == m; };
+  auto is = [&](SkinnedMeshRenderer* r, int slot, Material* m) {
+    return r->materials()[static_cast<std::size_t>(slot)].get() == m;
+  };
   int changed = 0;
   for (SkinnedMeshRenderer* r : {body, head})
     for (int slot = 0; slot < 3; ++slot) changed += is(r, slot, p->_lightMat.get());

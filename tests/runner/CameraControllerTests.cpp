@@ -46,8 +46,8 @@ TEST_F(CameraControllerTest, ClosesThatFractionOfTheGapPerSecondAndNeverOvershoo
   struct Case {
     float speed, dt;
     float z1, z2;  // camera z after one and two frames, chasing z = 10
-  } cases[] = {{1.f, 0.25f, 2.5f, 4.375f}, {2.f, 0.125f, 2.5f, 4.375f}, {10.f, 0.25f, 10.f, 10.f},
-               {0.f, 0.25f, 0.f, 0.f}};
+  } cases[] = {
+      {1.f, 0.25f, 2.5f, 4.375f}, {2.f, 0.125f, 2.5f, 4.375f}, {10.f, 0.25f, 10.f, 10.f}, {0.f, 0.25f, 0.f, 0.f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.speed << " per second, frames of " << c.dt);
     CameraFollowing({0, 2, 6}, {0, 2, 4}, c.speed);

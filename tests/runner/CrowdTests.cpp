@@ -32,7 +32,8 @@ class CrowdTest : public runnertest::RunnerTest {
  protected:
   static int Pulses() { return Haptics::Total(); }
   Vector3 Offset(const CrowdMaker* crowd, int i) const {
-    return crowd->PlayersInCrowd()[static_cast<std::size_t>(i)]->transform().position() - leader->transform().position();
+    return crowd->PlayersInCrowd()[static_cast<std::size_t>(i)]->transform().position() -
+           leader->transform().position();
   }
 };
 
@@ -116,7 +117,8 @@ TEST_F(CrowdTest, AnObstacleCostsTheTouchedFollowerButNeverTheLastOneOrTheLeader
   Ref<GameObject> left = crowd->PlayersInCrowd()[1];
   ASSERT_GT(Offset(crowd, 0).x, 0.f);
   leader->transform().SetPosition({0, 0, 0});
-  for (auto& f : crowd->PlayersInCrowd()) f->transform().SetPosition(leader->transform().position() + Vector3{f == right ? 0.3f : -0.3f, 0, 0});
+  for (auto& f : crowd->PlayersInCrowd())
+    f->transform().SetPosition(leader->transform().position() + Vector3{f == right ? 0.3f : -0.3f, 0, 0});
   Step(3);
   EXPECT_FALSE(right) << "the touched follower is destroyed";
   EXPECT_TRUE(left);

@@ -51,7 +51,10 @@ class GateTest : public runnertest::RunnerTest {
   BabyPreview* MakePreview(const std::string& name, Transform* parent = nullptr) {
     GameObject* go = Make(name, parent);
     BabyPreview* p = Add<BabyPreview>(go);
-    auto slots = [&](Renderer* r) { r->_materials = {NewMaterial("a"), NewMaterial("b")}; return r; };
+    auto slots = [&](Renderer* r) {
+      r->_materials = {NewMaterial("a"), NewMaterial("b")};
+      return r;
+    };
     GameObject* hair = Make("hair", &go->transform());
     hair->SetActive(false);
     p->_hairRenderer = slots(Add<Renderer>(hair));
@@ -61,7 +64,8 @@ class GateTest : public runnertest::RunnerTest {
     p->_eyeRenderer = slots(Add<Renderer>(Make("eyes", &go->transform())));
     p->_blueEye = NewMaterial("blueEye");
     p->_brownEye = NewMaterial("brownEye");
-    p->_skinRenderers = {static_cast<SkinnedMeshRenderer*>(slots(Add<SkinnedMeshRenderer>(Make("skin", &go->transform()))))};
+    p->_skinRenderers = {
+        static_cast<SkinnedMeshRenderer*>(slots(Add<SkinnedMeshRenderer>(Make("skin", &go->transform()))))};
     p->_lightMat = NewMaterial("lightSkin");
     p->_brownMat = NewMaterial("brownSkin");
     p->_onItemUpdateEffect = QuietEffect(&go->transform());
@@ -96,10 +100,14 @@ TEST_F(GateTest, TheSideIsLeftOnlyBelowZeroAndEachLooksGateSavesItsKey) {
   struct Case {
     GATE_TYPE type;
     const std::string* key;
-  } cases[] = {{GATE_TYPE::Sex, &PlayerSaver::SEX},           {GATE_TYPE::Eyes, &PlayerSaver::EYE_COLOR},
-               {GATE_TYPE::Skin, &PlayerSaver::SKIN_COLOR},   {GATE_TYPE::Hair, &PlayerSaver::HAIR_COLOR},
-               {GATE_TYPE::PairHair, &PlayerSaver::PAIR_HAIR_COLOR}, {GATE_TYPE::PairSkin, &PlayerSaver::PAIR_SKIN_COLOR},
-               {GATE_TYPE::PairEyes, &PlayerSaver::PAIR_EYE_COLOR},  {GATE_TYPE::PairSex, &PlayerSaver::PAIR_SEX}};
+  } cases[] = {{GATE_TYPE::Sex, &PlayerSaver::SEX},
+               {GATE_TYPE::Eyes, &PlayerSaver::EYE_COLOR},
+               {GATE_TYPE::Skin, &PlayerSaver::SKIN_COLOR},
+               {GATE_TYPE::Hair, &PlayerSaver::HAIR_COLOR},
+               {GATE_TYPE::PairHair, &PlayerSaver::PAIR_HAIR_COLOR},
+               {GATE_TYPE::PairSkin, &PlayerSaver::PAIR_SKIN_COLOR},
+               {GATE_TYPE::PairEyes, &PlayerSaver::PAIR_EYE_COLOR},
+               {GATE_TYPE::PairSex, &PlayerSaver::PAIR_SEX}};
   Character({0, 0, 0});
   for (const Case& c : cases) {
     SCOPED_TRACE(*c.key);
@@ -396,8 +404,8 @@ TEST_F(GateTest, APetGateShowsThePanelSetOfTheChosenKindAndSinksItsSide) {
 }
 
 TEST_F(GateTest, ATwoPanelPetGateSinksItsLeftPanelAndIgnoresLanesWhenNotAskedTo) {
-  for (const auto& [x, side, sunk, kept] : {std::tuple{-0.5f, GateSide::Left, "left", "right"},
-                                            std::tuple{0.5f, GateSide::Right, "right", "left"}}) {
+  for (const auto& [x, side, sunk, kept] :
+       {std::tuple{-0.5f, GateSide::Left, "left", "right"}, std::tuple{0.5f, GateSide::Right, "right", "left"}}) {
     SCOPED_TRACE(sunk);
     Character({x, 0, 0});
     GameObject* go = Make("double", nullptr, {0, 0, 0.5f});
@@ -425,7 +433,8 @@ TEST_F(GateTest, AMathGateRewardsOnlyTheRightAnswer) {
     GameObject* go = Make("math", nullptr, {0, 0, 0.5f});
     auto* gate = Add<MathGate>(go);
     gate->_rightSide = GATE_SIDE::Left;
-    gate->_texts = {Add<Text>(Make("a", &go->transform(), {-1, 2, 0})), Add<Text>(Make("b", &go->transform(), {1, 2, 0}))};
+    gate->_texts = {Add<Text>(Make("a", &go->transform(), {-1, 2, 0})),
+                    Add<Text>(Make("b", &go->transform(), {1, 2, 0}))};
     ParticleSystem* fx = QuietEffect(&go->transform());
     gate->_rightAnswerEffect = fx;
     const int pulses = Haptics::Total();
@@ -438,7 +447,8 @@ TEST_F(GateTest, AMathGateRewardsOnlyTheRightAnswer) {
       EXPECT_EQ(picks.calls[0], std::make_tuple(ObjectType::Right, 0.25f));
     }
     AdvanceGameTime(0.5f);
-    EXPECT_GT(gate->_texts[right ? 0 : 1]->transform().localPosition().y, -4.5f) << "the chosen answer sinks over a second";
+    EXPECT_GT(gate->_texts[right ? 0 : 1]->transform().localPosition().y, -4.5f)
+        << "the chosen answer sinks over a second";
     AdvanceGameTime(0.55f);
     EXPECT_FLOAT_EQ(gate->_texts[right ? 0 : 1]->transform().localPosition().y, -5.f);
     EXPECT_FLOAT_EQ(gate->_texts[right ? 1 : 0]->transform().localPosition().y, 2.f);

@@ -53,8 +53,8 @@ TEST_F(JoystickTypeControllerTest, InputShorterThanATenthIsAStickAtRest) {
   struct Case {
     Vector2 axes;
     bool moves;
-  } cases[] = {{{0, 0}, false},     {{0.09f, 0}, false}, {{0, -0.099f}, false}, {{0.07f, 0.07f}, false},
-               {{0.1f, 0}, true},   {{0, -0.1f}, true},  {{0.6f, 0.8f}, true},   {{-1, 0}, true}};
+  } cases[] = {{{0, 0}, false},   {{0.09f, 0}, false}, {{0, -0.099f}, false}, {{0.07f, 0.07f}, false},
+               {{0.1f, 0}, true}, {{0, -0.1f}, true},  {{0.6f, 0.8f}, true},  {{-1, 0}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.axes.x << ", " << c.axes.y);
     Character();

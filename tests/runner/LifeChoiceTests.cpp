@@ -54,8 +54,9 @@ class LifeChoiceTest : public runnertest::RunnerTest {
   }
   static std::string Slot(const engine::Renderer* r, int slot) {
     const auto m = r->materials();
-    return slot < static_cast<int>(m.size()) && m[static_cast<std::size_t>(slot)] ? m[static_cast<std::size_t>(slot)]->GetName()
-                                                                                   : "";
+    return slot < static_cast<int>(m.size()) && m[static_cast<std::size_t>(slot)]
+               ? m[static_cast<std::size_t>(slot)]->GetName()
+               : "";
   }
   engine::MeshRenderer* Rend(GameObject* parent, const std::string& name, int slots) {
     auto* r = Add<engine::MeshRenderer>(Make(name, &parent->transform()));
@@ -74,9 +75,14 @@ class LifeChoiceTest : public runnertest::RunnerTest {
     car->_spoiler = Rend(go, "Spoiler", 1);
     car->_wheelRenderes = {Rend(go, "Wheel", 1), Rend(go, "Wheel", 1)};
     for (auto [field, name] : std::initializer_list<std::pair<engine::Ref<engine::Material> Car::*, const char*>>{
-             {&Car::_blackGlass, "black glass"}, {&Car::_blueGlass, "blue glass"}, {&Car::_fullBodyMat, "full body"},
-             {&Car::_lineBodyMat, "line body"}, {&Car::_redColor, "red"}, {&Car::_redLineColor, "red line"},
-             {&Car::_yellowColor, "yellow"}, {&Car::_yellowLineColor, "yellow line"}})
+             {&Car::_blackGlass, "black glass"},
+             {&Car::_blueGlass, "blue glass"},
+             {&Car::_fullBodyMat, "full body"},
+             {&Car::_lineBodyMat, "line body"},
+             {&Car::_redColor, "red"},
+             {&Car::_redLineColor, "red line"},
+             {&Car::_yellowColor, "yellow"},
+             {&Car::_yellowLineColor, "yellow line"}})
       car->*field = Mat(name);
     return car;
   }
@@ -87,9 +93,14 @@ class LifeChoiceTest : public runnertest::RunnerTest {
     pet->_eyeRenderer = Rend(go, "Eyes", 1);
     pet->_skinColorRenderer = Rend(go, "Skin", 1);
     for (auto [field, name] : std::initializer_list<std::pair<engine::Ref<engine::Material> Pet::*, const char*>>{
-             {&Pet::_blueEyeMat, "blue eye"}, {&Pet::_yellowEyeMat, "yellow eye"}, {&Pet::_fullTypeMaterial, "full"},
-             {&Pet::_spotTypeMaterial, "spot"}, {&Pet::_orangeFullMat, "orange full"}, {&Pet::_blackFullMat, "black full"},
-             {&Pet::_orangeSpotMat, "orange spot"}, {&Pet::_blackSpotMat, "black spot"}})
+             {&Pet::_blueEyeMat, "blue eye"},
+             {&Pet::_yellowEyeMat, "yellow eye"},
+             {&Pet::_fullTypeMaterial, "full"},
+             {&Pet::_spotTypeMaterial, "spot"},
+             {&Pet::_orangeFullMat, "orange full"},
+             {&Pet::_blackFullMat, "black full"},
+             {&Pet::_orangeSpotMat, "orange spot"},
+             {&Pet::_blackSpotMat, "black spot"}})
       pet->*field = Mat(name);
     go->SetActive(active);
     return pet;
@@ -116,7 +127,8 @@ class CarLevelTest : public LifeChoiceTest {
     controller = Add<ChooseCarController>(Make("Level"));
     controller->_starVFX = Add<engine::ParticleSystem>(Make("Stars"));
     controller->_starVFX->Stop();  // it played as it woke
-    for (int i = 0; i < 6; ++i) controller->carGates.emplace_back(Add<CarGate>(Make("Row" + std::to_string(i), nullptr, {0, 0, 50})));
+    for (int i = 0; i < 6; ++i)
+      controller->carGates.emplace_back(Add<CarGate>(Make("Row" + std::to_string(i), nullptr, {0, 0, 50})));
     return gate;
   }
   std::string Rows() const {
@@ -234,8 +246,8 @@ TEST_F(LifeChoiceTest, ALaterSceneRepaintsTheSavedCar) {
     const char* spoiler;
     const char* glassShown;
   } cases[] = {
-      {0, 0, "red", "red", "black glass"},          {1, 1, "red line", "red", "blue glass"},
-      {2, 0, "yellow", "yellow", "black glass"},    {3, 1, "yellow line", "yellow", "blue glass"},
+      {0, 0, "red", "red", "black glass"},       {1, 1, "red line", "red", "blue glass"},
+      {2, 0, "yellow", "yellow", "black glass"}, {3, 1, "yellow line", "yellow", "blue glass"},
       {4, 2, "scene", "scene", "scene"},
   };
   for (const Case& c : cases) {
@@ -268,8 +280,9 @@ TEST_F(LifeChoiceTest, ASavedPetShowsItsEyesAndSkin) {
     const char* eyeShown;
     int skin;
     const char* skinShown;
-  } cases[] = {{0, "yellow eye", 1, "orange full"}, {1, "blue eye", 2, "black full"}, {2, "yellow eye", 3, "orange spot"},
-               {1, "blue eye", 4, "black spot"},    {1, "blue eye", 0, "scene"},       {2, "yellow eye", 5, "scene"}};
+  } cases[] = {{0, "yellow eye", 1, "orange full"}, {1, "blue eye", 2, "black full"},
+               {2, "yellow eye", 3, "orange spot"}, {1, "blue eye", 4, "black spot"},
+               {1, "blue eye", 0, "scene"},         {2, "yellow eye", 5, "scene"}};
   for (const Case& c : cases) {
     PlayerPrefs::SetInt("animal_eye_color", c.eye);
     PlayerPrefs::SetInt("animal_skin_color", c.skin);
@@ -377,8 +390,8 @@ TEST_F(HouseLevelTest, TheHouseGrowsWithTheFillAndShrinksWithTheWalls) {
     int house;
     bool poof;
   } cases[] = {
-      {0.2f, 0.2f, 0, false}, {0.3f, 0.5f, 1, true},   {0.2f, 0.7f, 2, true},  {0.26f, 0.96f, 3, true},
-      {0.5f, 1.f, 3, false},  {-0.4f, 0.6f, 1, true},  {-0.9f, 0.f, 0, true},  {-0.2f, 0.f, 0, false},
+      {0.2f, 0.2f, 0, false}, {0.3f, 0.5f, 1, true},  {0.2f, 0.7f, 2, true}, {0.26f, 0.96f, 3, true},
+      {0.5f, 1.f, 3, false},  {-0.4f, 0.6f, 1, true}, {-0.9f, 0.f, 0, true}, {-0.2f, 0.f, 0, false},
   };
   for (const Case& k : cases) {
     c->_poofParticles->Stop();

@@ -43,8 +43,8 @@ class RunnerTest : public testsupport::EngineTest {
     testsupport::EngineTest::SetUp();
     using P = engine::AnimatorControllerParameterType;
     controller_ = std::make_unique<engine::AnimatorController>();
-    controller_->_parameters = {{"Run", P::Bool},      {"Carry", P::Bool}, {"Win", P::Trigger},
-                                {"Fail", P::Trigger}, {"Smash", P::Trigger}};
+    controller_->_parameters = {
+        {"Run", P::Bool}, {"Carry", P::Bool}, {"Win", P::Trigger}, {"Fail", P::Trigger}, {"Smash", P::Trigger}};
   }
 
   // An animator playing the character controller, on the object or a child of it.

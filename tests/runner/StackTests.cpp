@@ -69,7 +69,8 @@ TEST_F(BallLineTest, TouchedBallsLineUpInFrontOnceEachAndLooseBallsTouchedByTheL
   EXPECT_EQ(first->gameObject().layer(), StackCollectable::kBallLayer);
   const Quaternion before = first->transform().rotation();
   Step();
-  EXPECT_LT(glm::length(first->transform().position() - (character->transform().position() + Vector3{0, 0.15f, 0.5f})), 1e-4f)
+  EXPECT_LT(glm::length(first->transform().position() - (character->transform().position() + Vector3{0, 0.15f, 0.5f})),
+            1e-4f)
       << "ball 0 half a unit ahead, at the line's height";
   EXPECT_NE(first->transform().rotation(), before) << "and it rolls";
   EXPECT_EQ(second->transform().position(), Vector3(-0.8f, 0.15f, 3.2f)) << "a loose ball is not moved";
@@ -169,7 +170,9 @@ TEST_F(BallLineTest, ACharacterThatStillHasBallsDoesNotFailAtAGoal) {
 TEST_F(BallLineTest, ABallBeyondTheFinishLeavesTheLineForTheFinishGoalsOnce) {
   GameObject* finishGo = Make("finish", nullptr, {0, 0, 5});
   auto* finish = Add<FinishLevel>(finishGo);
-  for (int i = 0; i < 8; ++i) finish->_finalSoccerGoals.emplace_back(&Make("goal", &finishGo->transform(), {static_cast<float>(i), 0, 3})->transform());
+  for (int i = 0; i < 8; ++i)
+    finish->_finalSoccerGoals.emplace_back(
+        &Make("goal", &finishGo->transform(), {static_cast<float>(i), 0, 3})->transform());
   StackCollectable* ball = Ball({0, 0.15f, 0.5f});
   Heard<Transform*> toGoal(PickEventHandler::onFinishLevel);
   Step();
@@ -259,7 +262,8 @@ TEST_F(MoneyTest, ThreeBillsStackAtTheirHeightsAndLiftTheCharacterAbove) {
   stack->AddToStack(nullptr, 3);
   ASSERT_EQ(stack->Bills().size(), 4u);
   const float want[] = {0.f, 0.12f, 0.24f, 0.36f};
-  for (int i = 0; i < 4; ++i) EXPECT_NEAR(stack->Bills()[static_cast<std::size_t>(i)]->localPosition().y, want[i], 1e-5f);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(stack->Bills()[static_cast<std::size_t>(i)]->localPosition().y, want[i], 1e-5f);
   EXPECT_EQ(stack->TotalStackCount(), 4);
   AdvanceGameTime(0.25f);
   EXPECT_NEAR(ModelHeight(0), 0.48f, 1e-5f);
@@ -389,8 +393,10 @@ TEST_F(MoneyTest, PlusAndMinusSignsFollowTheChosenSide) {
     bool rightSide;
     ObjectType pick;
     const char* sign;
-  } cases[] = {{false, ObjectType::Right, "minus(Clone)"}, {false, ObjectType::Wrong, "plus(Clone)"},
-               {true, ObjectType::Right, "plus(Clone)"},   {true, ObjectType::Wrong, "minus(Clone)"}};
+  } cases[] = {{false, ObjectType::Right, "minus(Clone)"},
+               {false, ObjectType::Wrong, "plus(Clone)"},
+               {true, ObjectType::Right, "plus(Clone)"},
+               {true, ObjectType::Wrong, "minus(Clone)"}};
   for (const Case& c : cases) {
     PickEventHandler::RaiseOnPickSide(c.rightSide);
     PickEventHandler::RaiseOnCreatePlusMinus(at, c.pick);

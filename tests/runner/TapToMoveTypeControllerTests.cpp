@@ -70,8 +70,8 @@ TEST_F(TapToMoveTypeControllerTest, StopsWithinHalfAUnitOfTheFinishInAnyDirectio
   struct Case {
     Vector3 finishAt;
     bool finishes;
-  } cases[] = {{{0, 0, 0.49f}, true},  {{0.49f, 0, 0}, true},   {{0, -0.4f, -0.2f}, true},
-               {{0, 0, 0.5f}, false},  {{-0.5f, 0, 0}, false},  {{0.3f, 0.3f, -0.3f}, false}};
+  } cases[] = {{{0, 0, 0.49f}, true}, {{0.49f, 0, 0}, true},  {{0, -0.4f, -0.2f}, true},
+               {{0, 0, 0.5f}, false}, {{-0.5f, 0, 0}, false}, {{0.3f, 0.3f, -0.3f}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.finishAt.x << ", " << c.finishAt.y << ", " << c.finishAt.z);
     Walker(0.f, c.finishAt);

@@ -66,10 +66,12 @@ class WeightFinishTest : public runnertest::RunnerTest {
 TEST_F(WeightFinishTest, TheRunnerJumpsOntoItsPanAndTheScalesFinishTheLevelFourSecondsLater) {
   Build(true, true);
   Vector3 cameraAt{0, 0, 0};
-  ASSERT_TRUE(StepUntil([&] {
-    if (!runner->IsFinished()) cameraAt = camera->transform().position();
-    return runner->IsFinished();
-  }, 60));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (!runner->IsFinished()) cameraAt = camera->transform().position();
+        return runner->IsFinished();
+      },
+      60));
 
   EXPECT_EQ(animator->TriggerCount("Win"), 1) << "the finish trigger fires";
   EXPECT_FALSE(animator->GetBool("Run"));

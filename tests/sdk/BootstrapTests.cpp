@@ -7,8 +7,8 @@
 #include "SdkTest.h"
 #include "platform/content/BuildList.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/services/Services.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Services.h"
 #include "sdk/GadsmeInit.h"
 #include "sdk/Korvel.h"
 #include "sdk/scripts/ImpressionAchivements.h"
@@ -41,7 +41,8 @@ class SdkBootstrap : public SdkTest {
                   const std::function<void(nlohmann::json&)>& editBuild = {}) {
     const std::filesystem::path shipped = ShippedContent();
     if (!settingsAsset.empty()) folder.Write("assets/Korvel/Settings.json", settingsAsset);
-    folder.Write("assets/Korvel/Notifications.json", testsupport::ReadFile(shipped / "assets/Korvel/Notifications.json"));
+    folder.Write("assets/Korvel/Notifications.json",
+                 testsupport::ReadFile(shipped / "assets/Korvel/Notifications.json"));
     auto build = nlohmann::json::parse(testsupport::ReadFile(shipped / "settings/build.json"), nullptr, true, true);
     if (editBuild) editBuild(build);
     folder.Write("settings/build.json", build.dump(2));
@@ -139,7 +140,8 @@ TEST_F(SdkBootstrap, EachFailureStopsStartUpWithItsMessage) {
     if (what == "no settings asset") UseContent(folder, "");
     if (what == "broken settings asset") UseContent(folder, R"({"type": "KorvelSettings", "gameGenre": "Racing"})");
     if (what == "missing token")
-      UseContent(folder, SettingsAsset("20:00"), [](nlohmann::json& b) { b["attribution"]["event_tokens"].erase("ecpm_45_usd"); });
+      UseContent(folder, SettingsAsset("20:00"),
+                 [](nlohmann::json& b) { b["attribution"]["event_tokens"].erase("ecpm_45_usd"); });
     GameObject* parent = Make("Parent");
     MakeRoot(what == "under a parent" ? &parent->transform() : nullptr);
     Step(4);
@@ -206,7 +208,8 @@ TEST_F(SdkBootstrap, ABadNotificationTimeEndsStartUpAfterTheProvidersWithoutTheF
   Step(3);
   EXPECT_EQ(Count(ServiceName::kSocial, "initialize"), 1) << "the providers already run";
   EXPECT_EQ(Count(ServiceName::kNotifications, "schedule"), 0);
-  EXPECT_TRUE(log().Contains("[Korvel SDK] Korvel/Settings: pushNotificationTime: Notification time format is not valid"));
+  EXPECT_TRUE(
+      log().Contains("[Korvel SDK] Korvel/Settings: pushNotificationTime: Notification time format is not valid"));
   EXPECT_FALSE(log().Contains(kGreenLine));
 }
 

@@ -29,10 +29,10 @@ TEST_F(Conversions, StoredListsReadBackWithInnerZerosReplacedByThePositiveAverag
     const char* stored;
     std::vector<double> list;
   };
-  for (Case c : {Case{'.', "2;0;4;0", {2, 3, 4, 0}}, Case{'.', "0", {0}}, Case{'.', "0;0;5", {5, 5, 5}},
-                 Case{'.', "0;0", {0, 0}}, Case{'.', "1.5;0;2.5", {1.5, 2, 2.5}}, Case{',', "1,5;0;2,5", {1.5, 2, 2.5}},
-                 Case{'.', "", {}}, Case{'.', "x", {}}, Case{'.', "2;x;4", {}}, Case{'.', "2;;4", {}},
-                 Case{',', "1.5;2", {}}}) {
+  for (Case c :
+       {Case{'.', "2;0;4;0", {2, 3, 4, 0}}, Case{'.', "0", {0}}, Case{'.', "0;0;5", {5, 5, 5}},
+        Case{'.', "0;0", {0, 0}}, Case{'.', "1.5;0;2.5", {1.5, 2, 2.5}}, Case{',', "1,5;0;2,5", {1.5, 2, 2.5}},
+        Case{'.', "", {}}, Case{'.', "x", {}}, Case{'.', "2;x;4", {}}, Case{'.', "2;;4", {}}, Case{',', "1.5;2", {}}}) {
     K::Scripts::DeviceFormat::SetDecimalSeparator(c.separator);
     PlayerPrefs::SetString("sent_points", c.stored);
     EXPECT_EQ(AdjustPrefsHelper::GetArray("sent_points"), c.list) << c.stored;
@@ -82,8 +82,9 @@ TEST(AdjustConversions, FormatsMapToKeysAndPlacementsIgnoringLetterCase) {
     const char* placement;
   };
   for (Case c : {Case{"fullscreen", "full", "full"}, Case{"Fullscreen", "full", "full"},
-                 Case{"rewarded video", "reward_video", "rewarded_video"}, Case{"REWARDED VIDEO", "reward_video", "rewarded_video"},
-                 Case{"banner", "banner", "banner"}, Case{"native", "banner", ""}}) {
+                 Case{"rewarded video", "reward_video", "rewarded_video"},
+                 Case{"REWARDED VIDEO", "reward_video", "rewarded_video"}, Case{"banner", "banner", "banner"},
+                 Case{"native", "banner", ""}}) {
     EXPECT_EQ(AdjustConversions::GetKeyByAdFormat(c.format), c.key) << c.format;
     EXPECT_EQ(AdjustConversions::GetPlacementString(c.format), c.placement) << c.format;
   }
@@ -138,15 +139,21 @@ TEST_F(Conversions, TheShippedTablesHoldEveryRowWithOnlyTheSuppliedRevenues) {
     const char* placement;
     float revenue;
   };
-  const std::vector<Supplied> supplied = {
-      {&hc, "US", "full", 0.028966362f},     {&hc, "US", "rewarded_video", 0.032754622f},
-      {&hc, "US", "banner", 0.0009462149f},  {&hc, "JP", "full", 0.02752747f},
-      {&hc, "JP", "rewarded_video", 0.033054456f}, {&hc, "JP", "banner", 0.0007580592f},
-      {&hc, "#N/A", "full", 0.006744132f},   {&hc, "#N/A", "rewarded_video", 0.008710797f},
-      {&hc, "#N/A", "banner", 0.00032068708f}, {&idle, "US", "rewarded_video", 0.036115937f},
-      {&idle, "US", "full", 0.027780231f},   {&idle, "US", "banner", 0.000363236f},
-      {&idle, "JP", "rewarded_video", 0.03218474f}, {&idle, "JP", "full", 0.027413815f},
-      {&idle, "JP", "banner", 0.000254625f}};
+  const std::vector<Supplied> supplied = {{&hc, "US", "full", 0.028966362f},
+                                          {&hc, "US", "rewarded_video", 0.032754622f},
+                                          {&hc, "US", "banner", 0.0009462149f},
+                                          {&hc, "JP", "full", 0.02752747f},
+                                          {&hc, "JP", "rewarded_video", 0.033054456f},
+                                          {&hc, "JP", "banner", 0.0007580592f},
+                                          {&hc, "#N/A", "full", 0.006744132f},
+                                          {&hc, "#N/A", "rewarded_video", 0.008710797f},
+                                          {&hc, "#N/A", "banner", 0.00032068708f},
+                                          {&idle, "US", "rewarded_video", 0.036115937f},
+                                          {&idle, "US", "full", 0.027780231f},
+                                          {&idle, "US", "banner", 0.000363236f},
+                                          {&idle, "JP", "rewarded_video", 0.03218474f},
+                                          {&idle, "JP", "full", 0.027413815f},
+                                          {&idle, "JP", "banner", 0.000254625f}};
   int withRevenue = 0;
   for (const auto* table : {&hc, &idle}) {
     for (const ConfRevenueItem& row : *table) {
@@ -174,16 +181,16 @@ TEST(ConfRevenues, ABrokenTableNamesTheFileAndTheEntry) {
     const char* text;
     const char* where;
   };
-  for (Case c : {Case{"{", "byte"}, Case{R"({"revenues_IDLE": []})", "/revenues_HC"},
-                 Case{R"({"revenues_HC": [["US", "full"]], "revenues_IDLE": []})", "/revenues_HC/0"},
-                 Case{R"({"revenues_HC": [["usa", "full", 1]], "revenues_IDLE": []})", "/revenues_HC/0/0"},
-                 Case{R"({"revenues_HC": [["US", "fullscreen", 1]], "revenues_IDLE": []})", "/revenues_HC/0/1"},
-                 Case{R"({"revenues_HC": [["US", "full", -1]], "revenues_IDLE": []})", "/revenues_HC/0/2"},
-                 Case{R"({"revenues_HC": [], "revenues_IDLE": [["US", "full", "0.1"]]})", "/revenues_IDLE/0/2"},
-                 Case{R"({"revenues_HC": [["US", "full", 1e300]], "revenues_IDLE": []})", "/revenues_HC/0/2"},
-                 Case{R"({"revenues_HC": [["US", "full", 1e999]], "revenues_IDLE": []})", "a number out of range"},
-                 Case{R"({"revenues_HC": [["US", "full", 1], ["US", "full", null]], "revenues_IDLE": []})",
-                      "/revenues_HC/1"}}) {
+  for (Case c :
+       {Case{"{", "byte"}, Case{R"({"revenues_IDLE": []})", "/revenues_HC"},
+        Case{R"({"revenues_HC": [["US", "full"]], "revenues_IDLE": []})", "/revenues_HC/0"},
+        Case{R"({"revenues_HC": [["usa", "full", 1]], "revenues_IDLE": []})", "/revenues_HC/0/0"},
+        Case{R"({"revenues_HC": [["US", "fullscreen", 1]], "revenues_IDLE": []})", "/revenues_HC/0/1"},
+        Case{R"({"revenues_HC": [["US", "full", -1]], "revenues_IDLE": []})", "/revenues_HC/0/2"},
+        Case{R"({"revenues_HC": [], "revenues_IDLE": [["US", "full", "0.1"]]})", "/revenues_IDLE/0/2"},
+        Case{R"({"revenues_HC": [["US", "full", 1e300]], "revenues_IDLE": []})", "/revenues_HC/0/2"},
+        Case{R"({"revenues_HC": [["US", "full", 1e999]], "revenues_IDLE": []})", "a number out of range"},
+        Case{R"({"revenues_HC": [["US", "full", 1], ["US", "full", null]], "revenues_IDLE": []})", "/revenues_HC/1"}}) {
     try {
       ConfRevenues::Parse(c.text, "conf.json");
       ADD_FAILURE() << "accepted " << c.text;

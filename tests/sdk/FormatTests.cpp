@@ -21,12 +21,14 @@ TEST(DateTimeExtensions, SecondsCountFromTheFirstDayOfYearOneAndDaysRollOverMont
     int days;
     LocalDateTime to;
   };
-  for (Case c : {Case{{2026, 3, 31, 20, 30, 0}, 1, {2026, 4, 1, 20, 30, 0}},
-                 Case{{2026, 12, 31, 8, 0, 0}, 2, {2027, 1, 2, 8, 0, 0}},
-                 Case{{2028, 2, 28, 0, 0, 0}, 1, {2028, 2, 29, 0, 0, 0}},
-                 Case{{2026, 2, 28, 0, 0, 0}, 1, {2026, 3, 1, 0, 0, 0}},
-                 Case{{2026, 3, 1, 0, 0, 0}, -1, {2026, 2, 28, 0, 0, 0}}, Case{{2026, 3, 10, 1, 2, 3}, 0, {2026, 3, 10, 1, 2, 3}}})
-    EXPECT_EQ(DateTimeExtensions::AddDays(c.from, c.days), c.to) << c.from.year << "-" << c.from.month << "-" << c.from.day;
+  for (Case c :
+       {Case{{2026, 3, 31, 20, 30, 0}, 1, {2026, 4, 1, 20, 30, 0}},
+        Case{{2026, 12, 31, 8, 0, 0}, 2, {2027, 1, 2, 8, 0, 0}},
+        Case{{2028, 2, 28, 0, 0, 0}, 1, {2028, 2, 29, 0, 0, 0}}, Case{{2026, 2, 28, 0, 0, 0}, 1, {2026, 3, 1, 0, 0, 0}},
+        Case{{2026, 3, 1, 0, 0, 0}, -1, {2026, 2, 28, 0, 0, 0}},
+        Case{{2026, 3, 10, 1, 2, 3}, 0, {2026, 3, 10, 1, 2, 3}}})
+    EXPECT_EQ(DateTimeExtensions::AddDays(c.from, c.days), c.to)
+        << c.from.year << "-" << c.from.month << "-" << c.from.day;
   const LocalDateTime t{2026, 7, 4, 15, 45, 10};
   EXPECT_EQ(DateTimeExtensions::ToLocal(DateTimeExtensions::ToWallTime(t)), t);
 }

@@ -55,12 +55,17 @@ TEST_F(Impressions, TheFirstRewardedImpressionIsReportedEverywhereAndUnlocksTheF
   EXPECT_EQ(PlayerPrefs::GetInt("userRewardedImpressions"), 1);
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("userRewardedECPM"), 2.f);
 
-  const std::vector<std::string> events{"ad_impression_mediation", "ad_impression_mediation_v2",
-                                        "ad_impression_mediation_v3", "ad_impression", "total_revenue", "ad_reward",
+  const std::vector<std::string> events{"ad_impression_mediation",
+                                        "ad_impression_mediation_v2",
+                                        "ad_impression_mediation_v3",
+                                        "ad_impression",
+                                        "total_revenue",
+                                        "ad_reward",
                                         "ad_impressions_1"};
   EXPECT_EQ(EventNames(), events);
-  const ServiceFields six{{"ad_platform", "max"}, {"ad_source", "AppLovin"}, {"ad_unit_name", "00000000000000b2 "},
-                          {"ad_format", "rewarded video"}, {"currency", "USD"}, {"value", 0.002}};
+  const ServiceFields six{
+      {"ad_platform", "max"},          {"ad_source", "AppLovin"}, {"ad_unit_name", "00000000000000b2 "},
+      {"ad_format", "rewarded video"}, {"currency", "USD"},       {"value", 0.002}};
   const auto logged = Calls(ServiceName::kEvent, "event");
   for (int i = 0; i < 4; ++i) EXPECT_EQ(logged[i].Field("params")->AsFields(), six) << events[i];
   EXPECT_EQ(logged[4].Field("params")->AsFields(), (ServiceFields{{"value", 0.002}, {"currency", "USD"}}));
@@ -98,8 +103,8 @@ TEST_F(Impressions, TheFirstRewardedImpressionIsReportedEverywhereAndUnlocksTheF
 TEST_F(Impressions, AnECPMOf40UnlocksTheFirstFourInOrderAndALowerOneNeverLocksThemAgain) {
   ImpressionAchivements* t = MakeTracker();
   Paid(AdFormat::Interstitial, 0.04);
-  EXPECT_EQ(Milestones(), (std::vector<std::string>{"ecpm_5_usd", "ecpm_15_usd", "ecpm_25_usd", "ecpm_35_usd",
-                                                     "ad_impressions_1"}));
+  EXPECT_EQ(Milestones(),
+            (std::vector<std::string>{"ecpm_5_usd", "ecpm_15_usd", "ecpm_25_usd", "ecpm_35_usd", "ad_impressions_1"}));
   EXPECT_EQ(TrackedNames(), Milestones());
   EXPECT_EQ(t->userInterImpressions, 1);
   EXPECT_EQ(t->userRewardedImpressions, 0);
@@ -112,7 +117,8 @@ TEST_F(Impressions, AnECPMOf40UnlocksTheFirstFourInOrderAndALowerOneNeverLocksTh
   // The social SDK sums the eCPM reached for an eCPM milestone, the impressions for an impression one.
   std::vector<double> sums;
   for (const auto& c : Calls(ServiceName::kSocial, "app_event"))
-    if (c.Field("name")->AsText() == ISocialAnalytics::kUnlockedAchievement) sums.push_back(c.Field("value_to_sum")->AsNumber());
+    if (c.Field("name")->AsText() == ISocialAnalytics::kUnlockedAchievement)
+      sums.push_back(c.Field("value_to_sum")->AsNumber());
   ASSERT_EQ(sums.size(), 5u);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(sums[static_cast<std::size_t>(i)], 40.0, 1e-3) << i;
   EXPECT_EQ(sums[4], 1.0);
@@ -202,9 +208,8 @@ TEST_F(Impressions, OnlyTheRegisteredTrackerListensAndItCommitsFlagsWithCounters
   MakeTracker();
   MakeTracker();  // the boot scene's object loaded a second time
   bool committed = false;
-  Services::Mediation().OnRewardedAdRevenuePaidEvent.Subscribe(this, this, [&](const std::string&, const AdInfo&) {
-    committed = !prefs().dirty();
-  });
+  Services::Mediation().OnRewardedAdRevenuePaidEvent.Subscribe(
+      this, this, [&](const std::string&, const AdInfo&) { committed = !prefs().dirty(); });
   Paid(AdFormat::Rewarded, 0.01);
   const auto m = Milestones();
   EXPECT_EQ(std::count(m.begin(), m.end(), "ad_impressions_1"), 1);
@@ -221,13 +226,14 @@ TEST_F(Impressions, EveryLadderNameHasATokenEntryWithEitherSeparator) {
     for (const auto& a : ImpressionAchivements::BuildLadder()) names.push_back(a.EventName());
     EXPECT_EQ(names, AdjustConstants::OtherEventNames()) << separator;
     std::vector<std::string> playtime;
-    for (const auto& a : K::Scripts::PlaytimeAchivements::BuildLadder()) playtime.push_back("playtime_" + a.ValueString());
+    for (const auto& a : K::Scripts::PlaytimeAchivements::BuildLadder())
+      playtime.push_back("playtime_" + a.ValueString());
     EXPECT_EQ(playtime, AdjustConstants::PlaytimeEventNames()) << separator;
   }
   std::vector<int> numbers;
   for (const auto& a : ImpressionAchivements::BuildLadder()) numbers.push_back(a.NumberOfAchivement);
-  EXPECT_EQ(numbers, (std::vector<int>{8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 24, 19, 20,
-                                       21, 22, 23}));
+  EXPECT_EQ(numbers, (std::vector<int>{8, 9, 10, 11, 12, 13, 14, 15, 0,  1,  2,  3, 4,
+                                       5, 6, 7,  16, 17, 18, 24, 19, 20, 21, 22, 23}));
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ class Notifications : public SdkTest {
 
 TEST_F(Notifications, AMorningLaunchSchedulesThreeDaysStartingTodayInKeysZeroToTwo) {
   Launch({2026, 3, 10, 10, 0, 0});
-  EXPECT_EQ(Scheduled(), (std::vector<std::string>{"Title 0@03-10 20:30", "Title 1@03-11 20:30", "Title 2@03-12 20:30"}));
+  EXPECT_EQ(Scheduled(),
+            (std::vector<std::string>{"Title 0@03-10 20:30", "Title 1@03-11 20:30", "Title 2@03-12 20:30"}));
   for (int offset : {0, 1, 2})
     EXPECT_NE(PlayerPrefs::GetInt("comexamplelifegame_channel_" + std::to_string(offset)), 0) << offset;
   EXPECT_FALSE(PlayerPrefs::HasKey("comexamplelifegame_channel_3"));
@@ -91,7 +92,8 @@ TEST_F(Notifications, AMorningLaunchSchedulesThreeDaysStartingTodayInKeysZeroToT
 
 TEST_F(Notifications, AnEveningLaunchAfterTheTimeStartsTomorrowInKeysOneToThree) {
   Launch({2026, 3, 31, 21, 0, 0});
-  EXPECT_EQ(Scheduled(), (std::vector<std::string>{"Title 0@04-01 20:30", "Title 1@04-02 20:30", "Title 2@04-03 20:30"}));
+  EXPECT_EQ(Scheduled(),
+            (std::vector<std::string>{"Title 0@04-01 20:30", "Title 1@04-02 20:30", "Title 2@04-03 20:30"}));
   EXPECT_FALSE(PlayerPrefs::HasKey("comexamplelifegame_channel_0"));
   for (int offset : {1, 2, 3})
     EXPECT_NE(PlayerPrefs::GetInt("comexamplelifegame_channel_" + std::to_string(offset)), 0) << offset;
@@ -110,16 +112,14 @@ TEST_F(Notifications, TheTimeSettingIsHourColonMinuteAndAnythingElseFailsWithIts
     const char* error;  // empty: accepted
     int hour = 0, minute = 0;
   };
-  for (Case c : {Case{"20:30", "", 20, 30}, Case{"7:05", "", 7, 5}, Case{"00:00", "", 0, 0},
-                 Case{"20", "Notification time format is not valid"},
-                 Case{"20:30:00", "Notification time format is not valid"},
-                 Case{"", "Notification time is empty"}, Case{"   ", "Notification time is empty"},
-                 Case{"20:", "Notification time format is not valid"},
-                 Case{":30", "Notification time format is not valid"},
-                 Case{"ab:cd", "Notification time format is not valid"},
-                 Case{"24:00", "Notification time format is not valid"},
-                 Case{"20:60", "Notification time format is not valid"},
-                 Case{"-1:30", "Notification time format is not valid"}}) {
+  for (Case c :
+       {Case{"20:30", "", 20, 30}, Case{"7:05", "", 7, 5}, Case{"00:00", "", 0, 0},
+        Case{"20", "Notification time format is not valid"}, Case{"20:30:00", "Notification time format is not valid"},
+        Case{"", "Notification time is empty"}, Case{"   ", "Notification time is empty"},
+        Case{"20:", "Notification time format is not valid"}, Case{":30", "Notification time format is not valid"},
+        Case{"ab:cd", "Notification time format is not valid"}, Case{"24:00", "Notification time format is not valid"},
+        Case{"20:60", "Notification time format is not valid"},
+        Case{"-1:30", "Notification time format is not valid"}}) {
     NotificationController::ResetNotificationTime();
     try {
       NotificationController::SetNotificationTime(c.text);

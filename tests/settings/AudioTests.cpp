@@ -60,8 +60,7 @@ class Audio : public settingstest::SettingsTest {
 TEST_F(Audio, EachLevelSceneStartsTheMusicOfItsBuildIndex) {
   // Every scene of the list carries its own music object, as the levels do.
   std::vector<BuildEntry> list;
-  for (int i = 0; i < 33; ++i)
-    list.push_back({"scene_" + std::to_string(i), [this](Scene) { MakeMusic(); }});
+  for (int i = 0; i < 33; ++i) list.push_back({"scene_" + std::to_string(i), [this](Scene) { MakeMusic(); }});
   SetBuildList(std::move(list));
   struct Case {
     int buildIndex;

@@ -145,7 +145,7 @@ TEST_F(Language, TheDeviceLanguageChoosesTheGamesLanguageOverAnEarlierChoice) {
       {SystemLanguage::Japanese, "JP", "ja"},
       {SystemLanguage::Chinese, "ZH_HANS", "zh-CN"},
       {SystemLanguage::Vietnamese, "VN", "vi"},
-      {SystemLanguage::Italian, "FR", "fr"},             // not the game's: the earlier choice stays
+      {SystemLanguage::Italian, "FR", "fr"},            // not the game's: the earlier choice stays
       {SystemLanguage::ChineseSimplified, "FR", "fr"},  // only plain Chinese is matched
   };
   for (const Case& c : cases) {

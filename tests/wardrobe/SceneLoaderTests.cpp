@@ -155,7 +155,8 @@ TEST_F(ScenePlayersTest, AgeGroupsFollowTheSlot) {
     auto* item = Wake<ItemScenePlayers>("Items", [&](ItemScenePlayers& p) { p._players = players; });
     Step();
     EXPECT_EQ(item->_playerLevel, c.level % 24);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(sets[static_cast<std::size_t>(i)]->activeSelf(), i == c.group) << "L=" << c.level;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(sets[static_cast<std::size_t>(i)]->activeSelf(), i == c.group) << "L=" << c.level;
   }
 }
 
@@ -241,11 +242,14 @@ TEST_F(PlayerLoaderTest, TheParentsLookOlderFromLevelThirteen) {
 // At a win the looks of this life become the parents' looks of the next one; their loaders draw them.
 TEST_F(PlayerLoaderTest, AtAWinEveryLookIsCopiedToItsOwnParentsKey) {
   using P = PlayerSaver;
-  const std::pair<const std::string*, const std::string*> copies[] = {
-      {&P::SEX, &P::PARENT_SEX},           {&P::EYE_COLOR, &P::PARENT_EYE},
-      {&P::HAIR_COLOR, &P::PARENT_HAIR},   {&P::SKIN_COLOR, &P::PARENT_SKIN},
-      {&P::PAIR_SEX, &P::PARENT_PAIR_SEX}, {&P::PAIR_EYE_COLOR, &P::PARENT_PAIR_EYE},
-      {&P::PAIR_HAIR_COLOR, &P::PARENT_PAIR_HAIR}, {&P::PAIR_SKIN_COLOR, &P::PARENT_PAIR_SKIN}};
+  const std::pair<const std::string*, const std::string*> copies[] = {{&P::SEX, &P::PARENT_SEX},
+                                                                      {&P::EYE_COLOR, &P::PARENT_EYE},
+                                                                      {&P::HAIR_COLOR, &P::PARENT_HAIR},
+                                                                      {&P::SKIN_COLOR, &P::PARENT_SKIN},
+                                                                      {&P::PAIR_SEX, &P::PARENT_PAIR_SEX},
+                                                                      {&P::PAIR_EYE_COLOR, &P::PARENT_PAIR_EYE},
+                                                                      {&P::PAIR_HAIR_COLOR, &P::PARENT_PAIR_HAIR},
+                                                                      {&P::PAIR_SKIN_COLOR, &P::PARENT_PAIR_SKIN}};
   Add<FinishGameSAver>(Make("Saver"));
   int value = 10;  // a value of its own per key, so that a swapped copy shows
   for (const auto& [own, parent] : copies) P::SetProperty(*own, value++);
@@ -282,8 +286,10 @@ TEST_F(WardrobeTest, LipsTurnDarkForTheDarkSkinOfTheirOwnCharacter) {
       l._lipsBlackMat = Mat("dark");
       l._lipsMatIndex = 1;
     };
-    if (partner) Wake<LipsPartnerAssign>("Partner", [&](LipsPartnerAssign& l) { configure(l); });
-    else Wake<LipsAssign>("Character", configure);
+    if (partner)
+      Wake<LipsPartnerAssign>("Partner", [&](LipsPartnerAssign& l) { configure(l); });
+    else
+      Wake<LipsAssign>("Character", configure);
     Step();  // they paint when they start
     return Slot(*r, 1);
   };
@@ -408,10 +414,13 @@ TEST_F(WardrobeTest, TheContentCheckReportsListsShorterThanTheirKeysRange) {
   const std::vector<std::string> faults = engine::content::CheckContentRules({root});
   using ::testing::HasSubstr;
   const auto has = [&](const std::string& part) {
-    return std::count_if(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(part) != std::string::npos; });
+    return std::count_if(faults.begin(), faults.end(),
+                         [&](const std::string& f) { return f.find(part) != std::string::npos; });
   };
   EXPECT_EQ(has("ScenePlayers on 'Scene/Players': _players has 1 entry, but \"sex\" can hold 2 values"), 1);
-  EXPECT_EQ(has("PlayerLoader on 'Scene/Players/Body': the parents' second property \"parent_hair\" needs a third material"), 1);
+  EXPECT_EQ(
+      has("PlayerLoader on 'Scene/Players/Body': the parents' second property \"parent_hair\" needs a third material"),
+      1);
   EXPECT_EQ(has("HouseLoader on 'Scene/Houses': _houses has 3 entries, but \"house\" can hold 4 values"), 1);
   EXPECT_EQ(has("CarLoader on 'Scene/Cars': _cars has 0 entries, but \"car_type\" can hold 2 values"), 1);
   EXPECT_EQ(has("AnimalPlayer on 'Scene/Pets': pets has 0 entries, but \"animal_type\" can hold 3 values"), 1);

@@ -38,8 +38,9 @@ class WardrobeTest : public testsupport::EngineTest {
   }
   static std::string Slot(const engine::Renderer& r, int slot) {
     const auto m = r.materials();
-    return slot < static_cast<int>(m.size()) && m[static_cast<std::size_t>(slot)] ? m[static_cast<std::size_t>(slot)]->GetName()
-                                                                                   : "";
+    return slot < static_cast<int>(m.size()) && m[static_cast<std::size_t>(slot)]
+               ? m[static_cast<std::size_t>(slot)]->GetName()
+               : "";
   }
 
   // An object that wakes only after `configure` has set the component's fields.

@@ -88,7 +88,8 @@ TEST_F(ShopWearTest, TheSavedAccessoryIsPutOnWhenTheModelComesOnTheStage) {
   struct Case {
     int saved;
     bool findHair, hat;
-  } cases[] = {{2, true, true}, {6, true, true}, {1, false, true}, {5, false, false}, {8, true, false}, {0, true, false}};
+  } cases[] = {{2, true, true},   {6, true, true},  {1, false, true},
+               {5, false, false}, {8, true, false}, {0, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved);
     PlayerPrefs::SetInt("wear_on", c.saved);
@@ -141,8 +142,10 @@ class WearUpdaterTest : public WardrobeTest {
     };
     updater = Add<WearUpdater>(character);
     const char* slots[] = {"Down", "Hair", "Top"};
-    for (int i = 0; i < 3; ++i) updater->_baseObjects[static_cast<std::size_t>(i)] = piece(std::string("Base") + slots[i], true);
-    for (int i = 0; i < 3; ++i) updater->_positiveObjects[static_cast<std::size_t>(i)] = piece(std::string("Good") + slots[i], false);
+    for (int i = 0; i < 3; ++i)
+      updater->_baseObjects[static_cast<std::size_t>(i)] = piece(std::string("Base") + slots[i], true);
+    for (int i = 0; i < 3; ++i)
+      updater->_positiveObjects[static_cast<std::size_t>(i)] = piece(std::string("Good") + slots[i], false);
     if (negatives)
       for (int i = 0; i < 3; ++i) updater->_negativeObjects.emplace_back(piece(std::string("Bad") + slots[i], false));
     updater->_wearParent = &wearParent->transform();
@@ -184,11 +187,11 @@ TEST_F(WearUpdaterTest, StepsOfThirtyChangeOnePieceAtATimeEachWay) {
     int value;
     const char* outfit;
   } steps[] = {
-      {ObjectType::Right, 30, "bbb"},   {ObjectType::Right, 60, "+bb"},   {ObjectType::Right, 90, "++b"},
-      {ObjectType::Right, 120, "+++"},  {ObjectType::Wrong, 90, "++b"},   {ObjectType::Wrong, 60, "+bb"},
-      {ObjectType::Wrong, 30, "bbb"},   {ObjectType::Wrong, 0, "bbb"},    {ObjectType::Wrong, -30, "bbb"},
-      {ObjectType::Wrong, -60, "-bb"},  {ObjectType::Wrong, -90, "--b"},  {ObjectType::Wrong, -120, "---"},
-      {ObjectType::Right, -90, "--b"},  {ObjectType::Right, -60, "-bb"},  {ObjectType::Right, -30, "bbb"},
+      {ObjectType::Right, 30, "bbb"},  {ObjectType::Right, 60, "+bb"},  {ObjectType::Right, 90, "++b"},
+      {ObjectType::Right, 120, "+++"}, {ObjectType::Wrong, 90, "++b"},  {ObjectType::Wrong, 60, "+bb"},
+      {ObjectType::Wrong, 30, "bbb"},  {ObjectType::Wrong, 0, "bbb"},   {ObjectType::Wrong, -30, "bbb"},
+      {ObjectType::Wrong, -60, "-bb"}, {ObjectType::Wrong, -90, "--b"}, {ObjectType::Wrong, -120, "---"},
+      {ObjectType::Right, -90, "--b"}, {ObjectType::Right, -60, "-bb"}, {ObjectType::Right, -30, "bbb"},
       {ObjectType::Right, 0, "bbb"},
   };
   for (const Step& s : steps) {

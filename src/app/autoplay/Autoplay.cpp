@@ -98,7 +98,8 @@ bool WriteReport(const fs::path& file, const AutoplayReport& r, const AutoplayOp
   while (std::getline(rows, line)) {
     // Each row as the rest of the report is laid out, indented to its place in the list.
     std::string row = nlohmann::ordered_json::parse(line).dump(2);
-    for (std::size_t at = row.find('\n'); at != std::string::npos; at = row.find('\n', at + 1)) row.insert(at + 1, "    ");
+    for (std::size_t at = row.find('\n'); at != std::string::npos; at = row.find('\n', at + 1))
+      row.insert(at + 1, "    ");
     out << (first ? "\n    " : ",\n    ") << row;
     first = false;
   }
@@ -136,7 +137,8 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   const bool writes = !options_.outputFolder.empty();
   std::optional<SessionWriter> recording;
   const std::string sessionFile = !options_.recordFile.empty() ? options_.recordFile
-                                  : writes ? (fs::path(options_.outputFolder) / kDashcamSessionFile).string() : std::string();
+                                  : writes ? (fs::path(options_.outputFolder) / kDashcamSessionFile).string()
+                                           : std::string();
   if (!sessionFile.empty()) {
     recording.emplace(sessionFile, ho, "autoplay");
     if (!options_.contentHash.empty()) recording->SetContentHash(options_.contentHash);
@@ -169,7 +171,8 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   const bool only = options_.only.has_value();
   // Nothing is played without somewhere to write its rows.
   if (report.fault.empty() && (only ? !host.LoadScene(*options_.only) : !host.LoadScene(SceneNames::BOOT_INDEX)))
-    report.fault = only ? "the build list has no scene '" + *options_.only + "'" : "the build list has no boot scene (build index 0)";
+    report.fault = only ? "the build list has no scene '" + *options_.only + "'"
+                        : "the build list has no boot scene (build index 0)";
 
   // The player level when the scene being played began.
   int visitLevel = report.playerLevelStart;
@@ -184,7 +187,8 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
     try {
       host.Save();
     } catch (const HostError& e) {
-      if (report.fault.empty()) report.fault = engine::Str("scene '", host.activeSceneName(), "', frame ", host.frame(), ": ", e.what());
+      if (report.fault.empty())
+        report.fault = engine::Str("scene '", host.activeSceneName(), "', frame ", host.frame(), ": ", e.what());
     }
   };
 
@@ -215,8 +219,8 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
       report.fault = engine::Str("scene '", v.scene, "', frame ", host.frame(), ": the level was played ", replays + 1,
                                  " times in a row without the life going on");
     if (!row.asAimed && report.fault.empty())
-      report.fault = engine::Str("scene '", v.scene, "', frame ", host.frame(), ": the level ended ", row.outcome, " (aim ",
-                                 row.aim, ")");
+      report.fault = engine::Str("scene '", v.scene, "', frame ", host.frame(), ": the level ended ", row.outcome,
+                                 " (aim ", row.aim, ")");
   };
 
   while (report.fault.empty() && report.stopped.empty() && !onlyDone) {
@@ -272,7 +276,8 @@ AutoplayReport Autoplay::Run(const std::function<void(const LevelRow&)>& onRow,
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (recording) {
     recording->Finish(host, report.fault);
-    if (!report.ok() && writes) KeepDashcam(options_.outputFolder, recording->path(), host.LogTail(GameHost::kLogFramesKept));
+    if (!report.ok() && writes)
+      KeepDashcam(options_.outputFolder, recording->path(), host.LogTail(GameHost::kLogFramesKept));
     if (options_.recordFile.empty()) {
       std::error_code ignored;
       fs::remove(sessionFile, ignored);

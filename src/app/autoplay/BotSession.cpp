@@ -6,7 +6,8 @@ namespace app {
 namespace {
 
 // The engine's line for a scene the build list lacks, by index or by name.
-const std::regex kMissingByIndex("Scene with build index (-?[0-9]+) couldn't be loaded because it is not in the build list");
+const std::regex kMissingByIndex(
+    "Scene with build index (-?[0-9]+) couldn't be loaded because it is not in the build list");
 const std::regex kMissingByName("Scene '(.*)' couldn't be loaded because it is not in the build list");
 
 std::string MissingScene(const std::string& line) {
@@ -32,10 +33,9 @@ std::optional<SessionFault> BotSession::Step() {
     faultsSeen_ = host_.faultCount();
     SessionFault out;
     out.missingScene = MissingScene(f.text);
-    out.text = out.missingScene.empty()
-                   ? f.Describe()
-                   : engine::Str("scene '", f.scene, "', frame ", f.frame, ": the game asked for ", out.missingScene,
-                                 ", which the build list lacks");
+    out.text = out.missingScene.empty() ? f.Describe()
+                                        : engine::Str("scene '", f.scene, "', frame ", f.frame, ": the game asked for ",
+                                                      out.missingScene, ", which the build list lacks");
     return out;
   }
   if (bot_.failed()) return SessionFault{bot_.failure(), {}};

@@ -81,7 +81,9 @@ class Bot::Context final : public BotContext {
     return again ? 0.0 : bot_.options_.notLikeChance;
   }
 
-  void Note(std::string_view text) override { engine::Debug::Log(engine::Str("[bot] ", bot_.visit_.scene, ": ", text)); }
+  void Note(std::string_view text) override {
+    engine::Debug::Log(engine::Str("[bot] ", bot_.visit_.scene, ": ", text));
+  }
 
  private:
   // Keeps the time a policy has been asking for something; true once it has asked for longer than
@@ -189,8 +191,8 @@ void Bot::AfterFrame() {
   visit_.canLose = policy_->CanLose();
   if (context_->sceneGameTime() > options_.sceneGameLimit || context_->sceneRealTime() > 4.0 * options_.sceneGameLimit)
     FailNow(engine::Str("the scene did not end within ", std::lround(options_.sceneGameLimit), " s of game time (",
-                        std::lround(context_->sceneGameTime()), " s of game time, ", std::lround(context_->sceneRealTime()),
-                        " s of real time)"));
+                        std::lround(context_->sceneGameTime()), " s of game time, ",
+                        std::lround(context_->sceneRealTime()), " s of real time)"));
 }
 
 std::optional<SceneVisit> Bot::TakeEndedVisit() {

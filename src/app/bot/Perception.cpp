@@ -64,7 +64,7 @@ template <class F>
 void Perception::ForEachNamed(std::string_view name, F&& fn) const {
   Take();
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = std::hash<std::string_view>{}(name) & mask; slots_[at] != 0; at = (at + 1) & mask) {
+  for (std::size_t at = std::hash<std::string_view>{}(name)&mask; slots_[at] != 0; at = (at + 1) & mask) {
     GameObject* go = entries_[slots_[at] - 1];
     if (go->name() == name && fn(*go)) return;
   }

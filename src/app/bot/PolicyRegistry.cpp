@@ -51,7 +51,8 @@ const ScenePolicyEntry* PolicyRegistry::ForScene(std::string_view scene) {
 std::vector<const WindowPolicyEntry*> PolicyRegistry::Windows() {
   std::vector<const WindowPolicyEntry*> out;
   for (const WindowPolicyEntry& e : WindowPolicies()) out.push_back(&e);
-  std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->order != b->order ? a->order < b->order : a->name < b->name; });
+  std::sort(out.begin(), out.end(),
+            [](auto* a, auto* b) { return a->order != b->order ? a->order < b->order : a->name < b->name; });
   return out;
 }
 

@@ -56,7 +56,8 @@ class PolicyRegistry {
 
 }  // namespace bot
 
-#define BOT_SCENE_POLICY(Type, ...) \
-  [[maybe_unused]] static const bool kBotScenePolicy_##Type = ::bot::PolicyRegistry::RegisterScene<Type>(#Type, {__VA_ARGS__})
+#define BOT_SCENE_POLICY(Type, ...)                                                                       \
+  [[maybe_unused]] static const bool kBotScenePolicy_##Type = ::bot::PolicyRegistry::RegisterScene<Type>( \
+      #Type, {__VA_ARGS__})
 #define BOT_WINDOW_POLICY(Type, order) \
   [[maybe_unused]] static const bool kBotWindowPolicy_##Type = ::bot::PolicyRegistry::RegisterWindow<Type>(#Type, order)

@@ -34,7 +34,8 @@ std::string Step(const engine::GameObject& object) {
 
 std::string ElementPath(const engine::GameObject& object) {
   std::string path = Step(object);
-  for (engine::Transform* t = object.transform().parent(); t; t = t->parent()) path = Step(t->gameObject()) + "/" + path;
+  for (engine::Transform* t = object.transform().parent(); t; t = t->parent())
+    path = Step(t->gameObject()) + "/" + path;
   return path;
 }
 
@@ -47,7 +48,7 @@ engine::GameObject* FindElement(const std::string& path) {
     std::string step = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
     int wanted = 0;
     if (const std::size_t hash = step.rfind('#'); hash != std::string::npos && hash + 1 < step.size() &&
-                                                   step.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+                                                  step.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
       wanted = std::atoi(step.c_str() + hash + 1);
       step.resize(hash);
     }
@@ -59,7 +60,8 @@ engine::GameObject* FindElement(const std::string& path) {
       }
     if (!found || slash == std::string::npos) break;
     level.clear();
-    for (int i = 0; i < found->transform().childCount(); ++i) level.push_back(&found->transform().GetChild(i)->gameObject());
+    for (int i = 0; i < found->transform().childCount(); ++i)
+      level.push_back(&found->transform().GetChild(i)->gameObject());
     at = slash + 1;
   }
   return found;

@@ -51,7 +51,8 @@ FrameStamp& Stamp() {
 void RequireWritableFolder(const std::string& dir, const char* what) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec || !fs::is_directory(dir)) throw HostError(std::string("cannot create the ") + what + " " + dir + (ec ? ": " + ec.message() : ""));
+  if (ec || !fs::is_directory(dir))
+    throw HostError(std::string("cannot create the ") + what + " " + dir + (ec ? ": " + ec.message() : ""));
   const fs::path probe = fs::path(dir) / ".lifegame-write-test";
   {
     std::ofstream out(probe);
@@ -64,8 +65,8 @@ void RequireWritableFolder(const std::string& dir, const char* what) {
 constexpr double kCalendarLimit = 9.0e10;
 
 engine::WallTime FromUnixSeconds(double seconds) {
-  return std::chrono::time_point_cast<engine::WallTime::duration>(
-      std::chrono::system_clock::time_point() + std::chrono::duration<double>(seconds));
+  return std::chrono::time_point_cast<engine::WallTime::duration>(std::chrono::system_clock::time_point() +
+                                                                  std::chrono::duration<double>(seconds));
 }
 
 // The calendar file that saves kept before the calendar moved into the store.
@@ -75,7 +76,8 @@ double ReadClockFile(const std::string& file) {
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (!json.is_object() || !json.contains("unix_seconds") || !json["unix_seconds"].is_number() ||
       !(std::fabs(json["unix_seconds"].get<double>()) < kCalendarLimit))
-    throw HostError("the save's calendar " + file + " is not valid (expected {\"unix_seconds\": <number>}); remove it to start the calendar afresh");
+    throw HostError("the save's calendar " + file +
+                    " is not valid (expected {\"unix_seconds\": <number>}); remove it to start the calendar afresh");
   return json["unix_seconds"].get<double>();
 }
 
@@ -88,9 +90,11 @@ std::map<std::string, std::string> ReadRemoteConfig(const std::string& contentRo
   std::ifstream in(file);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false, /*ignore_comments=*/true);
-  if (!json.is_object()) throw HostError(file.string() + ": expected an object of remote values, {\"level_ads\": \"5\"}");
+  if (!json.is_object())
+    throw HostError(file.string() + ": expected an object of remote values, {\"level_ads\": \"5\"}");
   for (const auto& [key, value] : json.items()) {
-    if (!value.is_string()) throw HostError(file.string() + ": /" + key + ": a remote value is text, got " + value.dump());
+    if (!value.is_string())
+      throw HostError(file.string() + ": /" + key + ": a remote value is text, got " + value.dump());
     values[key] = value.get<std::string>();
   }
   return values;
@@ -437,22 +441,27 @@ void GameHost::SetViewChances(double watch, double click) {
   viewRandom_ = options_.seed ^ 0x5EE5A11ADull;
   // Through the host's policy, so that a session records every decision; a sure viewer or closer is
   // named as such.
-  const char* name = clickChance_ > 0.0 ? "chances" : watchChance_ >= 1.0 ? "watch" : watchChance_ <= 0.0 ? "close" : "chances";
-  SetAdPolicy([this](const engine::AdView& view) {
-    // splitmix64; a chance of 0 or 1 draws nothing, so a sure viewer's runs need no draws at all.
-    auto chance = [this](double p) {
-      if (p <= 0.0) return false;
-      if (p >= 1.0) return true;
-      std::uint64_t z = (viewRandom_ += 0x9E3779B97F4A7C15ull);
-      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-      return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1.0p-53 < p;
-    };
-    engine::AdViewDecision d;
-    d.outcome = chance(watchChance_) ? engine::AdViewOutcome::WatchToEnd : engine::AdViewOutcome::CloseEarly;
-    d.click = view.format == engine::AdFormat::Rewarded && chance(clickChance_);
-    return d;
-  }, name);
+  const char* name = clickChance_ > 0.0    ? "chances"
+                     : watchChance_ >= 1.0 ? "watch"
+                     : watchChance_ <= 0.0 ? "close"
+                                           : "chances";
+  SetAdPolicy(
+      [this](const engine::AdView& view) {
+        // splitmix64; a chance of 0 or 1 draws nothing, so a sure viewer's runs need no draws at all.
+        auto chance = [this](double p) {
+          if (p <= 0.0) return false;
+          if (p >= 1.0) return true;
+          std::uint64_t z = (viewRandom_ += 0x9E3779B97F4A7C15ull);
+          z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+          z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+          return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1.0p-53 < p;
+        };
+        engine::AdViewDecision d;
+        d.outcome = chance(watchChance_) ? engine::AdViewOutcome::WatchToEnd : engine::AdViewOutcome::CloseEarly;
+        d.click = view.format == engine::AdFormat::Rewarded && chance(clickChance_);
+        return d;
+      },
+      name);
 }
 
 void GameHost::SetFillRate(double fillRate) {
@@ -462,7 +471,8 @@ void GameHost::SetFillRate(double fillRate) {
   Heard(std::move(in));
   engine::ServiceSettings s = services_->settings();
   s.fillRate = fillRate_;
-  services_->mediation().Configure(s, revenueTable_.empty() ? engine::RevenueTable{} : engine::RevenueTable::Load(revenueTable_));
+  services_->mediation().Configure(s, revenueTable_.empty() ? engine::RevenueTable{}
+                                                            : engine::RevenueTable::Load(revenueTable_));
 }
 
 void GameHost::Save() {

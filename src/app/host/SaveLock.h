@@ -5,9 +5,9 @@
 // with the process however that ends, a SIGKILL too, and no stale lock is ever left to remove.
 //
 //   app::SaveLock lock("save", "autoplay");  // throws SaveInUse
+#include <sys/types.h>
 #include <stdexcept>
 #include <string>
-#include <sys/types.h>
 
 namespace app {
 

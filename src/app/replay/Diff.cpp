@@ -42,7 +42,8 @@ struct Side {
 bool Ignored(const std::vector<std::string>& ignore, const std::string& service, const std::string& call) {
   for (const std::string& i : ignore) {
     const std::size_t colon = i.find(':');
-    if (colon == std::string::npos ? i == service : (i.substr(0, colon) == service && i.substr(colon + 1) == call)) return true;
+    if (colon == std::string::npos ? i == service : (i.substr(0, colon) == service && i.substr(colon + 1) == call))
+      return true;
   }
   return false;
 }
@@ -77,7 +78,8 @@ void ReadEndState(const fs::path& session, const fs::path& report, Side& side) {
     auto end = [&](const char* key) -> std::optional<int> {
       if (!j.is_object() || !j.contains(key) || !j[key].is_object() || !j[key].contains("end")) return std::nullopt;
       const json& v = j[key]["end"];
-      if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<int>::min() || v.get<std::int64_t>() > std::numeric_limits<int>::max())
+      if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+          v.get<std::int64_t>() > std::numeric_limits<int>::max())
         return std::nullopt;
       return static_cast<int>(v.get<std::int64_t>());
     };
@@ -201,11 +203,15 @@ int RunDiff(const DiffOptions& o, std::ostream& out, std::ostream& err) {
 
   const bool equal = A.keys == B.keys;
   if (equal) {
-    out << "the analytics streams are equal (" << A.keys.size() << " calls" << (o.ignore.empty() ? "" : ", some ignored") << ")\n";
+    out << "the analytics streams are equal (" << A.keys.size() << " calls"
+        << (o.ignore.empty() ? "" : ", some ignored") << ")\n";
   } else {
     const Hunk h = FirstHunk(A, B);
-    auto lineOf = [](const Side& s, std::size_t i) { return i < s.lineNumbers.size() ? s.lineNumbers[i] : static_cast<int>(s.lineNumbers.size()) + 1; };
-    out << "first difference at call " << h.a0 + 1 << " (A line " << lineOf(A, h.a0) << ", B line " << lineOf(B, h.b0) << "):\n";
+    auto lineOf = [](const Side& s, std::size_t i) {
+      return i < s.lineNumbers.size() ? s.lineNumbers[i] : static_cast<int>(s.lineNumbers.size()) + 1;
+    };
+    out << "first difference at call " << h.a0 + 1 << " (A line " << lineOf(A, h.a0) << ", B line " << lineOf(B, h.b0)
+        << "):\n";
     const std::size_t from = h.a0 > static_cast<std::size_t>(o.context) ? h.a0 - o.context : 0;
     for (std::size_t i = from; i < h.a0; ++i) out << "  " << A.lines[i] << "\n";
     constexpr std::size_t kShown = 12;
@@ -220,7 +226,8 @@ int RunDiff(const DiffOptions& o, std::ostream& out, std::ostream& err) {
   // The summary: the two sides column by column.
   char row[256];
   auto line = [&](const std::string& what, const std::string& a, const std::string& b, bool marked = true) {
-    std::snprintf(row, sizeof row, "%-28s %14s %14s%s\n", what.c_str(), a.c_str(), b.c_str(), marked && a != b ? "  *" : "");
+    std::snprintf(row, sizeof row, "%-28s %14s %14s%s\n", what.c_str(), a.c_str(), b.c_str(),
+                  marked && a != b ? "  *" : "");
     out << row;
   };
   out << "\n";

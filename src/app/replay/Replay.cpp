@@ -94,8 +94,8 @@ ReplayResult RunReplay(const ReplayOptions& o) {
   const std::string program = ProgramIdentity();
   const std::string content = ContentHash(o.contentRoot);
   if (session.program() != program || session.content() != content) {
-    const std::string what = "the session was recorded by lifegame " + session.program() + " on content " + session.content() +
-                             "; this is lifegame " + program + " on content " + content;
+    const std::string what = "the session was recorded by lifegame " + session.program() + " on content " +
+                             session.content() + "; this is lifegame " + program + " on content " + content;
     if (!o.force) return refuse(what + " (--force plays it anyway)");
     result.note = what + ": played anyway";
   }
@@ -149,14 +149,16 @@ ReplayResult RunReplay(const ReplayOptions& o) {
   auto replayAds = [&](const engine::AdView& view) {
     engine::AdViewDecision d;
     if (ads.empty()) {
-      if (applyProblem.empty()) applyProblem = "a full-screen ad '" + view.placement + "' showed that the recording does not have";
+      if (applyProblem.empty())
+        applyProblem = "a full-screen ad '" + view.placement + "' showed that the recording does not have";
       return d;
     }
     const json& e = *ads.front();
     ads.pop_front();
-    if ((e.value("placement", "") != view.placement || e.value("f", std::int64_t{0}) != host.frame()) && applyProblem.empty())
-      applyProblem = engine::Str("a full-screen ad '", view.placement, "' showed; the recording had '", e.value("placement", ""),
-                                 "' at frame ", e.value("f", std::int64_t{0}));
+    if ((e.value("placement", "") != view.placement || e.value("f", std::int64_t{0}) != host.frame()) &&
+        applyProblem.empty())
+      applyProblem = engine::Str("a full-screen ad '", view.placement, "' showed; the recording had '",
+                                 e.value("placement", ""), "' at frame ", e.value("f", std::int64_t{0}));
     d.outcome = ParseOutcome(e.value("outcome", "close"));
     d.click = e.value("click", false);
     return d;
@@ -185,7 +187,8 @@ ReplayResult RunReplay(const ReplayOptions& o) {
       engine::GameObject* go = element();
       if (!go) return;
       auto* field = go->GetComponent<engine::InputField>();
-      if (!field) return void(applyProblem = "the recorded text for '" + e.value("path", "") + "' finds no text field there");
+      if (!field)
+        return void(applyProblem = "the recorded text for '" + e.value("path", "") + "' finds no text field there");
       ok = host.Type(*field, e["text"].get<std::string>());
     } else if (kind == "scene") {
       const std::string name = e.value("name", "");
@@ -203,7 +206,8 @@ ReplayResult RunReplay(const ReplayOptions& o) {
     }
     if (ok != e.value("ok", true) && applyProblem.empty()) {
       const std::string what = DescribeInput(e);
-      applyProblem = "the recorded " + what.substr(what.find(": ") + 2) + (ok ? " was refused then and is taken now" : " was taken then and is refused now");
+      applyProblem = "the recorded " + what.substr(what.find(": ") + 2) +
+                     (ok ? " was refused then and is taken now" : " was taken then and is refused now");
     }
     if (kind != "save") {
       recent.push_back(DescribeInput(e));
@@ -214,7 +218,8 @@ ReplayResult RunReplay(const ReplayOptions& o) {
   // Digests differing is what --update is for; inputs that no longer apply are not.
   const bool strict = o.check && !o.update;
   if (const auto h = session.header["save"].find("hash"); h != session.header["save"].end() && *h != CurrentSaveHash())
-    return refuse("the save the session began with (" + h->get<std::string>() + ") is not the one rebuilt from it (" + CurrentSaveHash() + ")");
+    return refuse("the save the session began with (" + h->get<std::string>() + ") is not the one rebuilt from it (" +
+                  CurrentSaveHash() + ")");
   float dt = ho.frameSeconds;
   std::size_t next = 0;
   std::size_t digest = 0;
@@ -262,8 +267,8 @@ ReplayResult RunReplay(const ReplayOptions& o) {
       else if (strict)
         differ("the scene changed to '" + nowScene + "', which the recording does not have");
     } else if (digest < session.digests.size() && session.digests[digest].frame < host.frame() && strict) {
-      differ(engine::Str("the recording's scene ended at frame ", session.digests[digest].frame, " (to '", session.digests[digest].scene,
-                         "'); the replay stays in '", nowScene, "'"));
+      differ(engine::Str("the recording's scene ended at frame ", session.digests[digest].frame, " (to '",
+                         session.digests[digest].scene, "'); the replay stays in '", nowScene, "'"));
     }
   }
   if (difference.empty()) compare(*session.end);
@@ -276,7 +281,8 @@ ReplayResult RunReplay(const ReplayOptions& o) {
     own->Finish(host, session.endFault);
   }
   if (o.update && difference.empty()) {
-    if (!firstDigestChange.empty()) result.note += (result.note.empty() ? "" : "; ") + ("digests re-recorded from " + firstDigestChange);
+    if (!firstDigestChange.empty())
+      result.note += (result.note.empty() ? "" : "; ") + ("digests re-recorded from " + firstDigestChange);
     const fs::path temp = o.sessionFile + ".tmp";
     fs::copy_file(ownPath, temp, fs::copy_options::overwrite_existing, ec);
     if (!ec) fs::rename(temp, o.sessionFile, ec);

@@ -23,9 +23,9 @@ struct ReplayOptions {
 };
 
 struct ReplayResult {
-  bool refused = false;     // not played (bad session, other build without --force, a save in the way)
-  std::string message;      // the refusal, or the one line of the first difference
-  std::string note;         // a warning that did not stop the play (--force on another build)
+  bool refused = false;  // not played (bad session, other build without --force, a save in the way)
+  std::string message;   // the refusal, or the one line of the first difference
+  std::string note;      // a warning that did not stop the play (--force on another build)
   std::int64_t frames = 0;
   int digestsChecked = 0;
   bool updated = false;

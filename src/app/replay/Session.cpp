@@ -90,7 +90,8 @@ SaveValues CurrentSave() {
       case engine::PrefType::Int: out[e.key] = json::array({"int", e.intValue}); break;
       // A float goes through a double exactly; one that is not finite has no JSON number.
       case engine::PrefType::Float:
-        out[e.key] = json::array({"float", std::isfinite(e.floatValue) ? json(static_cast<double>(e.floatValue)) : json(nullptr)});
+        out[e.key] = json::array(
+            {"float", std::isfinite(e.floatValue) ? json(static_cast<double>(e.floatValue)) : json(nullptr)});
         break;
       case engine::PrefType::String: out[e.key] = json::array({"string", e.stringValue}); break;
     }
@@ -158,7 +159,8 @@ std::int64_t Whole(const json& j, const char* key, std::int64_t lo, std::int64_t
     n = v.get<std::int64_t>();
     whole = true;
   }
-  if (!whole || n < lo || n > hi) throw std::runtime_error(engine::Str("\"", key, "\" is not a whole number from ", lo, " to ", hi));
+  if (!whole || n < lo || n > hi)
+    throw std::runtime_error(engine::Str("\"", key, "\" is not a whole number from ", lo, " to ", hi));
   return n;
 }
 
@@ -214,7 +216,8 @@ std::string StateDigest::DifferenceFrom(const StateDigest& r) const {
   for (const auto& [key, value] : r.save) {
     auto it = save.find(key);
     if (it == save.end()) return "save key '" + key + "' missing, recorded " + ValueText(value);
-    if (it->second != value) return "save key '" + key + "' " + ValueText(it->second) + ", recorded " + ValueText(value);
+    if (it->second != value)
+      return "save key '" + key + "' " + ValueText(it->second) + ", recorded " + ValueText(value);
   }
   for (const auto& [key, value] : save)
     if (!r.save.count(key)) return "save key '" + key + "' " + ValueText(value) + ", not in the recording";
@@ -244,7 +247,8 @@ StateDigest StateDigest::FromJson(const json& j, const SaveValues& before) {
   d.save = before;
   if (auto it = j.find("save_set"); it != j.end())
     for (auto& [key, value] : it->items()) {
-      if (!value.is_array() || value.size() != 2 || !value[0].is_string()) throw std::runtime_error("save_set." + key + " is not [type, value]");
+      if (!value.is_array() || value.size() != 2 || !value[0].is_string())
+        throw std::runtime_error("save_set." + key + " is not [type, value]");
       d.save[key] = value;
     }
   if (auto it = j.find("save_removed"); it != j.end())
@@ -331,9 +335,20 @@ void SessionWriter::OnInput(const HostInput& in) {
       j["x"] = static_cast<double>(in.at.x);
       j["y"] = static_cast<double>(in.at.y);
       break;
-    case HostInput::Kind::Click: j["path"] = in.path; j["ok"] = in.ok; break;
-    case HostInput::Kind::Type: j["path"] = in.path; j["text"] = in.text; j["ok"] = in.ok; break;
-    case HostInput::Kind::LoadScene: j["index"] = in.index; j["name"] = in.text; j["ok"] = in.ok; break;
+    case HostInput::Kind::Click:
+      j["path"] = in.path;
+      j["ok"] = in.ok;
+      break;
+    case HostInput::Kind::Type:
+      j["path"] = in.path;
+      j["text"] = in.text;
+      j["ok"] = in.ok;
+      break;
+    case HostInput::Kind::LoadScene:
+      j["index"] = in.index;
+      j["name"] = in.text;
+      j["ok"] = in.ok;
+      break;
     case HostInput::Kind::Online: j["value"] = in.flag; break;
     case HostInput::Kind::FillRate: j["value"] = in.value; break;
     case HostInput::Kind::AdPolicy: j["policy"] = in.text; break;
@@ -343,7 +358,10 @@ void SessionWriter::OnInput(const HostInput& in) {
       j["outcome"] = OutcomeName(in.outcome);
       j["click"] = in.flag;
       break;
-    case HostInput::Kind::AdFinish: j["watched"] = in.flag; j["ok"] = in.ok; break;
+    case HostInput::Kind::AdFinish:
+      j["watched"] = in.flag;
+      j["ok"] = in.ok;
+      break;
     case HostInput::Kind::Save: break;
   }
   Write(j);
@@ -384,7 +402,9 @@ std::string SessionWriter::Snapshot(GameHost& host) {
   std::string text = ReadFile(path_);
   if (!finished_) {
     const StateDigest d = StateDigest::Take(host);
-    text += ordered_json({{"f", d.frame}, {"end", d.ToJson(lastSave_)}}).dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    text += ordered_json({{"f", d.frame}, {"end", d.ToJson(lastSave_)}})
+                .dump(-1, ' ', false, json::error_handler_t::replace) +
+            "\n";
   }
   return text;
 }
@@ -432,7 +452,9 @@ Session ReadSession(const std::string& path) {
   std::string text;
   int number = 0;
   SaveValues save;
-  auto fail = [&](const std::string& what) { throw SessionError(path + ", line " + std::to_string(number) + ": " + what); };
+  auto fail = [&](const std::string& what) {
+    throw SessionError(path + ", line " + std::to_string(number) + ": " + what);
+  };
   while (std::getline(in, text)) {
     ++number;
     if (in.eof()) fail("the line is cut short (no end of line): the file is truncated");
@@ -443,7 +465,8 @@ Session ReadSession(const std::string& path) {
       if (number == 1) {
         if (!j.contains("lifegame_session")) fail("not a lifegame session (no \"lifegame_session\" field)");
         if (j["lifegame_session"] != kSessionFormat)
-          fail("session format " + j["lifegame_session"].dump() + ", this program reads format " + std::to_string(kSessionFormat));
+          fail("session format " + j["lifegame_session"].dump() + ", this program reads format " +
+               std::to_string(kSessionFormat));
         for (const char* k : {"program", "content", "seed", "host", "save"})
           if (!j.contains(k)) fail(std::string("the header has no \"") + k + "\"");
         s.header = std::move(j);
@@ -469,8 +492,10 @@ Session ReadSession(const std::string& path) {
         s.events.push_back({number, frame, std::move(j)});
       } else if (j.contains("in") && j["in"].is_string()) {
         const std::string kind = j["in"];
-        static const char* const kKinds[] = {"pointer", "tap", "type", "scene", "online", "fill_rate", "ad_policy", "ad", "ad_finish", "save"};
-        if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds)) fail("unknown input '" + kind + "'");
+        static const char* const kKinds[] = {"pointer",   "tap",       "type", "scene",     "online",
+                                             "fill_rate", "ad_policy", "ad",   "ad_finish", "save"};
+        if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
+          fail("unknown input '" + kind + "'");
         // Screen points as the host takes them (a drag may leave the screen a little).
         if (kind == "pointer") (void)j.at("held").get<bool>(), Real(j, "x", -1e6, 1e6), Real(j, "y", -1e6, 1e6);
         if (kind == "tap" || kind == "type") (void)j.at("path").get<std::string>();
@@ -493,7 +518,9 @@ Session ReadSession(const std::string& path) {
     }
   }
   if (number == 0) throw SessionError(path + ": the file is empty");
-  if (!s.end) throw SessionError(path + ", line " + std::to_string(number) + ": the session stops without its end line: the file is truncated");
+  if (!s.end)
+    throw SessionError(path + ", line " + std::to_string(number) +
+                       ": the session stops without its end line: the file is truncated");
   return s;
 }
 
@@ -502,7 +529,8 @@ std::string DescribeInput(const json& j) {
   const std::string kind = j.value("in", "");
   char buf[64];
   if (kind == "pointer") {
-    std::snprintf(buf, sizeof buf, "pointer %s (%.1f, %.1f)", j.value("held", false) ? "held" : "up", j.value("x", 0.0), j.value("y", 0.0));
+    std::snprintf(buf, sizeof buf, "pointer %s (%.1f, %.1f)", j.value("held", false) ? "held" : "up", j.value("x", 0.0),
+                  j.value("y", 0.0));
     return out + buf;
   }
   if (kind == "tap") return out + "tap " + j.value("path", "");
@@ -511,7 +539,8 @@ std::string DescribeInput(const json& j) {
   if (kind == "online") return out + (j.value("value", true) ? "online" : "offline");
   if (kind == "fill_rate") return out + "fill rate " + j["value"].dump();
   if (kind == "ad_policy") return out + "ads decided by " + j.value("policy", "");
-  if (kind == "ad") return out + "ad " + j.value("format", "") + " '" + j.value("placement", "") + "' " + j.value("outcome", "");
+  if (kind == "ad")
+    return out + "ad " + j.value("format", "") + " '" + j.value("placement", "") + "' " + j.value("outcome", "");
   if (kind == "ad_finish") return out + (j.value("watched", false) ? "ad watched to the end" : "ad closed");
   return out + kind;
 }

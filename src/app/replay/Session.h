@@ -62,7 +62,8 @@ std::string CurrentSaveHash();
 
 // The files a save is made of: the store (with a journal a crashed run may have left), the
 // notification store and the calendar.
-inline constexpr const char* kSaveFileNames[] = {GameHost::kPrefsFile, "prefs.db-wal", "prefs.db-journal", "prefs.db-shm",
+inline constexpr const char* kSaveFileNames[] = {GameHost::kPrefsFile,         "prefs.db-wal",
+                                                 "prefs.db-journal",           "prefs.db-shm",
                                                  GameHost::kNotificationsFile, GameHost::kClockFile};
 
 // The save files of a folder, as they are: embedded in the session (base64) so that the play

@@ -21,10 +21,10 @@ namespace {
 
 // What the player's records add up to over the sessions.
 struct Tally {
-  std::map<std::string, double> revenue;  // by placement key
-  std::map<std::string, int> ads;         // displayed, by format
+  std::map<std::string, double> revenue;                     // by placement key
+  std::map<std::string, int> ads;                            // displayed, by format
   std::map<std::string, std::pair<int, double>> milestones;  // first level and minute
-  std::map<std::string, std::string> tokenNames;  // attribution token to its event's name
+  std::map<std::string, std::string> tokenNames;             // attribution token to its event's name
   int reminders = 0;
   int bonusTaken = 0;
   int giftTaken = 0;
@@ -62,7 +62,8 @@ void ReadRecord(const fs::path& file, Tally& t) {
     } else if (service == "attribution" && call == "track") {
       // App opens and day-1 retention, the attribution milestones: by the build's names for the tokens.
       const auto name = t.tokenNames.find(c.value("token", ""));
-      if (name != t.tokenNames.end()) t.milestones.try_emplace("attribution:" + name->second, t.level, (t.gameOffset + c.value("time", 0.0)) / 60.0);
+      if (name != t.tokenNames.end())
+        t.milestones.try_emplace("attribution:" + name->second, t.level, (t.gameOffset + c.value("time", 0.0)) / 60.0);
     } else if (service == "event" && call == "event") {
       const std::string name = c.value("name", "");
       if (name.empty() || name == "ad_impression_mediation") continue;
@@ -90,16 +91,21 @@ json PlayPlayer(const PlayerDraw& p, const std::string& contentRoot, const std::
   out["seed"] = p.seed;
   out["segment"] = p.segment;
   out["country"] = p.country;
-  out["draw"] = {{"watch_ads", p.watchAds},       {"offer_chance", p.offerChance},
-                 {"click_chance", p.clickChance}, {"skip_level_chance", p.skipLevelChance},
-                 {"not_like_chance", p.notLikeChance}, {"fill_rate", p.fillRate},
-                 {"quit_chance", p.quitChance},   {"levels", p.levels}};
+  out["draw"] = {{"watch_ads", p.watchAds},
+                 {"offer_chance", p.offerChance},
+                 {"click_chance", p.clickChance},
+                 {"skip_level_chance", p.skipLevelChance},
+                 {"not_like_chance", p.notLikeChance},
+                 {"fill_rate", p.fillRate},
+                 {"quit_chance", p.quitChance},
+                 {"levels", p.levels}};
   Tally t;
   const fs::path build = fs::path(contentRoot) / "settings" / "build.json";
   if (fs::exists(build)) {
     std::ifstream in(build);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const auto& [name, token] : engine::BuildSettings::Parse(text, build.string()).eventTokens) t.tokenNames[token] = name;
+    for (const auto& [name, token] : engine::BuildSettings::Parse(text, build.string()).eventTokens)
+      t.tokenNames[token] = name;
   }
   const std::string save = (fs::path(workDir) / "save").string();
   // Every session records the content's hash: taken once per content folder in this process, as the

@@ -25,7 +25,9 @@ std::uint64_t Mix(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 double Unit(std::uint64_t& state) { return static_cast<double>(Mix(state) >> 11) * 0x1.0p-53; }
-double Draw(const Range& r, std::uint64_t& state) { return r.low == r.high ? (Unit(state), r.low) : r.low + (r.high - r.low) * Unit(state); }
+double Draw(const Range& r, std::uint64_t& state) {
+  return r.low == r.high ? (Unit(state), r.low) : r.low + (r.high - r.low) * Unit(state);
+}
 int DrawWhole(const Range& r, std::uint64_t& state) {
   const double lo = std::ceil(r.low), hi = std::floor(r.high);
   const double u = Unit(state);
@@ -62,7 +64,8 @@ struct Reader {
 
 }  // namespace
 
-Population ParsePopulation(const std::string& text, const std::string& file, const std::vector<std::string>& countries) {
+Population ParsePopulation(const std::string& text, const std::string& file,
+                           const std::vector<std::string>& countries) {
   json doc;
   try {
     doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
@@ -75,7 +78,8 @@ Population ParsePopulation(const std::string& text, const std::string& file, con
   const Reader read{file};
   if (!doc.is_object()) Refuse(file, "", "expected an object with \"segments\"");
   for (const auto& [key, value] : doc.items())
-    if (key != "segments" && key != "about") Refuse(file, "/" + key, "not a field of a population (fields: segments, about)");
+    if (key != "segments" && key != "about")
+      Refuse(file, "/" + key, "not a field of a population (fields: segments, about)");
   if (!doc.contains("segments") || !doc["segments"].is_array() || doc["segments"].empty())
     Refuse(file, "/segments", "expected a list of at least one segment");
   const std::set<std::string> known(countries.begin(), countries.end());
@@ -85,9 +89,19 @@ Population ParsePopulation(const std::string& text, const std::string& file, con
     const std::string at = "/segments/" + std::to_string(i);
     if (!s.is_object()) Refuse(file, at, "expected an object");
     Segment seg;
-    static const std::set<std::string> fields = {"name", "weight", "watch_ads", "offer_chance", "click_chance",
-                                                 "skip_level_chance", "not_like_chance", "countries", "fill_rate",
-                                                 "offline", "levels_per_session", "hours_between_sessions", "quit_chance"};
+    static const std::set<std::string> fields = {"name",
+                                                 "weight",
+                                                 "watch_ads",
+                                                 "offer_chance",
+                                                 "click_chance",
+                                                 "skip_level_chance",
+                                                 "not_like_chance",
+                                                 "countries",
+                                                 "fill_rate",
+                                                 "offline",
+                                                 "levels_per_session",
+                                                 "hours_between_sessions",
+                                                 "quit_chance"};
     for (const auto& [key, value] : s.items())
       if (!fields.count(key)) Refuse(file, at + "/" + key, "not a field of a segment");
     if (!s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty())
@@ -96,7 +110,8 @@ Population ParsePopulation(const std::string& text, const std::string& file, con
     if (!names.insert(seg.name).second) Refuse(file, at + "/name", "a second segment named '" + seg.name + "'");
     if (!s.contains("weight") || !s["weight"].is_number() || !(s["weight"].get<double>() > 0.0) ||
         !std::isfinite(s["weight"].get<double>()))
-      Refuse(file, at + "/weight", "must be a number above 0" + (s.contains("weight") ? ", got " + s["weight"].dump() : ""));
+      Refuse(file, at + "/weight",
+             "must be a number above 0" + (s.contains("weight") ? ", got " + s["weight"].dump() : ""));
     seg.weight = s["weight"].get<double>();
     auto chance = [&](const char* key, Range& into) {
       if (s.contains(key)) into = read.ReadRange(s[key], at + "/" + key, 0.0, 1.0);
@@ -108,14 +123,17 @@ Population ParsePopulation(const std::string& text, const std::string& file, con
     chance("not_like_chance", seg.notLikeChance);
     chance("fill_rate", seg.fillRate);
     chance("quit_chance", seg.quitChance);
-    if (s.contains("levels_per_session")) seg.levelsPerSession = read.ReadRange(s["levels_per_session"], at + "/levels_per_session", 1.0, 1000.0, true);
+    if (s.contains("levels_per_session"))
+      seg.levelsPerSession = read.ReadRange(s["levels_per_session"], at + "/levels_per_session", 1.0, 1000.0, true);
     if (s.contains("hours_between_sessions"))
-      seg.hoursBetweenSessions = read.ReadRange(s["hours_between_sessions"], at + "/hours_between_sessions", 0.0, 24.0 * 365);
+      seg.hoursBetweenSessions = read.ReadRange(s["hours_between_sessions"], at + "/hours_between_sessions", 0.0,
+                                                24.0 * 365);
     if (s.contains("offline")) {
       const json& o = s["offline"];
       if (!o.is_object()) Refuse(file, at + "/offline", "expected {\"chance\": ..., \"frames\": ...}");
       for (const auto& [key, value] : o.items())
-        if (key != "chance" && key != "frames") Refuse(file, at + "/offline/" + key, "not a field of offline (chance, frames)");
+        if (key != "chance" && key != "frames")
+          Refuse(file, at + "/offline/" + key, "not a field of offline (chance, frames)");
       if (o.contains("chance")) seg.offlineChance = read.ReadRange(o["chance"], at + "/offline/chance", 0.0, 1.0);
       if (o.contains("frames")) seg.offlineFrames = read.ReadRange(o["frames"], at + "/offline/frames", 1.0, 1e7, true);
     }

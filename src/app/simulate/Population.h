@@ -29,18 +29,18 @@ struct Range {
 struct Segment {
   std::string name;
   double weight = 1.0;
-  Range watchAds{0.5, 0.5};      // per ad: watched to its end
-  Range offerChance{0.5, 0.5};   // per offer: taken
-  Range clickChance{0.0, 0.0};   // per rewarded ad: clicked
+  Range watchAds{0.5, 0.5};     // per ad: watched to its end
+  Range offerChance{0.5, 0.5};  // per offer: taken
+  Range clickChance{0.0, 0.0};  // per rewarded ad: clicked
   Range skipLevelChance{0.0, 0.0};
   Range notLikeChance{0.0, 0.0};
   std::vector<std::pair<std::string, double>> countries{{"US", 1.0}};  // with weights
   Range fillRate{1.0, 1.0};
-  Range offlineChance{0.0, 0.0};        // per session: an offline spell
-  Range offlineFrames{600.0, 600.0};    // its length
-  Range levelsPerSession{5.0, 5.0};     // whole numbers
+  Range offlineChance{0.0, 0.0};      // per session: an offline spell
+  Range offlineFrames{600.0, 600.0};  // its length
+  Range levelsPerSession{5.0, 5.0};   // whole numbers
   Range hoursBetweenSessions{20.0, 20.0};
-  Range quitChance{0.0, 0.0};           // after each level: quits for good
+  Range quitChance{0.0, 0.0};  // after each level: quits for good
 };
 
 struct Population {
@@ -61,7 +61,7 @@ struct PlayerDraw {
   int levels = 0;  // how many levels this player plays before quitting (at most the simulation's cap)
   struct Session {
     int levels = 0;
-    double awayHours = 0.0;  // before this session (0 for the first)
+    double awayHours = 0.0;                          // before this session (0 for the first)
     std::int64_t offlineFirst = 0, offlineLast = 0;  // frames; none when 0
   };
   std::vector<Session> sessions;

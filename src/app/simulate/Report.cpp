@@ -114,7 +114,11 @@ json Figures(const VariantFold& v) {
     const VariantFold::CoinSum& c = v.coins_[l];
     if (c.players == 0) continue;
     const double k = c.players;
-    coinRows.push_back({{"level", l}, {"players", c.players}, {"earned", c.earned / k}, {"spent", c.spent / k}, {"balance", c.balance / k}});
+    coinRows.push_back({{"level", l},
+                        {"players", c.players},
+                        {"earned", c.earned / k},
+                        {"spent", c.spent / k},
+                        {"balance", c.balance / k}});
   }
   f["coins_by_level"] = coinRows;
   f["gifts"] = {{"opens_per_player", v.giftOpens_ / n}, {"taken_per_player", v.giftTaken_ / n}};
@@ -163,10 +167,8 @@ json Compare(const VariantFold& base, const VariantFold& variant, std::uint64_t 
       }
       diffs.push_back(h.of(rb) - h.of(ra));
     }
-    out[h.name] = {{"base", x},
-                   {"variant", y},
-                   {"difference", y - x},
-                   {"ci95", {Quantile(diffs, 0.025), Quantile(diffs, 0.975)}}};
+    out[h.name] = {
+        {"base", x}, {"variant", y}, {"difference", y - x}, {"ci95", {Quantile(diffs, 0.025), Quantile(diffs, 0.975)}}};
   }
   return out;
 }
@@ -187,7 +189,8 @@ void VariantFold::Add(const json& p) {
   }
   const double r = p["revenue"].get<double>();
   const int ads = p["ads"]["interstitial"].get<int>() + p["ads"]["rewarded"].get<int>();
-  played_.push_back({p["player"].get<int>(), r, p["levels"].get<double>(), p["play_seconds"].get<double>(), static_cast<double>(ads)});
+  played_.push_back({p["player"].get<int>(), r, p["levels"].get<double>(), p["play_seconds"].get<double>(),
+                     static_cast<double>(ads)});
   revenue_.push_back(r);
   for (Group* g : {&bySegment_[p["segment"].get<std::string>()], &byCountry_[p["country"].get<std::string>()]}) {
     ++g->players;
@@ -240,13 +243,18 @@ json BuildReport(const ReportHeader& header, const std::vector<VariantFold>& var
   r["variants"] = vs;
   if (variants.size() > 1) {
     json cmp = json::object();
-    for (std::size_t i = 1; i < variants.size(); ++i) cmp[variants[i].name()] = Compare(variants[0], variants[i], header.seed);
+    for (std::size_t i = 1; i < variants.size(); ++i)
+      cmp[variants[i].name()] = Compare(variants[0], variants[i], header.seed);
     r["comparison"] = cmp;
   }
   json faults = json::array();
   for (const VariantFold& v : variants)
     for (const VariantFold::Fault& f : v.faults_)
-      faults.push_back({{"variant", v.name()}, {"player", f.player}, {"seed", f.seed}, {"fault", f.text}, {"replay", replay(f.player, v.name())}});
+      faults.push_back({{"variant", v.name()},
+                        {"player", f.player},
+                        {"seed", f.seed},
+                        {"fault", f.text},
+                        {"replay", replay(f.player, v.name())}});
   r["faults"] = faults;
   return r;
 }
@@ -297,7 +305,8 @@ std::string Bars(const std::vector<std::pair<std::string, double>>& bars, const 
         << "' font-size='10' text-anchor='middle'>" << Num(bars[i].second, digits) << "</text>";
     const std::string lx = Num(x + slot * 0.4, 1), ly = std::to_string(h - bottom + 14);
     svg << "<text x='" << lx << "' y='" << ly << "' font-size='10' text-anchor='" << (slant ? "end" : "middle") << "'"
-        << (slant ? " transform='rotate(-35 " + lx + " " + ly + ")'" : std::string()) << ">" << Escape(bars[i].first) << "</text>";
+        << (slant ? " transform='rotate(-35 " + lx + " " + ly + ")'" : std::string()) << ">" << Escape(bars[i].first)
+        << "</text>";
   }
   svg << "</svg></figure>";
   return svg.str();
@@ -325,7 +334,8 @@ std::string ReportHtml(const json& r) {
     << " players</title><style>body{font:14px sans-serif;margin:2em;max-width:1100px}table{border-collapse:collapse;"
        "margin:.5em 0 1.5em}td,th{border:1px solid #ccc;padding:2px 8px;text-align:right}th{background:#eee}"
        "figure{margin:1em 0}figcaption{font-weight:bold}h2{border-bottom:1px solid #aaa}</style></head><body>";
-  h << "<h1>Simulation: " << r["players"].get<int>() << " players, up to " << r["levels_max"].get<int>() << " levels</h1>";
+  h << "<h1>Simulation: " << r["players"].get<int>() << " players, up to " << r["levels_max"].get<int>()
+    << " levels</h1>";
   h << "<p>Population " << Escape(r["population"].get<std::string>()) << ", seed " << r["seed"].dump() << ", program "
     << Escape(r["program"].get<std::string>()) << ".</p>";
   if (r.contains("comparison")) {
@@ -349,31 +359,39 @@ std::string ReportHtml(const json& r) {
     h << Table({"headline", "value"}, head);
     const json& rev = f["revenue"];
     std::vector<std::pair<std::string, double>> dec;
-    for (std::size_t d = 0; d < rev["deciles"].size(); ++d) dec.push_back({"p" + std::to_string((d + 1) * 10), rev["deciles"][d].get<double>()});
-    h << Bars(dec, "Revenue per player (USD), deciles; mean " + Num(rev["mean"].get<double>(), 4) + ", median " +
-                       Num(rev["median"].get<double>(), 4), 4);
+    for (std::size_t d = 0; d < rev["deciles"].size(); ++d)
+      dec.push_back({"p" + std::to_string((d + 1) * 10), rev["deciles"][d].get<double>()});
+    h << Bars(dec,
+              "Revenue per player (USD), deciles; mean " + Num(rev["mean"].get<double>(), 4) + ", median " +
+                  Num(rev["median"].get<double>(), 4),
+              4);
     std::vector<std::pair<std::string, double>> plc;
     for (const auto& [k, v] : rev["by_placement_per_player"].items()) plc.push_back({k, v.get<double>()});
     h << Bars(plc, "Revenue per player by placement (USD)", 4);
     std::vector<std::vector<std::string>> seg;
-    for (const auto& [k, v] : rev["by_segment"].items()) seg.push_back({"segment " + k, std::to_string(v["players"].get<int>()), Num(v["mean"].get<double>(), 4)});
-    for (const auto& [k, v] : rev["by_country"].items()) seg.push_back({"country " + k, std::to_string(v["players"].get<int>()), Num(v["mean"].get<double>(), 4)});
+    for (const auto& [k, v] : rev["by_segment"].items())
+      seg.push_back({"segment " + k, std::to_string(v["players"].get<int>()), Num(v["mean"].get<double>(), 4)});
+    for (const auto& [k, v] : rev["by_country"].items())
+      seg.push_back({"country " + k, std::to_string(v["players"].get<int>()), Num(v["mean"].get<double>(), 4)});
     h << Table({"group", "players", "revenue per player"}, seg);
     std::vector<std::pair<std::string, double>> funnel;
-    for (std::size_t l = 0; l < f["funnel"].size(); ++l) funnel.push_back({std::to_string(l), f["funnel"][l].get<double>()});
+    for (std::size_t l = 0; l < f["funnel"].size(); ++l)
+      funnel.push_back({std::to_string(l), f["funnel"][l].get<double>()});
     h << Bars(funnel, "Level funnel: players reaching each player level", 0);
     std::vector<std::pair<std::string, double>> balance;
     std::vector<std::vector<std::string>> coinRows;
     for (const json& c : f["coins_by_level"]) {
       balance.push_back({std::to_string(c["level"].get<int>()), c["balance"].get<double>()});
       coinRows.push_back({std::to_string(c["level"].get<int>()), std::to_string(c["players"].get<int>()),
-                          Num(c["earned"].get<double>(), 1), Num(c["spent"].get<double>(), 1), Num(c["balance"].get<double>(), 1)});
+                          Num(c["earned"].get<double>(), 1), Num(c["spent"].get<double>(), 1),
+                          Num(c["balance"].get<double>(), 1)});
     }
     h << Bars(balance, "Coin balance after each player level (mean)", 0);
     h << Table({"level", "players", "earned", "spent", "balance"}, coinRows);
     std::vector<std::vector<std::string>> misc;
     for (const char* group : {"ads", "sessions", "gifts", "bonus_offers"})
-      for (const auto& [k, v] : f[group].items()) misc.push_back({std::string(group) + " " + k, Num(v.get<double>(), 3)});
+      for (const auto& [k, v] : f[group].items())
+        misc.push_back({std::string(group) + " " + k, Num(v.get<double>(), 3)});
     misc.push_back({"shop unlocks per player", Num(f["shop_unlocks_per_player"].get<double>(), 3)});
     h << Table({"figure", "value"}, misc);
     std::vector<std::vector<std::string>> ms;

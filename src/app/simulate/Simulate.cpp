@@ -8,13 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <algorithm>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -82,7 +82,8 @@ struct Shard {
 std::optional<Shard> ParseShard(const std::string& text) {
   Shard s;
   char tail = 0;
-  if (std::sscanf(text.c_str(), "%d/%d%c", &s.k, &s.n, &tail) != 2 || s.n < 1 || s.k < 1 || s.k > s.n) return std::nullopt;
+  if (std::sscanf(text.c_str(), "%d/%d%c", &s.k, &s.n, &tail) != 2 || s.n < 1 || s.k < 1 || s.k > s.n)
+    return std::nullopt;
   return s;
 }
 
@@ -214,15 +215,18 @@ class WorkerPool {
   // worker that died with it.
   using Done = std::function<void(const Task&, bool faulted, int status)>;
 
-  WorkerPool(int jobs, const std::vector<Task>& tasks, Play play) : jobs_(jobs), tasks_(tasks), play_(std::move(play)) {}
+  WorkerPool(int jobs, const std::vector<Task>& tasks, Play play)
+      : jobs_(jobs), tasks_(tasks), play_(std::move(play)) {}
 
   // False when no worker could be started while tasks were left.
   bool Run(const Done& done) {
     // A worker that died leaves its task pipe without a reader: writing to it must fail, not end us.
-    struct sigaction ignore {}, was {};
+    struct sigaction ignore {
+    }, was{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &was);
-    workers_.assign(static_cast<std::size_t>(std::min<std::size_t>(static_cast<std::size_t>(jobs_), tasks_.size())), Worker{});
+    workers_.assign(static_cast<std::size_t>(std::min<std::size_t>(static_cast<std::size_t>(jobs_), tasks_.size())),
+                    Worker{});
     bool ok = true;
     for (Worker& w : workers_) ok = Start(w) && ok;
     while (true) {
@@ -400,7 +404,8 @@ int WriteReport(const fs::path& out, const json& manifest, const std::vector<Var
   h.players = manifest["players"].get<int>();
   h.maxLevels = manifest["levels"].get<int>();
   h.seed = manifest["seed"].get<std::uint64_t>();
-  const json report = BuildReport(h, vs, [&](int player, const std::string& v) { return ReplayCommand(manifest, player, v); });
+  const json report = BuildReport(h, vs,
+                                  [&](int player, const std::string& v) { return ReplayCommand(manifest, player, v); });
   if (!WriteWhole(out / "report.json", report.dump(2) + "\n") || !WriteWhole(out / "report.html", ReportHtml(report))) {
     std::cerr << "lifegame simulate: cannot write the report in " << out.string() << "\n";
     return 1;
@@ -411,12 +416,12 @@ int WriteReport(const fs::path& out, const json& manifest, const std::vector<Var
     faulted += v.faulted();
   }
   std::printf("%d player lives played, %d faulted%s; report: %s, %s\n", played, faulted,
-              playedNow >= 0 ? (" (" + std::to_string(playedNow) + " in this run)").c_str() : "", (out / "report.json").c_str(),
-              (out / "report.html").c_str());
+              playedNow >= 0 ? (" (" + std::to_string(playedNow) + " in this run)").c_str() : "",
+              (out / "report.json").c_str(), (out / "report.html").c_str());
   for (const json& f : report["faults"])
     std::printf("player %d (%s, seed %s) faulted: %s\n  replay: %s\n", f["player"].get<int>(),
-                f["variant"].get<std::string>().c_str(), f["seed"].dump().c_str(), f["fault"].get<std::string>().c_str(),
-                f["replay"].get<std::string>().c_str());
+                f["variant"].get<std::string>().c_str(), f["seed"].dump().c_str(),
+                f["fault"].get<std::string>().c_str(), f["replay"].get<std::string>().c_str());
   return faulted ? 1 : 0;
 }
 
@@ -442,7 +447,8 @@ int RunSimulate(const SimulateRequest& rq) {
   if (rq.levels < 1) return Refuse("--levels must be at least 1, got " + std::to_string(rq.levels));
   if (rq.jobs < 0) return Refuse("--jobs must be at least 1, got " + std::to_string(rq.jobs));
   if (rq.player && (*rq.player < 0 || *rq.player >= rq.players))
-    return Refuse("--player must be from 0 to " + std::to_string(rq.players - 1) + ", got " + std::to_string(*rq.player));
+    return Refuse("--player must be from 0 to " + std::to_string(rq.players - 1) + ", got " +
+                  std::to_string(*rq.player));
   Shard shard;
   if (!rq.shard.empty()) {
     const auto s = ParseShard(rq.shard);
@@ -450,7 +456,8 @@ int RunSimulate(const SimulateRequest& rq) {
     shard = *s;
   }
   if (!fs::is_directory(rq.content)) return Refuse("no content folder at " + rq.content);
-  std::vector<std::string> countries = RevenueCountries((fs::path(rq.content) / "settings" / "ad_revenue.json").string());
+  std::vector<std::string> countries = RevenueCountries(
+      (fs::path(rq.content) / "settings" / "ad_revenue.json").string());
   if (countries.empty()) countries = {"US"};
   Population pop;
   try {
@@ -471,7 +478,8 @@ int RunSimulate(const SimulateRequest& rq) {
     if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
       return Refuse("--variant must be NAME=DIR, got '" + v + "'");
     Variant var{v.substr(0, eq), v.substr(eq + 1), ""};
-    if (var.name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") != std::string::npos)
+    if (var.name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
+        std::string::npos)
       return Refuse("--variant " + v + ": a name of letters, digits, _ and - only");
     if (!names.insert(var.name).second) return Refuse("--variant " + v + ": a second variant named '" + var.name + "'");
     if (!fs::is_directory(var.dir)) return Refuse("--variant " + v + ": no folder at " + var.dir);
@@ -493,7 +501,8 @@ int RunSimulate(const SimulateRequest& rq) {
   manifest["content"] = fs::absolute(rq.content).string();
   manifest["shard"] = std::to_string(shard.k) + "/" + std::to_string(shard.n);
   json vlist = json::array();
-  for (const Variant& v : variants) vlist.push_back({{"name", v.name}, {"dir", v.dir.empty() ? "" : fs::absolute(v.dir).string()}});
+  for (const Variant& v : variants)
+    vlist.push_back({{"name", v.name}, {"dir", v.dir.empty() ? "" : fs::absolute(v.dir).string()}});
   manifest["variants"] = vlist;
   if (rq.player) manifest["player"] = *rq.player;
 
@@ -504,7 +513,8 @@ int RunSimulate(const SimulateRequest& rq) {
       return Refuse(out.string() + " holds a simulation already: --resume goes on with it, or choose another --out");
     if (!was.is_object() || !SameSimulation(was, manifest) || was["shard"] != manifest["shard"] ||
         was.value("player", -1) != manifest.value("player", -1))
-      return Refuse(manifestFile.string() + ": a different simulation (population, players, levels, seed, shard or variants); "
+      return Refuse(manifestFile.string() +
+                    ": a different simulation (population, players, levels, seed, shard or variants); "
                     "--resume goes on only with the same");
   }
   // A variant's content: the base with the variant's files over it, checked as `lifegame check` does.
@@ -527,7 +537,8 @@ int RunSimulate(const SimulateRequest& rq) {
           // A fault of a file the variant brought names the variant's file, not its copy here.
           if (line.compare(0, copy.size(), copy) == 0) {
             const std::string file = line.substr(copy.size(), line.find(':', copy.size()) - copy.size());
-            if (fs::exists(fs::path(v.dir) / file)) line = (fs::path(v.dir) / file).string() + line.substr(copy.size() + file.size());
+            if (fs::exists(fs::path(v.dir) / file))
+              line = (fs::path(v.dir) / file).string() + line.substr(copy.size() + file.size());
           }
           faults += "\n  " + line;
         }
@@ -549,7 +560,8 @@ int RunSimulate(const SimulateRequest& rq) {
   std::vector<VariantFold> folds;
   for (const Variant& v : variants) folds.emplace_back(v.name, rq.levels);
   std::vector<OrderedFold> ordered;
-  for (std::size_t k = 0; k < variants.size(); ++k) ordered.emplace_back(folds[k], out / "players" / variants[k].name, mine);
+  for (std::size_t k = 0; k < variants.size(); ++k)
+    ordered.emplace_back(folds[k], out / "players" / variants[k].name, mine);
   std::vector<Task> tasks;
   int already = 0;
   for (int i : mine) {
@@ -572,7 +584,8 @@ int RunSimulate(const SimulateRequest& rq) {
   for (const Variant& v : variants) fs::create_directories(out / "players" / v.name);
   const Scratch scratch(out);
   if (!scratch.ok()) {
-    std::cerr << "lifegame simulate: cannot make a scratch folder for the players' saves: " << std::strerror(errno) << "\n";
+    std::cerr << "lifegame simulate: cannot make a scratch folder for the players' saves: " << std::strerror(errno)
+              << "\n";
     return 1;
   }
   const int jobs = rq.jobs > 0 ? rq.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -596,7 +609,8 @@ int RunSimulate(const SimulateRequest& rq) {
       fs::copy(work, kept, fs::copy_options::recursive, ignored);
     }
     fs::remove_all(work, ignored);
-    if (!WriteWhole(SummaryFile(out, v.name, t.player), summary.dump() + "\n")) throw std::runtime_error("cannot write the player's figures");
+    if (!WriteWhole(SummaryFile(out, v.name, t.player), summary.dump() + "\n"))
+      throw std::runtime_error("cannot write the player's figures");
     return fault;
   };
   WorkerPool pool(jobs, tasks, play);
@@ -612,10 +626,10 @@ int RunSimulate(const SimulateRequest& rq) {
       f["segment"] = draw.segment;
       f["country"] = draw.country;
       f["died"] = true;
-      f["fault"] = WIFSIGNALED(status) ? "the player's process ended on signal " + std::to_string(WTERMSIG(status)) + " (" +
-                                             strsignal(WTERMSIG(status)) + ")"
-                                       : "the player's process ended with status " + std::to_string(WEXITSTATUS(status)) +
-                                             " and no figures";
+      f["fault"] = WIFSIGNALED(status) ? "the player's process ended on signal " + std::to_string(WTERMSIG(status)) +
+                                             " (" + strsignal(WTERMSIG(status)) + ")"
+                                       : "the player's process ended with status " +
+                                             std::to_string(WEXITSTATUS(status)) + " and no figures";
       WriteWhole(file, f.dump() + "\n");
       lifeFaulted = true;
       // What the life left is kept for a look, as a faulted life's is.
@@ -660,7 +674,8 @@ int RunSimulateMerge(const std::vector<std::string>& dirs, const std::string& ou
     if (first.is_null()) {
       first = m;
     } else if (!SameSimulation(first, m)) {
-      return Refuse(file.string() + ": a different simulation from " + dirs[0] + " (population, players, levels, seed or variants)");
+      return Refuse(file.string() + ": a different simulation from " + dirs[0] +
+                    " (population, players, levels, seed or variants)");
     }
   }
   // Player by player, from the first folder that holds it (two shards that both hold a player hold

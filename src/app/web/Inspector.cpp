@@ -13,11 +13,11 @@
 #include "platform/physics/Collider.h"
 
 namespace web {
-using nlohmann::json;
 using detail::Dump;
 using detail::Refused;
 using engine::FieldKind;
 using engine::GameObject;
+using nlohmann::json;
 
 namespace {
 
@@ -83,7 +83,8 @@ json Value(const engine::TypeDesc& type, const void* at) {
     case FieldKind::List: {
       json out = json::array();
       const std::size_t n = type.listSize(at);
-      for (std::size_t i = 0; i < n && i < kListShown; ++i) out.push_back(Value(*type.element, type.listAt(const_cast<void*>(at), i)));
+      for (std::size_t i = 0; i < n && i < kListShown; ++i)
+        out.push_back(Value(*type.element, type.listAt(const_cast<void*>(at), i)));
       if (n > kListShown) out.push_back({{"more", n - kListShown}});
       return out;
     }
@@ -148,7 +149,8 @@ std::string RangeText(double lo, double hi) {
 std::string Numbers(const json& v, std::size_t count, double limit, float* out) {
   if (!v.is_array() || v.size() != count) return "expected " + std::to_string(count) + " numbers";
   for (std::size_t i = 0; i < count; ++i) {
-    if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) return "expected " + std::to_string(count) + " numbers";
+    if (!v[i].is_number() || !std::isfinite(v[i].get<double>()))
+      return "expected " + std::to_string(count) + " numbers";
     if (std::fabs(v[i].get<double>()) > limit) return "a number beyond ±" + Dump(json(limit));
     out[i] = static_cast<float>(v[i].get<double>());
   }
@@ -170,15 +172,20 @@ std::string Write(const engine::FieldDesc& f, void* at, const json& v) {
     case FieldKind::Int:
     case FieldKind::Int64: {
       const bool wide = type.kind == FieldKind::Int64;
-      const double lo = wide ? static_cast<double>(std::numeric_limits<std::int64_t>::min()) : std::numeric_limits<int>::min();
-      const double hi = wide ? static_cast<double>(std::numeric_limits<std::int64_t>::max()) : std::numeric_limits<int>::max();
+      const double lo = wide ? static_cast<double>(std::numeric_limits<std::int64_t>::min())
+                             : std::numeric_limits<int>::min();
+      const double hi = wide ? static_cast<double>(std::numeric_limits<std::int64_t>::max())
+                             : std::numeric_limits<int>::max();
       if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)))
         return f.name + " is a whole number " + RangeText(lo, hi);
       const std::int64_t n = v.get<std::int64_t>();
-      if (static_cast<double>(n) < lo || static_cast<double>(n) > hi) return f.name + " is a whole number " + RangeText(lo, hi);
+      if (static_cast<double>(n) < lo || static_cast<double>(n) > hi)
+        return f.name + " is a whole number " + RangeText(lo, hi);
       if (std::string why = inRange(static_cast<double>(n)); !why.empty()) return why;
-      if (wide) *static_cast<std::int64_t*>(at) = n;
-      else *static_cast<int*>(at) = static_cast<int>(n);
+      if (wide)
+        *static_cast<std::int64_t*>(at) = n;
+      else
+        *static_cast<int*>(at) = static_cast<int>(n);
       return "";
     }
     case FieldKind::Float:
@@ -188,8 +195,10 @@ std::string Write(const engine::FieldDesc& f, void* at, const json& v) {
       const double n = v.get<double>();
       if (single && std::fabs(n) > FLT_MAX) return f.name + " is a number " + RangeText(-FLT_MAX, FLT_MAX);
       if (std::string why = inRange(n); !why.empty()) return why;
-      if (single) *static_cast<float*>(at) = static_cast<float>(n);
-      else *static_cast<double*>(at) = n;
+      if (single)
+        *static_cast<float*>(at) = static_cast<float>(n);
+      else
+        *static_cast<double*>(at) = n;
       return "";
     }
     case FieldKind::String:
@@ -221,8 +230,9 @@ std::string Write(const engine::FieldDesc& f, void* at, const json& v) {
 }
 
 void Tree(const GameObject& go, const GameObject* parent, int depth, json& out) {
-  json o = {{"id", ObjectId(go)}, {"n", go.name()}, {"a", go.activeSelf() ? 1 : 0},
-            {"h", go.activeInHierarchy() ? 1 : 0}, {"l", go.layer()}, {"d", depth}};
+  json o = {
+      {"id", ObjectId(go)}, {"n", go.name()}, {"a", go.activeSelf() ? 1 : 0}, {"h", go.activeInHierarchy() ? 1 : 0},
+      {"l", go.layer()},    {"d", depth}};
   if (parent) o["pa"] = ObjectId(*parent);
   out.push_back(std::move(o));
   for (const auto& child : go.children()) Tree(*child, &go, depth + 1, out);
@@ -235,7 +245,9 @@ void Colliders(const GameObject& go, json& out) {
     const engine::ColliderShape s = c->shape();
     const engine::Vector3 p = go.transform().position();
     const engine::Quaternion q = go.transform().rotation();
-    json o = {{"id", ObjectId(go)}, {"p", Vec({p.x, p.y, p.z})}, {"q", Vec({q.x, q.y, q.z, q.w})},
+    json o = {{"id", ObjectId(go)},
+              {"p", Vec({p.x, p.y, p.z})},
+              {"q", Vec({q.x, q.y, q.z, q.w})},
               {"c", Vec({s.center.x, s.center.y, s.center.z})}};
     switch (s.kind) {
       case engine::ColliderShape::Kind::Box:
@@ -307,7 +319,9 @@ std::string InspectJson(const GameObject& go) {
         fields.push_back(std::move(field));
       }
     }
-    components.push_back({{"i", i}, {"type", info ? info->name : std::string("(not reflected)")}, {"on", c.enabled()},
+    components.push_back({{"i", i},
+                          {"type", info ? info->name : std::string("(not reflected)")},
+                          {"on", c.enabled()},
                           {"fields", std::move(fields)}});
   }
   o["components"] = std::move(components);
@@ -322,12 +336,16 @@ CommandResult SetField(GameObject& go, const json& component, const std::string&
     float v[3];
     if (field != "p" && field != "r" && field != "s")
       return Refused(404, "a transform has the fields p (position), r (rotation) and s (scale), not '" + field + "'");
-    if (std::string why = Numbers(value, 3, kTransformLimit, v); !why.empty()) return Refused(400, "transform." + field + ": " + why);
+    if (std::string why = Numbers(value, 3, kTransformLimit, v); !why.empty())
+      return Refused(400, "transform." + field + ": " + why);
     engine::Transform& t = go.transform();
     const engine::Vector3 to{v[0], v[1], v[2]};
-    if (field == "p") t.SetLocalPosition(to);
-    else if (field == "r") t.SetLocalEulerAngles(to);
-    else t.SetLocalScale(to);
+    if (field == "p")
+      t.SetLocalPosition(to);
+    else if (field == "r")
+      t.SetLocalEulerAngles(to);
+    else
+      t.SetLocalScale(to);
     return {};
   }
   if (!component.is_number_integer() || component.get<std::int64_t>() < 0 ||

@@ -68,7 +68,8 @@ const GameObject* UiAncestor(const GameObject& go) {
 // Names that say how an object is built rather than what it is: a hover names the nearest object
 // above with a telling name ("Player", not its "Model").
 bool TellsNothing(const std::string& name) {
-  static const char* const kParts[] = {"Model", "GameObject", "Body", "Mesh", "Visual", "Graphics", "View", "Root", "Shape"};
+  static const char* const kParts[] = {"Model",    "GameObject", "Body", "Mesh", "Visual",
+                                       "Graphics", "View",       "Root", "Shape"};
   for (const char* part : kParts)
     if (name == part) return true;
   return name.empty();

@@ -26,7 +26,8 @@ class TemporaryFolder {
  public:
   TemporaryFolder() {
     std::string pattern = (fs::temp_directory_path() / "lifegame-serve-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw HostError("cannot make a folder for the session under " + fs::temp_directory_path().string());
+    if (!::mkdtemp(pattern.data()))
+      throw HostError("cannot make a folder for the session under " + fs::temp_directory_path().string());
     path_ = pattern;
   }
   ~TemporaryFolder() {
@@ -106,7 +107,8 @@ int RunServe(const ServeRequest& r) {
       // One file per serve: an earlier session of the same seed is kept.
       std::string file = (fs::path(recordDir) / ("session-" + std::to_string(o.host.seed) + ".jsonl")).string();
       for (int n = 2; fs::exists(file); ++n)
-        file = (fs::path(recordDir) / ("session-" + std::to_string(o.host.seed) + "-" + std::to_string(n) + ".jsonl")).string();
+        file = (fs::path(recordDir) / ("session-" + std::to_string(o.host.seed) + "-" + std::to_string(n) + ".jsonl"))
+                   .string();
       recording.emplace(file, o.host, "serve");
       o.recorder = &*recording;
       o.sessionSnapshot = [&recording](GameHost& host) { return recording->Snapshot(host); };

@@ -11,9 +11,9 @@ struct ServeRequest {
   std::string saveDir = "save";
   std::string scene;  // played after boot; empty: where the save leads
   std::string contentRoot = "content";
-  std::string webRoot;  // empty: the source tree's web/
+  std::string webRoot;       // empty: the source tree's web/
   std::string outputFolder;  // analytics.jsonl and log.txt; empty: none kept
-  std::uint64_t seed = 0;   // 0: from the clock
+  std::uint64_t seed = 0;    // 0: from the clock
   double fillRate = 1.0;
   std::string country = "US";
   std::string recordDir;  // the session is recorded into this folder; empty: none

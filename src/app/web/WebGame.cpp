@@ -51,7 +51,8 @@ WebGame::WebGame(WebGameOptions options) : options_(std::move(options)) {
       "hold");
   json scenes = json::array();
   for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
-    if (const engine::BuildEntry* e = engine::SceneManager::GetBuildEntry(i)) scenes.push_back({{"index", i}, {"name", e->name}});
+    if (const engine::BuildEntry* e = engine::SceneManager::GetBuildEntry(i))
+      scenes.push_back({{"index", i}, {"name", e->name}});
   scenesJson_ = Dump(scenes);
   if (!options_.startScene.empty() && engine::SceneManager::GetBuildIndexByName(options_.startScene) < 0)
     throw app::HostError("the build list has no scene '" + options_.startScene + "'");
@@ -82,13 +83,13 @@ void WebGame::Stop() {
   commands_.clear();
 }
 
-
 std::optional<std::string> WebGame::SessionSnapshot() {
   if (!options_.sessionSnapshot) return std::nullopt;
-  const CommandResult r = RunOnGame([this](app::GameHost& host) { return CommandResult{200, options_.sessionSnapshot(host)}; });
+  const CommandResult r = RunOnGame([this](app::GameHost& host) {
+    return CommandResult{200, options_.sessionSnapshot(host)};
+  });
   if (r.status != 200) return std::nullopt;
   return r.message;
 }
-
 
 }  // namespace web

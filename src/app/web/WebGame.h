@@ -127,10 +127,10 @@ class WebGame {
   void RunCommands();
   void ApplyPointer();
   CommandResult PointerCommand(const nlohmann::json& body);  // checked here, queued on the game thread
-  void ReleasePointer();  // a finger held on a tab that closed comes off the screen
+  void ReleasePointer();                                     // a finger held on a tab that closed comes off the screen
   void Publish();
   std::string FullMessage() const;
-  std::string ControlMessage(const std::string& tab) const;  // caller holds mutex_
+  std::string ControlMessage(const std::string& tab) const;         // caller holds mutex_
   void Send(Tab& tab, std::shared_ptr<const std::string> message);  // caller holds mutex_
   CommandResult RunOnGame(Action action);
   void HandOverControl();  // caller holds mutex_

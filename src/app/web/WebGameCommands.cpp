@@ -4,8 +4,8 @@
 
 #include "app/web/WebGameParts.h"
 #include "common/ActivityManager.h"
-#include "flow/LevelSequence.h"
 #include "common/SceneNames.h"
+#include "flow/LevelSequence.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -62,8 +62,10 @@ CommandResult WebGame::Command(const json& body) {
         if (!field) return Refused(404, "element '" + id + "' is not a text field");
         return host.Type(*field, text) ? CommandResult{} : Refused(409, "the text field takes no input now");
       }
-      if (auto* b = go->GetComponent<engine::Button>()) return host.Click(*b) ? CommandResult{} : Refused(409, "the button takes no tap now");
-      if (auto* t = go->GetComponent<engine::Toggle>()) return host.Click(*t) ? CommandResult{} : Refused(409, "the toggle takes no tap now");
+      if (auto* b = go->GetComponent<engine::Button>())
+        return host.Click(*b) ? CommandResult{} : Refused(409, "the button takes no tap now");
+      if (auto* t = go->GetComponent<engine::Toggle>())
+        return host.Click(*t) ? CommandResult{} : Refused(409, "the toggle takes no tap now");
       return Refused(404, "element '" + id + "' is not a button or a toggle");
     });
   }

@@ -39,8 +39,10 @@ void WebGame::Loop() {
 void WebGame::Frame() {
   const bool fixedStep = fixedStepAsked_;
   if (paused_ && stepsAsked_ == 0 && !fixedStep) return;
-  if (fixedStep) fixedStepAsked_ = false;
-  else if (paused_) --stepsAsked_;
+  if (fixedStep)
+    fixedStepAsked_ = false;
+  else if (paused_)
+    --stepsAsked_;
   ApplyPointer();
   try {
     // A fixed step is a frame of exactly one fixed step's time (the engine's fixed clock keeps less
@@ -79,7 +81,6 @@ void WebGame::RunCommands() {
   }
 }
 
-
 CommandResult WebGame::RunOnGame(Action action) {
   auto done = std::make_shared<std::promise<CommandResult>>();
   std::future<CommandResult> result = done->get_future();
@@ -88,7 +89,8 @@ CommandResult WebGame::RunOnGame(Action action) {
     if (stopping_) return Refused(503, "the game has stopped");
     commands_.push_back({std::move(action), done});
   }
-  if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return Refused(503, "the game did not answer in time");
+  if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+    return Refused(503, "the game did not answer in time");
   return result.get();
 }
 

@@ -4,8 +4,8 @@
 
 #include "app/web/Inspector.h"
 #include "app/web/WebGameParts.h"
-#include "flow/LevelSequence.h"
 #include "common/SceneNames.h"
+#include "flow/LevelSequence.h"
 
 namespace web {
 using nlohmann::json;
@@ -19,10 +19,14 @@ CommandResult WebGame::PlayModeCommand(const std::string& type, const json& body
         (action != "pause" && action != "resume" && action != "frame" && action != "fixed" && action != "restart"))
       return Refused(400, "a play command is pause, resume, frame, fixed or restart");
     return RunOnGame([this, action](app::GameHost& host) {
-      if (action == "pause") paused_ = true;
-      else if (action == "resume") paused_ = false, stepsAsked_ = 0;
-      else if (action == "frame") paused_ = true, ++stepsAsked_;
-      else if (action == "fixed") paused_ = true, fixedStepAsked_ = true;
+      if (action == "pause")
+        paused_ = true;
+      else if (action == "resume")
+        paused_ = false, stepsAsked_ = 0;
+      else if (action == "frame")
+        paused_ = true, ++stepsAsked_;
+      else if (action == "fixed")
+        paused_ = true, fixedStepAsked_ = true;
       else {
         // The scene loads at the end of a frame: a paused game runs that one frame.
         const int index = engine::SceneManager::GetBuildIndexByName(host.activeSceneName());
@@ -86,7 +90,9 @@ CommandResult WebGame::PlayModeCommand(const std::string& type, const json& body
 }
 
 void WebGame::PublishPlayMode(std::string& m) {
-  const std::string play = Dump({{"paused", paused_}, {"scale", timeScale_}, {"colliders", showColliders_},
+  const std::string play = Dump({{"paused", paused_},
+                                 {"scale", timeScale_},
+                                 {"colliders", showColliders_},
                                  {"selected", selected_.empty() ? json(nullptr) : json(selected_)}});
   if (play != playJson_) m += ",\"play\":" + (playJson_ = play);
   if (publishes_++ % kTreeEvery == 0) {
@@ -101,7 +107,8 @@ void WebGame::PublishPlayMode(std::string& m) {
 }
 
 std::string WebGame::PlayModeFull() const {
-  return ",\"play\":" + playJson_ + ",\"tree\":" + treeJson_ + ",\"inspect\":" + inspectJson_ + ",\"colliders\":" + collidersJson_;
+  return ",\"play\":" + playJson_ + ",\"tree\":" + treeJson_ + ",\"inspect\":" + inspectJson_ +
+         ",\"colliders\":" + collidersJson_;
 }
 
 }  // namespace web

@@ -37,7 +37,8 @@ CommandResult WebGame::PointerCommand(const json& body) {
   double x = 0, y = 0;
   if (!ReadString(body, "action", action, 8) || (action != "down" && action != "move" && action != "up"))
     return Refused(400, "a pointer command has an action: down, move or up");
-  if (!ReadNumber(body, "x", x) || !ReadNumber(body, "y", y) || std::fabs(x) > kPointerSlack || std::fabs(y) > kPointerSlack)
+  if (!ReadNumber(body, "x", x) || !ReadNumber(body, "y", y) || std::fabs(x) > kPointerSlack ||
+      std::fabs(y) > kPointerSlack)
     return Refused(400, "a pointer command has a screen point (x, y in pixels of the 1080 x 1920 screen)");
   const PointerEvent e{action == "move" ? false : action == "down", action != "move",
                        engine::Vector2{static_cast<float>(x), static_cast<float>(y)}};
@@ -56,7 +57,8 @@ void WebGame::ReleasePointer() {
   auto done = std::make_shared<std::promise<CommandResult>>();
   commands_.push_back({[this](app::GameHost&) {
                          if (pressed_ || !pointer_.empty()) {
-                           const engine::Vector2 at = pointer_.empty() ? ToScreen(engine::Input::mousePosition()) : pointer_.back().at;
+                           const engine::Vector2 at = pointer_.empty() ? ToScreen(engine::Input::mousePosition())
+                                                                       : pointer_.back().at;
                            pointer_.clear();
                            pointer_.push_back({false, true, at});
                          }

@@ -22,9 +22,13 @@ std::string PrefsJson() {
     switch (e.type) {
       case engine::PrefType::Int: out.push_back({{"key", e.key}, {"type", "int"}, {"value", e.intValue}}); break;
       case engine::PrefType::Float:
-        out.push_back({{"key", e.key}, {"type", "float"}, {"value", std::isfinite(e.floatValue) ? json(e.floatValue) : json(nullptr)}});
+        out.push_back({{"key", e.key},
+                       {"type", "float"},
+                       {"value", std::isfinite(e.floatValue) ? json(e.floatValue) : json(nullptr)}});
         break;
-      case engine::PrefType::String: out.push_back({{"key", e.key}, {"type", "string"}, {"value", e.stringValue}}); break;
+      case engine::PrefType::String:
+        out.push_back({{"key", e.key}, {"type", "string"}, {"value", e.stringValue}});
+        break;
     }
   }
   return Dump(out);
@@ -54,7 +58,8 @@ int detail::DefaultLevel(int buildIndex) {
   const int round = level / SLOTS_PER_ROUND * SLOTS_PER_ROUND;
   if (buildIndex == FIRST_ROUND_OPENING_INDEX) return round;  // the life's progress stays
   if (buildIndex == LATER_ROUND_OPENING_INDEX) return std::max(round, SLOTS_PER_ROUND);
-  if (buildIndex > FIRST_SLOT_INDEX && buildIndex < FIRST_SLOT_INDEX + SLOTS_PER_ROUND) return round + buildIndex - FIRST_SLOT_INDEX;
+  if (buildIndex > FIRST_SLOT_INDEX && buildIndex < FIRST_SLOT_INDEX + SLOTS_PER_ROUND)
+    return round + buildIndex - FIRST_SLOT_INDEX;
   return level;  // boot, the age screen, the bonus levels and the family keep the save's level
 }
 
@@ -84,7 +89,8 @@ void WebGame::Publish() {
   std::optional<std::string> ad;
   {
     const auto showing = host_->services().mediation().showingAd();
-    std::string now = showing ? Dump({{"format", FormatName(showing->format)}, {"placement", showing->placement}}) : "null";
+    std::string now = showing ? Dump({{"format", FormatName(showing->format)}, {"placement", showing->placement}})
+                              : "null";
     if (now != adJson_) ad = adJson_ = std::move(now);
   }
 
@@ -95,9 +101,8 @@ void WebGame::Publish() {
     faultsSent_ = all.size();
   }
 
-  const std::string hostNow = Dump({{"online", host_->services().online()},
-                                    {"fillRate", host_->fillRate()},
-                                    {"broken", broken_}});
+  const std::string hostNow = Dump(
+      {{"online", host_->services().online()}, {"fillRate", host_->fillRate()}, {"broken", broken_}});
   const bool hostChanged = hostNow != hostJson_;
   hostJson_ = hostNow;
 
@@ -145,8 +150,8 @@ std::string WebGame::FullMessage() const {
   }
   m += "],\"analytics\":[";
   for (std::size_t i = 0; i < analytics_.size(); ++i) m += (i ? "," : "") + analytics_[i];
-  m += "],\"prefs\":" + prefsJson_ + ",\"ad\":" + adJson_ + ",\"host\":" + hostJson_ + ",\"scenes\":" + scenesJson_ + ",\"levels\":" + levelsJson_ +
-       ",\"looks\":" + looksJson_ + ",\"hints\":" + hintsJson_ + PlayModeFull() + "}";
+  m += "],\"prefs\":" + prefsJson_ + ",\"ad\":" + adJson_ + ",\"host\":" + hostJson_ + ",\"scenes\":" + scenesJson_ +
+       ",\"levels\":" + levelsJson_ + ",\"looks\":" + looksJson_ + ",\"hints\":" + hintsJson_ + PlayModeFull() + "}";
   return m;
 }
 

@@ -22,8 +22,9 @@ std::string WebGame::ControlMessage(const std::string& tab) const {
   const bool has = tab == controller_;
   json j = {{"tab", tab}, {"controller", has}};
   if (!has)
-    j["notice"] = controller_.empty() ? "No tab controls the game: take control to play."
-                                      : "Another tab took control of this game. This tab watches; take control to play here.";
+    j["notice"] = controller_.empty()
+                      ? "No tab controls the game: take control to play."
+                      : "Another tab took control of this game. This tab watches; take control to play here.";
   return Event("control", Dump(j));
 }
 

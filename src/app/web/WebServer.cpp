@@ -99,7 +99,8 @@ std::string RefusalAnswer(int status, const std::string& message) {
   const std::string body = AnswerBody(status, message);
   std::string out = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n";
   for (const auto& [name, value] : DefaultHeaders()) out += name + ": " + value + "\r\n";
-  out += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+  out += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n";
   return out + body;
 }
 
@@ -190,7 +191,11 @@ struct Connection {
 class ConnectionStream final : public httplib::Stream {
  public:
   ConnectionStream(const Connection& c, std::chrono::milliseconds writeTime, const std::atomic<bool>& stopping)
-      : fd_(c.fd), in_(c.in), length_(c.requestLength), stream_(c.route == Route::Events), writeTime_(writeTime),
+      : fd_(c.fd),
+        in_(c.in),
+        length_(c.requestLength),
+        stream_(c.route == Route::Events),
+        writeTime_(writeTime),
         stopping_(stopping) {}
 
   bool is_readable() const override { return pos_ < length_; }
@@ -258,7 +263,9 @@ class HttpServer final : public httplib::Server {
  public:
   std::function<void(int)> accepted;
 
-  bool Serve(httplib::Stream& stream, bool last, bool& closed) { return process_request(stream, last, closed, nullptr); }
+  bool Serve(httplib::Stream& stream, bool last, bool& closed) {
+    return process_request(stream, last, closed, nullptr);
+  }
 
   // cpp-httplib listens with a backlog of 5: a burst of tabs would wait for the kernel to retry them.
   void Backlog(int n) {
@@ -399,7 +406,8 @@ WebServer::Impl::Impl(WebGame& game, std::string webRoot, WebServerLimits limits
   http_.accepted = [this](int fd) { Accepted(fd); };
   http_.set_payload_max_length(kMaxBody);
   http_.set_keep_alive_max_count(kRequestsPerConnection);
-  http_.set_keep_alive_timeout(std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits_.idle).count()));
+  http_.set_keep_alive_timeout(
+      std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits_.idle).count()));
   http_.set_default_headers(DefaultHeaders());
   Routes();
 }
@@ -525,7 +533,8 @@ void WebServer::Impl::Accepted(int fd) {
   if (stopping_ || open_ >= kMaxConnections) {
     // Answered at once, not left waiting; what the client sent so far is read first, or closing
     // would reset the connection before the answer is read.
-    const std::string answer = RefusalAnswer(503, stopping_ ? "the server is stopping" : "too many connections are open");
+    const std::string answer = RefusalAnswer(503,
+                                             stopping_ ? "the server is stopping" : "too many connections are open");
     char buf[16 * 1024];
     for (int i = 0; i < 4 && ::recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0; ++i) {
     }
@@ -559,7 +568,9 @@ void WebServer::Impl::Close(Connection& c) {
 void WebServer::Impl::Receive() {
   std::vector<Connection> conns;
   std::vector<pollfd> fds;
-  auto forget = [&] { conns.erase(std::remove_if(conns.begin(), conns.end(), [](const Connection& c) { return c.fd < 0; }), conns.end()); };
+  auto forget = [&] {
+    conns.erase(std::remove_if(conns.begin(), conns.end(), [](const Connection& c) { return c.fd < 0; }), conns.end());
+  };
   while (!stopping_) {
     Clock::time_point now = Clock::now();
     {
@@ -659,7 +670,8 @@ int WebServer::Impl::Examine(Connection& c, std::string& why) const {
     bool hasLength = false;
     for (std::size_t at = lineEnd; at != std::string_view::npos && at + 2 < head.size();) {
       const std::size_t next = head.find("\r\n", at + 2);
-      const std::string_view line = head.substr(at + 2, next == std::string_view::npos ? std::string_view::npos : next - at - 2);
+      const std::string_view line = head.substr(at + 2, next == std::string_view::npos ? std::string_view::npos
+                                                                                       : next - at - 2);
       at = next;
       const std::size_t colon = line.find(':');
       if (colon == std::string_view::npos) continue;

@@ -10,7 +10,8 @@
 
 void HandWriter::Start() {
   effectsContainer = engine::FindObjectOfType<Effects::EffectsContainer>();
-  if (engine::Transform* parent = transform().parent()) _handAnimator = parent->gameObject().GetComponent<engine::Animator>();
+  if (engine::Transform* parent = transform().parent())
+    _handAnimator = parent->gameObject().GetComponent<engine::Animator>();
 }
 
 void HandWriter::OnTriggerEnter(engine::Collider& other) {

@@ -28,8 +28,9 @@ class AssetDatabase::LoadGuard {
     // Each file needed by another is loaded inside it; a bound keeps a long chain of prefab
     // instances or asset references from running out of stack.
     if (l.size() >= kMaxNestedFiles)
-      throw ContentError(file, "", Str("files need each other deeper than the limit of ", kMaxNestedFiles, " (", l.front(),
-                                       " -> ... -> ", key, ")"));
+      throw ContentError(file, "",
+                         Str("files need each other deeper than the limit of ", kMaxNestedFiles, " (", l.front(),
+                             " -> ... -> ", key, ")"));
     if (std::find(l.begin(), l.end(), key) != l.end()) {
       std::string chain;
       for (auto it = std::find(l.begin(), l.end(), key); it != l.end(); ++it) chain += *it + " -> ";
@@ -73,14 +74,16 @@ std::string AssetDatabase::Normalize(const std::string& path, const char* what) 
   const fs::path fp(p);
   bool escapes = fp.is_absolute() || p.empty();
   for (const auto& part : fp) escapes = escapes || part == "..";
-  if (escapes) throw ContentError(root_, "", Str(what, " path '", path, "' must be relative and stay inside the folder"));
+  if (escapes)
+    throw ContentError(root_, "", Str(what, " path '", path, "' must be relative and stay inside the folder"));
   return p;
 }
 
 void AssetDatabase::WrongType(const std::string& path, const Asset& asset, const std::type_info& wanted) const {
   const TypeInfo* want = TypeRegistry::Find(std::type_index(wanted));
-  throw ContentError(AssetFile(path), "", Str("the asset is a ", TypeNameOf(asset), ", not a ",
-                                              want ? want->name : detail::Demangle(wanted.name())));
+  throw ContentError(
+      AssetFile(path), "",
+      Str("the asset is a ", TypeNameOf(asset), ", not a ", want ? want->name : detail::Demangle(wanted.name())));
 }
 
 std::string_view AssetDatabase::CacheKey(const std::string& path) {
@@ -187,8 +190,9 @@ void AssetDatabase::BuildScene(const std::string& path) { BuildScene(path, Engin
 
 void AssetDatabase::BuildScene(const std::string& path, SceneData* into) {
   if (!into || into->awake)
-    throw std::logic_error("AssetDatabase::BuildScene needs a scene that is not awake (its objects would wake "
-                           "before their fields are set)");
+    throw std::logic_error(
+        "AssetDatabase::BuildScene needs a scene that is not awake (its objects would wake "
+        "before their fields are set)");
   const std::string key = Normalize(path, "scene");
   const std::string file = ContentFile(key);
   LoadGuard guard(*this, "scene:" + key, file);

@@ -16,7 +16,8 @@ std::vector<BuildListEntry> BuildList::Read(const std::string& root) {
   const auto fail = [&](const std::string& ptr, const std::string& reason) {
     throw ContentError(file, ptr, reason).LocatedIn(text);
   };
-  const Json json = ParseJson(text, file, JsonEcho::Quote, "the build list is {\"scenes\": [{\"name\": ..., \"scene\": ...}]}");
+  const Json json = ParseJson(text, file, JsonEcho::Quote,
+                              "the build list is {\"scenes\": [{\"name\": ..., \"scene\": ...}]}");
   if (!json.is_object() || !json.contains("scenes"))
     fail("", Str("expected {\"scenes\": [{\"name\": ..., \"scene\": ...}]}, got ", Describe(json)));
   for (auto it = json.begin(); it != json.end(); ++it)
@@ -52,12 +53,12 @@ std::vector<BuildListEntry> BuildList::Read(const std::string& root) {
       if (integer && written < next && before.written > before.natural && written >= before.natural)
         fail(PointerJoin(PointerJoin("/scenes", i - 1), "index"),
              Str("entry ", i - 1, " is written as build index ", before.written, " (skipping ", before.natural,
-                 before.written - before.natural > 1 ? Str(" to ", before.written - 1) : std::string(), ") and entry ", i,
-                 " after it as ", written, ": indices only go up, so one of them is wrong; entry ", i - 1,
+                 before.written - before.natural > 1 ? Str(" to ", before.written - 1) : std::string(), ") and entry ",
+                 i, " after it as ", written, ": indices only go up, so one of them is wrong; entry ", i - 1,
                  " would be build index ", before.natural, " without its \"index\""));
       if (!integer || written < next || written > kMaxBuildIndex)
-        fail(PointerJoin(at, "index"),
-             Str("entry ", i, " of the list needs a build index from ", next, " to ", kMaxBuildIndex, ", got ", Describe(index)));
+        fail(PointerJoin(at, "index"), Str("entry ", i, " of the list needs a build index from ", next, " to ",
+                                           kMaxBuildIndex, ", got ", Describe(index)));
       skip = {next, written};
       out.resize(static_cast<std::size_t>(written));
     }

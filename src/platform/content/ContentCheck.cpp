@@ -1,10 +1,10 @@
 #include "platform/content/ContentCheck.h"
 
 #include <algorithm>
-#include <set>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -12,10 +12,10 @@
 #include "platform/content/BuildList.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentRules.h"
+#include "platform/content/JsonFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/content/JsonFile.h"
 #include "platform/text/PrintableText.h"
 
 namespace engine::content {
@@ -122,7 +122,8 @@ class Report {
   }
   void Summary(int files) {
     if (options_.json) return;
-    std::string verdict = faults_ == 0 ? std::string("all ok") : std::to_string(faults_) + (faults_ == 1 ? " fault" : " faults");
+    std::string verdict = faults_ == 0 ? std::string("all ok")
+                                       : std::to_string(faults_) + (faults_ == 1 ? " fault" : " faults");
     const std::size_t roots = roots_.size();
     if (roots < static_cast<std::size_t>(faults_))
       verdict += " from " + std::to_string(roots) + (roots == 1 ? " root cause" : " root causes");
@@ -224,7 +225,10 @@ int RunCheck(const std::string& dir, std::ostream& out, const std::vector<ExtraC
       for (const std::string& p : listing.paths) run(p);
     };
     each(List(base, "assets", ""), [&](const std::string& p) {
-      check(db.AssetFile(p), [&] { db.LoadAsset(p); return std::string(); });
+      check(db.AssetFile(p), [&] {
+        db.LoadAsset(p);
+        return std::string();
+      });
     });
     each(List(base, "prefabs", "prefabs/"), [&](const std::string& p) {
       check(db.ContentFile(p), [&] {

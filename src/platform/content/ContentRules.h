@@ -67,20 +67,19 @@ std::vector<ContentFault> CheckContentFolderRules(const CheckedFolder& folder);
 #define ENGINE_CONTENT_RULE_CAT2(a, b) a##b
 #define ENGINE_CONTENT_RULE_CAT(a, b) ENGINE_CONTENT_RULE_CAT2(a, b)
 // Registers a rule at start-up; the body sees `roots` and returns the faults.
-#define ENGINE_CONTENT_RULE(Name)                                                                        \
-  static std::vector<std::string> ENGINE_CONTENT_RULE_CAT(ContentRule_, Name)(                          \
-      const std::vector<::engine::GameObject*>& roots);                                                  \
-  [[maybe_unused]] static const bool ENGINE_CONTENT_RULE_CAT(ContentRuleDone_, Name) =                  \
-      (::engine::content::RegisterContentRule(&ENGINE_CONTENT_RULE_CAT(ContentRule_, Name)), true);    \
-  static std::vector<std::string> ENGINE_CONTENT_RULE_CAT(ContentRule_, Name)(                          \
+#define ENGINE_CONTENT_RULE(Name)                                                                                 \
+  static std::vector<std::string> ENGINE_CONTENT_RULE_CAT(ContentRule_,                                           \
+                                                          Name)(const std::vector<::engine::GameObject*>& roots); \
+  [[maybe_unused]] static const bool ENGINE_CONTENT_RULE_CAT(ContentRuleDone_, Name) =                            \
+      (::engine::content::RegisterContentRule(&ENGINE_CONTENT_RULE_CAT(ContentRule_, Name)), true);               \
+  static std::vector<std::string> ENGINE_CONTENT_RULE_CAT(ContentRule_, Name)(                                    \
       [[maybe_unused]] const std::vector<::engine::GameObject*>& roots)
 
 // Registers a rule over a whole folder at start-up; the body sees `folder` and returns the faults.
-#define ENGINE_CONTENT_FOLDER_RULE(Name)                                                                 \
-  static std::vector<::engine::content::ContentFault> ENGINE_CONTENT_RULE_CAT(ContentFolderRule_, Name)( \
-      const ::engine::content::CheckedFolder& folder);                                                   \
-  [[maybe_unused]] static const bool ENGINE_CONTENT_RULE_CAT(ContentFolderRuleDone_, Name) =             \
-      (::engine::content::RegisterContentFolderRule(&ENGINE_CONTENT_RULE_CAT(ContentFolderRule_, Name)), \
-       true);                                                                                            \
-  static std::vector<::engine::content::ContentFault> ENGINE_CONTENT_RULE_CAT(ContentFolderRule_, Name)( \
+#define ENGINE_CONTENT_FOLDER_RULE(Name)                                                                        \
+  static std::vector<::engine::content::ContentFault> ENGINE_CONTENT_RULE_CAT(ContentFolderRule_, Name)(        \
+      const ::engine::content::CheckedFolder& folder);                                                          \
+  [[maybe_unused]] static const bool ENGINE_CONTENT_RULE_CAT(ContentFolderRuleDone_, Name) =                    \
+      (::engine::content::RegisterContentFolderRule(&ENGINE_CONTENT_RULE_CAT(ContentFolderRule_, Name)), true); \
+  static std::vector<::engine::content::ContentFault> ENGINE_CONTENT_RULE_CAT(ContentFolderRule_, Name)(        \
       [[maybe_unused]] const ::engine::content::CheckedFolder& folder)

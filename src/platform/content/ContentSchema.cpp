@@ -24,7 +24,9 @@ constexpr const char* kRefForms = "\"@id\", \"@id/Child\", \"@id:Type\", \"prefa
 Json Ref(const std::string& def) { return Json{{"$ref", "#/$defs/" + def}}; }
 
 // A whole number as an integer (0, not 0.0).
-Json NumberJson(double d) { return d == std::floor(d) && std::abs(d) < 1e15 ? Json(static_cast<std::int64_t>(d)) : Json(d); }
+Json NumberJson(double d) {
+  return d == std::floor(d) && std::abs(d) < 1e15 ? Json(static_cast<std::int64_t>(d)) : Json(d);
+}
 
 // A float as its shortest text reads (0.1, not 0.10000000149011612).
 Json FloatJson(float f) {
@@ -245,7 +247,10 @@ class SchemaWriter {
 
 Json ObjectKeys(bool instance) {
   Json props = {
-      {"id", {{"type", "string"}, {"pattern", "^[^/:@]+$"}, {"description", "for references (\"@id\"), unique within the file"}}},
+      {"id",
+       {{"type", "string"},
+        {"pattern", "^[^/:@]+$"},
+        {"description", "for references (\"@id\"), unique within the file"}}},
       {"name", {{"type", "string"}}},
       {"active", {{"type", "boolean"}, {"default", true}}},
       {"tag", {{"type", "string"}, {"default", "Untagged"}}},
@@ -302,7 +307,8 @@ Json ContentSchema(const std::string& dir) {
     }
     Json props = Json::object();
     for (const FieldDesc* f : info->AllFields()) props[f->name] = writer.Field(*f, instance.get());
-    if (component && info->name == "Shape") defs["shape"] = {{"type", "object"}, {"properties", props}, {"additionalProperties", false}};
+    if (component && info->name == "Shape")
+      defs["shape"] = {{"type", "object"}, {"properties", props}, {"additionalProperties", false}};
     props["type"] = {{"const", info->name}};
     if (component) {
       props["enabled"] = {{"type", "boolean"}, {"default", true}};
@@ -321,34 +327,35 @@ Json ContentSchema(const std::string& dir) {
   defs["asset"] = {{"type", "object"}, {"required", {"type"}}, {"allOf", assetCases}};
 
   defs["plainObject"] = {{"type", "object"}, {"properties", ObjectKeys(false)}, {"additionalProperties", false}};
-  defs["prefabInstance"] = {{"type", "object"}, {"properties", ObjectKeys(true)}, {"required", {"prefab"}},
-                            {"additionalProperties", false}};
+  defs["prefabInstance"] = {
+      {"type", "object"}, {"properties", ObjectKeys(true)}, {"required", {"prefab"}}, {"additionalProperties", false}};
   defs["object"] = {{"if", {{"required", {"prefab"}}}}, {"then", Ref("prefabInstance")}, {"else", Ref("plainObject")}};
   // A file's root object may name its schema.
   Json plainRoot = {{"type", "object"}, {"properties", ObjectKeys(false)}, {"additionalProperties", false}};
   plainRoot["properties"]["$schema"] = {{"type", "string"}};
-  Json instanceRoot = {{"type", "object"}, {"properties", ObjectKeys(true)}, {"required", {"prefab"}}, {"additionalProperties", false}};
+  Json instanceRoot = {
+      {"type", "object"}, {"properties", ObjectKeys(true)}, {"required", {"prefab"}}, {"additionalProperties", false}};
   instanceRoot["properties"]["$schema"] = {{"type", "string"}};
   defs["prefab"] = {{"if", {{"required", {"prefab"}}}}, {"then", instanceRoot}, {"else", plainRoot}};
-  defs["scene"] = {{"type", "object"},
-                   {"properties", {{"$schema", {{"type", "string"}}}, {"objects", {{"type", "array"}, {"items", Ref("object")}}}}},
-                   {"additionalProperties", false}};
-  defs["buildList"] = {
+  defs["scene"] = {
       {"type", "object"},
-      {"properties",
-       {{"$schema", {{"type", "string"}}},
-        {"scenes",
-         {{"type", "array"},
-          {"items",
-           {{"type", "object"},
-            {"properties",
-             {{"index", {{"type", "integer"}, {"minimum", 0}, {"maximum", 1023}}},
-              {"name", {{"type", "string"}, {"minLength", 1}}},
-              {"scene", {{"type", "string"}, {"pattern", "^scenes/"}}}}},
-            {"required", {"name", "scene"}},
-            {"additionalProperties", false}}}}}}},
-      {"required", {"scenes"}},
+      {"properties", {{"$schema", {{"type", "string"}}}, {"objects", {{"type", "array"}, {"items", Ref("object")}}}}},
       {"additionalProperties", false}};
+  defs["buildList"] = {{"type", "object"},
+                       {"properties",
+                        {{"$schema", {{"type", "string"}}},
+                         {"scenes",
+                          {{"type", "array"},
+                           {"items",
+                            {{"type", "object"},
+                             {"properties",
+                              {{"index", {{"type", "integer"}, {"minimum", 0}, {"maximum", 1023}}},
+                               {"name", {{"type", "string"}, {"minLength", 1}}},
+                               {"scene", {{"type", "string"}, {"pattern", "^scenes/"}}}}},
+                             {"required", {"name", "scene"}},
+                             {"additionalProperties", false}}}}}}},
+                       {"required", {"scenes"}},
+                       {"additionalProperties", false}};
   defs["localization"] = {{"type", "object"},
                           {"properties",
                            {{"$schema", {{"type", "string"}}},
@@ -369,7 +376,9 @@ Json ContentSchema(const std::string& dir) {
   const auto kind = [](const char* key, const char* def, Json otherwise) {
     return Json{{"if", {{"type", "object"}, {"required", {key}}}}, {"then", Ref(def)}, {"else", otherwise}};
   };
-  schema.update(kind("type", "asset", kind("scenes", "buildList", kind("objects", "scene", kind("terms", "localization", Ref("prefab"))))));
+  schema.update(
+      kind("type", "asset",
+           kind("scenes", "buildList", kind("objects", "scene", kind("terms", "localization", Ref("prefab"))))));
   schema["$defs"] = defs;
   return schema;
 }

@@ -70,7 +70,8 @@ class JsonReader {
   }
 
   bool Literal(std::string_view word, JsonNode& out, JsonNode::Kind kind, bool value) {
-    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) return false;
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0)
+      return false;
     p_ += word.size();
     out.kind_ = kind;
     out.b_ = value;
@@ -135,7 +136,9 @@ class JsonReader {
   // The length of the UTF-8 sequence at p_ if it is one the library accepts, else 0.
   std::size_t Utf8() const {
     const auto at = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
-    const auto in = [&](std::ptrdiff_t i, unsigned lo, unsigned hi) { return i < end_ - p_ && at(i) >= lo && at(i) <= hi; };
+    const auto in = [&](std::ptrdiff_t i, unsigned lo, unsigned hi) {
+      return i < end_ - p_ && at(i) >= lo && at(i) <= hi;
+    };
     const unsigned c = at(0);
     if (c >= 0xC2 && c <= 0xDF) return in(1, 0x80, 0xBF) ? 2 : 0;
     if (c >= 0xE0 && c <= 0xEF) {

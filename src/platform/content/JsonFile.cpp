@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <unordered_set>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/content/ContentError.h"
@@ -348,7 +348,8 @@ std::size_t TokenStart(const std::string& text, std::size_t end) {
   if (end == 0 || end > text.size()) return std::min(end, text.size());
   std::size_t i = end - 1;
   const auto word = [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '+' || c == '.';
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '+' ||
+           c == '.';
   };
   if (text[i] == '"') {
     while (i > 0) {
@@ -391,7 +392,8 @@ bool LimitedBuilder::parse_error(std::size_t position, const std::string& lastTo
     Scanner s(text_);
     s.Space();
     if (s.done())
-      Fail("", expected_.empty() ? std::string("the file is empty") : "the file is empty: " + std::string(expected_), kNowhere);
+      Fail("", expected_.empty() ? std::string("the file is empty") : "the file is empty: " + std::string(expected_),
+           kNowhere);
   }
   if (echo_ == JsonEcho::Never) {
     // A file whose values are never shown gets the parser's plain words without the kind of token it
@@ -417,8 +419,9 @@ bool LimitedBuilder::parse_error(std::size_t position, const std::string& lastTo
   }
   if (says("unexpected end of input") && !levels_.empty()) {
     const bool list = levels_.back().array;
-    Fail(container, std::string("the file ends before this ") + (list ? "list" : "object") + " is closed: a '" +
-                        (list ? "]" : "}") + "' is missing",
+    Fail(container,
+         std::string("the file ends before this ") + (list ? "list" : "object") + " is closed: a '" +
+             (list ? "]" : "}") + "' is missing",
          text_.size());
   }
   const bool valueNext = says("unexpected string literal") || says("unexpected number literal") ||
@@ -518,8 +521,9 @@ std::string FileFault(const std::string& file) {
 std::string ReadContentFile(const std::string& file) {
   if (std::string fault = FileFault(file); !fault.empty()) throw ContentError(file, "", fault);
   const auto tooLarge = [&] {
-    throw ContentError(file, "", "the file is larger than the limit of " + std::to_string(kMaxFileBytes >> 20) +
-                                     " MiB for a content file");
+    throw ContentError(file, "",
+                       "the file is larger than the limit of " + std::to_string(kMaxFileBytes >> 20) +
+                           " MiB for a content file");
   };
   std::error_code ec;
   const std::uintmax_t size = fs::file_size(file, ec);

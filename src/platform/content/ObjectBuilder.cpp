@@ -99,8 +99,8 @@ GameObject& ObjectBuilder::Build(const JsonNode& desc, Transform* parent, const 
                                  const std::string& defaultName) {
   if (!desc.is_object()) values_.Fail(ptr, Str("expected an object {\"name\": ...}, got ", Describe(desc)));
   if (desc.contains("prefab")) return BuildInstance(desc, parent, ptr);
-  values_.CheckKeys(desc, {"id", "name", "active", "tag", "layer", "transform", "shape", "components", "children"},
-                    ptr, "an object", SchemaKey(desc));
+  values_.CheckKeys(desc, {"id", "name", "active", "tag", "layer", "transform", "shape", "components", "children"}, ptr,
+                    "an object", SchemaKey(desc));
 
   std::string name = defaultName;
   if (desc.contains("name")) {
@@ -219,7 +219,8 @@ Component& ObjectBuilder::AddComponent(GameObject& go, const JsonNode& desc, con
   if (type == "Transform") values_.Fail(typeAt, "every object has a Transform already; set it with \"transform\"");
   const TypeInfo* info = TypeRegistry::Find(type);
   if (!info)
-    values_.Fail(typeAt, fixedType.empty() ? Str("unknown component type '", type, "'", DidYouMean(type, TypeNames(TypeKind::Component)))
+    values_.Fail(typeAt, fixedType.empty() ? Str("unknown component type '", type, "'",
+                                                 DidYouMean(type, TypeNames(TypeKind::Component)))
                                            : Str("\"shape\" needs the component type '", type,
                                                  "', which is not registered (is the render library linked?)"));
   if (info->kind != TypeKind::Component) values_.Fail(typeAt, Str(type, " is an asset type, not a component type"));
@@ -247,8 +248,7 @@ void ObjectBuilder::OverrideOrAdd(GameObject& go, const JsonNode& desc, const Wh
       if (!info || TypeRegistry::FindFor(*c) != info) continue;
       if (desc.contains("enabled")) {
         const JsonNode& e = desc["enabled"];
-        if (!e.is_boolean())
-          values_.Fail(Where(ptr, "enabled"), Str("expected true or false, got ", Describe(e)));
+        if (!e.is_boolean()) values_.Fail(Where(ptr, "enabled"), Str("expected true or false, got ", Describe(e)));
         c->SetEnabled(e.get<bool>());
       }
       values_.ReadFields(desc, *info, c.get(), ptr, {"type", "enabled"});
@@ -270,9 +270,11 @@ void ObjectBuilder::RegisterId(GameObject& go, const JsonNode& desc, const Where
   if (!desc.contains("id")) return;
   const JsonNode& id = desc["id"];
   const Where at(ptr, "id");
-  if (!id.is_string() || id.get<std::string>().empty()) values_.Fail(at, Str("expected an id string, got ", Describe(id)));
+  if (!id.is_string() || id.get<std::string>().empty())
+    values_.Fail(at, Str("expected an id string, got ", Describe(id)));
   const std::string_view s = id.string();
-  if (s.find_first_of("/:@") != std::string_view::npos) values_.Fail(at, Str("an id can't hold '/', ':' or '@' (\"", s, "\")"));
+  if (s.find_first_of("/:@") != std::string_view::npos)
+    values_.Fail(at, Str("an id can't hold '/', ':' or '@' (\"", s, "\")"));
   const std::uint32_t index = ids_.Insert(s);
   IdTable::Entry& e = ids_[index];
   if (!e.object) {
@@ -281,7 +283,8 @@ void ObjectBuilder::RegisterId(GameObject& go, const JsonNode& desc, const Where
     if (e.waiting != IdTable::kNone) named_.push_back(index);
   } else {
     const std::string other = PointerOf(values_.document(), *e.desc);
-    values_.Fail(at, Str("two objects with id '", s, "' (the other at ", other.empty() ? std::string("the root") : other, ")"));
+    values_.Fail(
+        at, Str("two objects with id '", s, "' (the other at ", other.empty() ? std::string("the root") : other, ")"));
   }
 }
 
@@ -363,9 +366,7 @@ const ObjectBuilder::IdTable::Entry* ObjectBuilder::IdTable::Find(std::string_vi
 }
 
 void ObjectBuilder::Resolve() {
-  values_.Resolve([this](std::string_view idPath, const Where& ptr) -> GameObject& {
-    return Lookup(idPath, ptr);
-  });
+  values_.Resolve([this](std::string_view idPath, const Where& ptr) -> GameObject& { return Lookup(idPath, ptr); });
 }
 
 }  // namespace engine::content

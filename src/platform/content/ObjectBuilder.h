@@ -75,10 +75,10 @@ class ObjectBuilder {
     struct Entry {
       std::uint64_t hash = 0;
       std::string_view id;
-      GameObject* object = nullptr;     // null: named by a reference before any object took the id
-      const JsonNode* desc = nullptr;   // where it is written, for the message about a second one
-      std::uint32_t waiting = kNone;    // the first item set aside for this object (its handle)
-      char head[20] = {};               // the id's first bytes
+      GameObject* object = nullptr;    // null: named by a reference before any object took the id
+      const JsonNode* desc = nullptr;  // where it is written, for the message about a second one
+      std::uint32_t waiting = kNone;   // the first item set aside for this object (its handle)
+      char head[20] = {};              // the id's first bytes
     };
     void Reserve(std::size_t count);
     // The index of the entry of `id`; a new one (object null) if the id is not there yet.
@@ -99,7 +99,7 @@ class ObjectBuilder {
     std::uint32_t id = 0;
   };
   std::vector<Waiter> waiters_;
-  std::vector<std::uint32_t> named_;     // entries that got their object while items waited for it
+  std::vector<std::uint32_t> named_;  // entries that got their object while items waited for it
   // The objects FillOrWait found for the item it fills, by the item's own views of their ids, so
   // that filling it does not hash them again.
   struct Found {

@@ -95,7 +95,8 @@ std::string ValueReader::Written(const JsonNode& v, const Where& where) const {
   if (v.is_number()) {
     const std::string_view literal = ValueTextOf(text_, where.str());
     constexpr std::size_t kMax = 60;
-    if (!literal.empty()) return literal.size() > kMax ? std::string(literal.substr(0, kMax)) + "..." : std::string(literal);
+    if (!literal.empty())
+      return literal.size() > kMax ? std::string(literal.substr(0, kMax)) + "..." : std::string(literal);
   }
   return Describe(v);
 }
@@ -107,7 +108,8 @@ void ValueReader::CheckKeys(const JsonNode& members, std::initializer_list<std::
     for (std::string_view a : allowed) ok = ok || a == m.key;
     if (ok) continue;
     std::vector<std::string> names(allowed.begin(), allowed.end());
-    Fail(Where(pointer, m.key), Str("unknown key '", m.key, "' of ", what, DidYouMean(m.key, names), " (keys: ", Join(names), ")"));
+    Fail(Where(pointer, m.key),
+         Str("unknown key '", m.key, "' of ", what, DidYouMean(m.key, names), " (keys: ", Join(names), ")"));
   }
 }
 
@@ -170,12 +172,12 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
       *static_cast<bool*>(dst) = v.get<bool>();
       return;
     case FieldKind::Int:
-      *static_cast<int*>(dst) =
-          static_cast<int>(integer(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+      *static_cast<int*>(dst) = static_cast<int>(
+          integer(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
       return;
     case FieldKind::Int64:
-      *static_cast<std::int64_t*>(dst) =
-          integer(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+      *static_cast<std::int64_t*>(dst) = integer(std::numeric_limits<std::int64_t>::min(),
+                                                 std::numeric_limits<std::int64_t>::max());
       return;
     case FieldKind::Float: {
       const double n = number(v, ptr);
@@ -290,15 +292,14 @@ void ValueReader::Read(const JsonNode& v, const TypeDesc& type, void* dst, const
         if (!f) {
           std::vector<std::string> names;
           for (const FieldDesc& known : type.fields) names.push_back(known.name);
-          Fail(at, Str("unknown field '", m.key, "' of ", type.name, DidYouMean(m.key, names), " (fields: ", Join(names), ")"));
+          Fail(at, Str("unknown field '", m.key, "' of ", type.name, DidYouMean(m.key, names),
+                       " (fields: ", Join(names), ")"));
         }
         Read(m.value, *f->type, f->address(dst), at, f);
       }
       return;
     }
-    case FieldKind::SceneEvent:
-      ReadSceneEvent(v, *static_cast<SceneEvent*>(dst), ptr);
-      return;
+    case FieldKind::SceneEvent: ReadSceneEvent(v, *static_cast<SceneEvent*>(dst), ptr); return;
   }
 }
 
@@ -362,7 +363,8 @@ Component& ValueReader::ComponentOf(GameObject& go, const RefText& ref, const Wh
   if (ref.type == "Transform") return go.transform();
   const TypeInfo* want = TypeRegistry::Find(std::string(ref.type));
   if (!want)
-    Fail(ptr, Str("unknown component type '", ref.type, "' in ", Quote(ref.text), DidYouMean(ref.type, TypeNames(TypeKind::Component))));
+    Fail(ptr, Str("unknown component type '", ref.type, "' in ", Quote(ref.text),
+                  DidYouMean(ref.type, TypeNames(TypeKind::Component))));
   if (want->kind != TypeKind::Component) Fail(ptr, Str(ref.type, " in ", Quote(ref.text), " is not a component type"));
   for (auto& c : go.components())
     for (const TypeInfo* info = TypeRegistry::FindFor(*c); info; info = BaseOf(*info))
@@ -413,8 +415,7 @@ GameObject& ValueReader::LoadPrefab(const std::string& path, const Where& ptr) c
 
 Object& ValueReader::Target(const RefText& ref, const ObjectLookup& lookup, const Where& ptr) const {
   switch (ref.kind) {
-    case RefText::Kind::Asset:
-      return LoadAsset(std::string(ref.path), ptr);
+    case RefText::Kind::Asset: return LoadAsset(std::string(ref.path), ptr);
     case RefText::Kind::Prefab: {
       GameObject& root = LoadPrefab(std::string(ref.path), ptr);
       if (ref.type.empty()) return root;
@@ -456,8 +457,7 @@ void ValueReader::ResolveCall(const Pending& p, const ObjectLookup& lookup) cons
 
   if (auto* go = dynamic_cast<GameObject*>(target)) {
     if (p.method == "SetActive") {
-      if (!p.arg || !p.arg->is_boolean())
-        Fail(p.arg ? argAt : at, "GameObject.SetActive needs \"arg\": true or false");
+      if (!p.arg || !p.arg->is_boolean()) Fail(p.arg ? argAt : at, "GameObject.SetActive needs \"arg\": true or false");
       call.target.Reset(go);
       call.arg = p.arg->get<bool>();
       return;
@@ -472,7 +472,8 @@ void ValueReader::ResolveCall(const Pending& p, const ObjectLookup& lookup) cons
                            "'; name one (\"@id:Type\")"));
       found = c.get();
     }
-    if (!found) Fail(methodAt, Str("object '", go->name(), "' has no method '", p.method, "' (nor any of its components)"));
+    if (!found)
+      Fail(methodAt, Str("object '", go->name(), "' has no method '", p.method, "' (nor any of its components)"));
     target = found;
   }
 

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_) {}
+Component::Component(const Component& other)
+    : Object(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_) {}
 
 Component::~Component() {
   if (Engine* e = Engine::TryCurrent()) e->UnregisterComponent(this);

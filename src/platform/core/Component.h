@@ -58,11 +58,16 @@ class Component : public Object {
   bool started() const { return started_; }
   bool awoken() const { return awoken_; }
 
-  template <class T> T* GetComponent() const;
-  template <class T> std::vector<T*> GetComponents() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
   bool CompareTag(const std::string& tag) const;
 
   // Coroutines run until they finish or their object is deactivated or destroyed.
@@ -120,7 +125,7 @@ class Component : public Object {
   // Bumped by StopAllCoroutines: routines started before it no longer run (a stop costs nothing).
   std::uint32_t coroutineEpoch_ = 0;
   std::uint8_t frameHooks_ = kEveryFrameHook;
-  mutable std::uint32_t classId_ = 0;  // 0 until classId() is first asked
+  mutable std::uint32_t classId_ = 0;                                              // 0 until classId() is first asked
   std::size_t hookIndex_[kFrameHookCount] = {kNotQueued, kNotQueued, kNotQueued};  // its place in each list
 };
 

@@ -12,8 +12,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflection.h"
 
 namespace engine {
 namespace {
@@ -375,7 +375,6 @@ void Engine::FreeTornDown(const std::vector<Ref<GameObject>>& torn) {
     for (auto& g : gone) g->scene_ = nullptr;
   }  // `gone` frees them
 }
-
 
 void Engine::TearDown(GameObject* go) {
   Engine* e = g_current;

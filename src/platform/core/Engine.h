@@ -139,8 +139,10 @@ class Engine {
   void SamplePointer();
   void RunStarts();
   void RunFixedSteps();
-  template <class F> void ForEachLive(F&& fn);
-  template <class F> void ForEachLive(FrameHook hook, F&& fn);
+  template <class F>
+  void ForEachLive(F&& fn);
+  template <class F>
+  void ForEachLive(FrameHook hook, F&& fn);
   void EndOfFrame();
   void FlushDestroys();
   // A game object's destroy hooks, on its whole tree, before it is freed.

@@ -41,8 +41,10 @@ HubBase::HubBase() {
 
 HubBase::~HubBase() {
   std::lock_guard lock(g_hubsMutex);
-  if (prev_) prev_->next_ = next_;
-  else g_hubs = next_;
+  if (prev_)
+    prev_->next_ = next_;
+  else
+    g_hubs = next_;
   if (next_) next_->prev_ = prev_;
 }
 

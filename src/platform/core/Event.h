@@ -190,9 +190,7 @@ class Event : public detail::HubBase {
     ~WriterScope() { detail::g_eventWriters.fetch_sub(1, std::memory_order_seq_cst); }
   };
 
-  static void CallFunction(const Entry& e, Args... a) {
-    reinterpret_cast<Function>(e.self)(static_cast<Args&&>(a)...);
-  }
+  static void CallFunction(const Entry& e, Args... a) { reinterpret_cast<Function>(e.self)(static_cast<Args&&>(a)...); }
   template <class F>
   static void CallHeld(const Entry& e, Args... a) {
     static_cast<Holder<F>*>(static_cast<HeldBase*>(e.self))->fn(static_cast<Args&&>(a)...);

@@ -62,20 +62,26 @@ class GameObject final : public Object {
   Component* AddComponent(std::unique_ptr<Component> component);
 
   // Sees disabled components too.
-  template <class T> T* GetComponent() const {
+  template <class T>
+  T* GetComponent() const {
     for (auto& c : components_)
       if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
-  template <class T> bool TryGetComponent(T*& out) const { return (out = GetComponent<T>()) != nullptr; }
-  template <class T> std::vector<T*> GetComponents() const {
+  template <class T>
+  bool TryGetComponent(T*& out) const {
+    return (out = GetComponent<T>()) != nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
       if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Self first, then the children depth-first; inactive children only when asked.
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
     if (T* t = GetComponent<T>()) return t;
     for (auto& ch : children_) {
       if (!includeInactive && !ch->activeSelf_) continue;
@@ -83,13 +89,15 @@ class GameObject final : public Object {
     }
     return nullptr;
   }
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
   // Self first, then each parent up to the root.
-  template <class T> T* GetComponentInParent() const {
+  template <class T>
+  T* GetComponentInParent() const {
     for (const GameObject* g = this; g; g = g->parent_)
       if (T* t = g->GetComponent<T>()) return t;
     return nullptr;
@@ -112,7 +120,8 @@ class GameObject final : public Object {
   friend struct CloneAccess;
   explicit GameObject(std::string name);
 
-  template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     for (auto& c : components_)
       if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (auto& ch : children_)
@@ -165,16 +174,25 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   return out;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
   return gameObject_->GetComponents<T>();
 }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
 
 }  // namespace engine

@@ -77,8 +77,8 @@ int SceneManager::GetBuildIndexByName(const std::string& name) {
 
 void SceneManager::LoadScene(int buildIndex) {
   if (!GetBuildEntry(buildIndex)) {
-    Debug::LogError(Str("Scene with build index ", buildIndex,
-                        " couldn't be loaded because it is not in the build list"));
+    Debug::LogError(
+        Str("Scene with build index ", buildIndex, " couldn't be loaded because it is not in the build list"));
     return;
   }
   Engine::Current().RequestLoad(buildIndex);

@@ -46,7 +46,7 @@ class SceneManager {
  public:
   static void SetBuildList(std::vector<BuildEntry> entries);
   static int sceneCountInBuildSettings();
-  static const BuildEntry* GetBuildEntry(int buildIndex);  // null outside the list and for a hole
+  static const BuildEntry* GetBuildEntry(int buildIndex);   // null outside the list and for a hole
   static int GetBuildIndexByName(const std::string& name);  // -1 if not in the list
 
   // The load happens at the end of the frame; the last request of a frame wins.

@@ -132,9 +132,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 }
 
 Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
-Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
-  return glm::inverse(rotation()) * world;
-}
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
 
 int Transform::childCount() const { return static_cast<int>(gameObject().children_.size()); }
 
@@ -238,7 +236,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vector3 ps = newParent ? newParent->lossyScale() : Vector3{1, 1, 1};
-    SetLocalScale(Vector3{ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+    SetLocalScale(Vector3{ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                          ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                           ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
   }
   g.RefreshActivation();

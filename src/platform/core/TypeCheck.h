@@ -36,8 +36,7 @@ T* ComponentCast(C* c) {
   if (!c) return nullptr;
   using Target = std::remove_const_t<T>;
   // Only a T reached from Component by static_cast (not through a virtual base) has one offset.
-  if constexpr (std::is_base_of_v<Component, Target> &&
-                requires(Component* p) { static_cast<Target*>(p); }) {
+  if constexpr (std::is_base_of_v<Component, Target> && requires(Component * p) { static_cast<Target*>(p); }) {
     const std::uint32_t id = c->classId();
     if (id < detail::kClassVerdicts) {
       std::atomic<std::uint8_t>& verdict = detail::ClassVerdicts<Target>::of[id];

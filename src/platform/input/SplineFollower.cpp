@@ -31,9 +31,7 @@ void SplineFollower::SetPercent(double p) {
   Apply();
 }
 
-bool SplineFollower::isAtEnd() const {
-  return _followSpeed >= 0 ? percent_ >= 1.0 : percent_ <= 0.0;
-}
+bool SplineFollower::isAtEnd() const { return _followSpeed >= 0 ? percent_ >= 1.0 : percent_ <= 0.0; }
 
 void SplineFollower::Update() {
   SplinePath* path = spline();

@@ -27,8 +27,8 @@ Vector3 SplinePath::Curve(int segment, float t) const {
   if (_type == SplineType::Linear) return p1 + (p2 - p1) * t;
   const Vector3 p0 = Point(segment - 1), p3 = Point(segment + 2);
   const float t2 = t * t, t3 = t2 * t;
-  return 0.5f * (2.f * p1 + (p2 - p0) * t + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * t2 +
-                 (3.f * p1 - p0 - 3.f * p2 + p3) * t3);
+  return 0.5f *
+         (2.f * p1 + (p2 - p0) * t + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * t2 + (3.f * p1 - p0 - 3.f * p2 + p3) * t3);
 }
 
 void SplinePath::EnsureTable() const {

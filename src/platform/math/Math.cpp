@@ -75,9 +75,7 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
-  return glm::slerp(a, b, Mathf::Clamp01(t));
-}
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Mathf::Clamp01(t)); }
 
 float Angle(const Quaternion& a, const Quaternion& b) {
   float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));

@@ -173,9 +173,7 @@ void BulletWorld::RebuildShape(ColliderEntry& e, const ColliderShape& s) {
       e.shape = std::move(box);
       break;
     }
-    case ColliderShape::Kind::Sphere:
-      e.shape = std::make_unique<btSphereShape>(std::max(s.radius, 1e-4f));
-      break;
+    case ColliderShape::Kind::Sphere: e.shape = std::make_unique<btSphereShape>(std::max(s.radius, 1e-4f)); break;
     case ColliderShape::Kind::Capsule: {
       const float r = std::max(s.radius, 1e-4f);
       const float cylinder = std::max(0.f, s.height - 2.f * r);

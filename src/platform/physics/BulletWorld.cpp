@@ -55,7 +55,8 @@ BulletWorld::BulletWorld() {
   filter_ = std::make_unique<PairFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                     config_.get());
   world_->setGravity(ToBt(gravity_));
   // We update the boxes of what we move ourselves; Bullet updates the active bodies.
   world_->setForceUpdateAllAabbs(false);

@@ -50,9 +50,9 @@ struct ColliderEntry {
   BodyEntry* body = nullptr;  // the attached body, or null for a static collider
   bool inCompound = false;
   std::unique_ptr<btRigidBody> object;  // own object when not a compound child
-  Pose pose;  // own object: last world pose given; compound child: pose in the body's frame
-  std::uint64_t poseVersion = 0;  // the transform's pose version `pose` was made from; 0: make it again
-  std::size_t index = 0;  // its place in the world's collider list
+  Pose pose;                            // own object: last world pose given; compound child: pose in the body's frame
+  std::uint64_t poseVersion = 0;        // the transform's pose version `pose` was made from; 0: make it again
+  std::size_t index = 0;                // its place in the world's collider list
 };
 
 struct BodyEntry {
@@ -66,10 +66,10 @@ struct BodyEntry {
   bool inWorld = false;                  // dynamic bodies only
   bool compoundDirty = true;
   int layer = 0;
-  Pose written;                          // the transform pose the body last wrote or read
-  std::uint64_t writtenVersion = 0;      // the transform's pose version when `written` was last compared
-  Vector3 kinematicVelocity{0, 0, 0};    // transform motion over the last step
-  Vector3 velocityBefore{0, 0, 0};       // dynamic: velocity as the last step began (impact speed)
+  Pose written;                        // the transform pose the body last wrote or read
+  std::uint64_t writtenVersion = 0;    // the transform's pose version when `written` was last compared
+  Vector3 kinematicVelocity{0, 0, 0};  // transform motion over the last step
+  Vector3 velocityBefore{0, 0, 0};     // dynamic: velocity as the last step began (impact speed)
   Pose kinematicLast;
   // Applied configuration.
   float mass = -1.f, drag = -1.f, angularDrag = -1.f;
@@ -185,8 +185,8 @@ class BulletWorld {
   bool stepping_ = false;
   bool delivering_ = false;
   ContactSet sets_[2];
-  ContactSet* contacts_ = &sets_[0];  // pairs touching after the last step
-  ContactSet* previous_ = &sets_[1];  // the step before's, read by its exit events
+  ContactSet* contacts_ = &sets_[0];    // pairs touching after the last step
+  ContactSet* previous_ = &sets_[1];    // the step before's, read by its exit events
   std::vector<std::uint64_t> dropped_;  // colliders removed since: their pairs are forgotten
   // Scratch kept between steps, so that a steady step allocates nothing.
   std::vector<RawContact> raw_;

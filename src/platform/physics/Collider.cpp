@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include <glm/mat3x3.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
@@ -51,12 +51,8 @@ Bounds Collider::bounds() const {
     return e;
   };
   switch (s.kind) {
-    case ColliderShape::Kind::Box:
-      b.extents = rotatedExtents(s.halfExtents);
-      break;
-    case ColliderShape::Kind::Sphere:
-      b.extents = Vector3{s.radius, s.radius, s.radius};
-      break;
+    case ColliderShape::Kind::Box: b.extents = rotatedExtents(s.halfExtents); break;
+    case ColliderShape::Kind::Sphere: b.extents = Vector3{s.radius, s.radius, s.radius}; break;
     case ColliderShape::Kind::Capsule: {
       Vector3 axis{0, 0, 0};
       axis[s.direction] = std::max(0.f, s.height * 0.5f - s.radius);

@@ -21,10 +21,10 @@ struct ContactPoint {
 };
 
 struct Collision {
-  Ref<Collider> collider;      // the other collider
-  Ref<Rigidbody> rigidbody;    // the other collider's body, if it has one
-  Ref<GameObject> gameObject;  // the other body's object, or the other collider's when it has no body
-  Ref<Transform> transform;    // the transform of that object
+  Ref<Collider> collider;              // the other collider
+  Ref<Rigidbody> rigidbody;            // the other collider's body, if it has one
+  Ref<GameObject> gameObject;          // the other body's object, or the other collider's when it has no body
+  Ref<Transform> transform;            // the transform of that object
   std::vector<ContactPoint> contacts;  // empty on exit
   Vector3 relativeVelocity{0, 0, 0};   // the other side's velocity minus this side's
 

@@ -26,7 +26,8 @@ class NavMesh {
   static bool CalculatePath(const Vector3& source, const Vector3& target, int areaMask, std::vector<Vector3>& corners);
 
   // The same on a given set of rectangles (what the two above use).
-  static bool SampleOn(const std::vector<NavMeshArea>& areas, const Vector3& source, float maxDistance, NavMeshHit& hit);
+  static bool SampleOn(const std::vector<NavMeshArea>& areas, const Vector3& source, float maxDistance,
+                       NavMeshHit& hit);
   static bool PathOn(const std::vector<NavMeshArea>& areas, const Vector3& from, const Vector3& to,
                      std::vector<Vector3>& corners);
   // Whether the straight XZ segment from a to b stays on the rectangles.

@@ -81,8 +81,8 @@ void NavMeshAgent::ResetPath() {
 
 bool NavMeshAgent::Warp(const Vector3& position) {
   NavMeshHit hit;
-  if (!NavMesh::SamplePosition(position - Vector3{0, baseOffset, 0}, hit,
-                               std::numeric_limits<float>::infinity(), areaMask))
+  if (!NavMesh::SamplePosition(position - Vector3{0, baseOffset, 0}, hit, std::numeric_limits<float>::infinity(),
+                               areaMask))
     return false;
   onMesh_ = true;
   Place(hit.position);
@@ -141,8 +141,10 @@ void NavMeshAgent::Move(float dt) {
     if (leg <= step) {
       at = next;
       step -= leg;
-      if (corners_.size() > 1) corners_.erase(corners_.begin());
-      else break;
+      if (corners_.size() > 1)
+        corners_.erase(corners_.begin());
+      else
+        break;
     } else {
       at += (next - at) * (step / leg);
       step = 0.f;

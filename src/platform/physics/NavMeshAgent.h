@@ -16,13 +16,13 @@ class NavMeshAgent final : public Component {
   NavMeshAgent(const NavMeshAgent& other);
 
   // Configuration.
-  float speed = 3.5f;           // units per second
-  float angularSpeed = 120.f;   // degrees per second
-  float acceleration = 8.f;     // units per second squared; 0 or less: full speed at once
+  float speed = 3.5f;          // units per second
+  float angularSpeed = 120.f;  // degrees per second
+  float acceleration = 8.f;    // units per second squared; 0 or less: full speed at once
   float stoppingDistance = 0.f;
-  bool autoBraking = true;      // slow down before the destination
+  bool autoBraking = true;  // slow down before the destination
   bool updateRotation = true;
-  float baseOffset = 0.f;       // height of the object above the ground it walks on
+  float baseOffset = 0.f;  // height of the object above the ground it walks on
   int areaMask = -1;
 
   // Plans a path from where the agent stands; false (and no path) without walkable ground.

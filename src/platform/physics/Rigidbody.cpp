@@ -83,8 +83,12 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     case ForceMode::Force: b->applyTorque(ToBt(torque)); break;
     case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(torque)); break;
     // Mass-free modes act as if the inertia were one on every axis.
-    case ForceMode::Acceleration: b->setAngularVelocity(b->getAngularVelocity() + ToBt(torque) * b->getAngularFactor() * Time::fixedDeltaTime()); break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + ToBt(torque) * b->getAngularFactor()); break;
+    case ForceMode::Acceleration:
+      b->setAngularVelocity(b->getAngularVelocity() + ToBt(torque) * b->getAngularFactor() * Time::fixedDeltaTime());
+      break;
+    case ForceMode::VelocityChange:
+      b->setAngularVelocity(b->getAngularVelocity() + ToBt(torque) * b->getAngularFactor());
+      break;
   }
   b->activate(true);
 }

@@ -45,7 +45,7 @@ class Rigidbody final : public Component {
 
   // Configuration.
   float mass = 1.f;
-  float drag = 0.f;          // linear damping per second
+  float drag = 0.f;  // linear damping per second
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;

@@ -27,14 +27,13 @@ PrefsStore* PlayerPrefs::Store() {
   if (g_current != nullptr) return g_current;
   // A running engine without a store of its host's gets one of its own in memory, so that each
   // engine (each test) starts from no pairs.
-  if (Engine* e = Engine::TryCurrent(); e != nullptr && !e->shuttingDown()) return &e->GetSubsystem<SaveStore>().store();
+  if (Engine* e = Engine::TryCurrent(); e != nullptr && !e->shuttingDown())
+    return &e->GetSubsystem<SaveStore>().store();
   return &Fallback();
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Store()->GetInt(key, defaultValue); }
-float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-  return Store()->GetFloat(key, defaultValue);
-}
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Store()->GetFloat(key, defaultValue); }
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
   return Store()->GetString(key, defaultValue);
 }
@@ -56,7 +55,8 @@ void PlayerPrefs::EndFrame() {
   std::string problem;
   try {
     if (!store->TryCommit()) {
-      problem = store->Describe() + " is locked by another program; the changes stay in memory and are saved "
+      problem = store->Describe() +
+                " is locked by another program; the changes stay in memory and are saved "
                 "once it is free";
     }
   } catch (const PrefsError& e) {

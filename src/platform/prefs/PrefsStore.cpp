@@ -28,7 +28,8 @@ constexpr const char* kCreateSchema =
     "key TEXT PRIMARY KEY NOT NULL, "
     "kind TEXT NOT NULL CHECK(kind IN ('int', 'float', 'string')), "
     "value)";  // No declared type, so SQLite keeps each value exactly as bound.
-constexpr const char* kCreateHostSchema = "CREATE TABLE host_values(key TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL)";
+constexpr const char* kCreateHostSchema =
+    "CREATE TABLE host_values(key TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL)";
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -97,8 +98,8 @@ std::string FileUri(const std::string& path, const char* query) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri = "file://";
   for (unsigned char c : absolute) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                       c == '-' || c == '_' || c == '.' || c == '~';
     if (plain) {
       uri += static_cast<char>(c);
     } else {
@@ -330,8 +331,8 @@ int ReadValues(const std::string& path, bool forWriting, Values& values, HostVal
 
 void CreateSchema(sqlite3* db, const std::string& path, const char* what) {
   const std::string sql = "BEGIN; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                          "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; " + kCreateSchema +
-                          "; " + kCreateHostSchema + "; COMMIT;";
+                          "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; " + kCreateSchema + "; " +
+                          kCreateHostSchema + "; COMMIT;";
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     ThrowFailed(path, what, sqlite3_errmsg(db));
   }
@@ -408,7 +409,8 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenOnce(const std::string& path, const 
   if (rc == SQLITE_OK) {
     if (version < kFormatVersion) {
       // An older file gets the newer schema once, in one transaction: a crash leaves it as it was.
-      const std::string upgrade = std::string(kCreateHostSchema) + "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; COMMIT;";
+      const std::string upgrade = std::string(kCreateHostSchema) +
+                                  "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; COMMIT;";
       const int up = sqlite3_exec(db.get(), upgrade.c_str(), nullptr, nullptr, nullptr);
       if (up != SQLITE_OK) {
         sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -492,7 +494,8 @@ std::optional<double> PrefsStore::HostValue(const std::string& key) const {
 
 void PrefsStore::SetHostValue(const std::string& key, double value) {
   const auto it = hostValues_.find(key);
-  if (it != hostValues_.end() && std::bit_cast<std::uint64_t>(it->second) == std::bit_cast<std::uint64_t>(value)) return;
+  if (it != hostValues_.end() && std::bit_cast<std::uint64_t>(it->second) == std::bit_cast<std::uint64_t>(value))
+    return;
   hostValues_[key] = value;
   hostPending_[key] = value;
   failed_ = false;

@@ -110,8 +110,7 @@ class PrefsStore {
  private:
   using Value = std::variant<int, float, std::string>;
 
-  PrefsStore(sqlite3* db, std::string path, std::unordered_map<std::string, Value> values,
-             const PrefsOptions& options);
+  PrefsStore(sqlite3* db, std::string path, std::unordered_map<std::string, Value> values, const PrefsOptions& options);
   // One try of OpenFile; throws a transient fault (a lock held or a race lost) for OpenFile to retry.
   static std::unique_ptr<PrefsStore> OpenOnce(const std::string& path, const PrefsOptions& options);
   static std::vector<Entry> ToEntries(const std::unordered_map<std::string, Value>& values);

@@ -10,7 +10,9 @@ namespace engine {
 
 SaveStore::SaveStore() : SaveStore(PrefsStore::OpenInMemory()) {}
 
-SaveStore::SaveStore(std::unique_ptr<PrefsStore> store) : store_(std::move(store)) { PlayerPrefs::SetStore(store_.get()); }
+SaveStore::SaveStore(std::unique_ptr<PrefsStore> store) : store_(std::move(store)) {
+  PlayerPrefs::SetStore(store_.get());
+}
 
 SaveStore::~SaveStore() {
   try {

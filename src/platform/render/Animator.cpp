@@ -25,14 +25,14 @@ bool Animator::HasParameter(const std::string& paramName) const {
   return _controller && _controller->FindParameter(paramName) != nullptr;
 }
 
-const AnimatorControllerParameter* Animator::Expect(const std::string& paramName,
-                                                    AnimatorControllerParameterType type, const char* call) const {
+const AnimatorControllerParameter* Animator::Expect(const std::string& paramName, AnimatorControllerParameterType type,
+                                                    const char* call) const {
   if (!_controller) return nullptr;
   const AnimatorControllerParameter* p = _controller->FindParameter(paramName);
   if (p && p->type == type) return p;
   if (warned_.insert(paramName).second)
-    Debug::LogWarning(Str("Animator '", name(), "': ", call, "('", paramName, "'): ",
-                          p ? "the parameter is of another kind" : "parameter does not exist"));
+    Debug::LogWarning(Str("Animator '", name(), "': ", call, "('", paramName,
+                          "'): ", p ? "the parameter is of another kind" : "parameter does not exist"));
   return nullptr;
 }
 

@@ -115,8 +115,9 @@ BuildSettings BuildSettings::Parse(const std::string& text, const std::string& s
   }
   Reader read(source);
   if (!doc.is_object()) read.Fail("", "must be an object");
-  read.OnlyMembers(doc, "", {"application_identifier", "product_name", "store_package_id", "privacy_policy_address",
-                             "probe_address", "mediation", "attribution"});
+  read.OnlyMembers(doc, "",
+                   {"application_identifier", "product_name", "store_package_id", "privacy_policy_address",
+                    "probe_address", "mediation", "attribution"});
 
   BuildSettings s;
   s.source = source;

@@ -90,9 +90,9 @@ void LocalNotificationsSimulator::Open(const std::string& path) {
       // With the content files' limits: the save may hold anything.
       doc = content::ParseJson(content::ReadContentFile(path), path);
     } catch (const content::ContentError& e) {
-      throw ServiceError(path + ": not a valid notification store: " +
-                         (e.position().known() ? e.position().str() + ": " : "") +
-                         (e.pointer().empty() ? "" : e.pointer() + ": ") + e.reason());
+      throw ServiceError(
+          path + ": not a valid notification store: " + (e.position().known() ? e.position().str() + ": " : "") +
+          (e.pointer().empty() ? "" : e.pointer() + ": ") + e.reason());
     }
     StoreReader read(path);
     if (!doc.is_object()) read.Fail("", "not an object");
@@ -129,7 +129,8 @@ void LocalNotificationsSimulator::Open(const std::string& path) {
       n.notification.title = read.Text(ns[i], at, "title");
       n.notification.text = read.Text(ns[i], at, "text");
       const std::int64_t fireMs = read.Integer(ns[i], at, "fire_time_unix_ms");
-      if (fireMs < kMinUnixMs || fireMs > kMaxUnixMs) read.Fail(at + "/fire_time_unix_ms", "not a time the clock can hold");
+      if (fireMs < kMinUnixMs || fireMs > kMaxUnixMs)
+        read.Fail(at + "/fire_time_unix_ms", "not a time the clock can hold");
       n.notification.fireTime = FromUnixMs(fireMs);
       // Deliveries that happened while the app was closed are not recorded as this run's.
       n.deliveryRecorded = n.notification.fireTime <= WallClock::Now();
@@ -148,12 +149,16 @@ void LocalNotificationsSimulator::Write() const {
   doc["next_id"] = nextId_;
   doc["channels"] = Json::array();
   for (const NotificationChannel& c : channels_) {
-    doc["channels"].push_back({{"id", c.id}, {"name", c.name}, {"description", c.description},
+    doc["channels"].push_back({{"id", c.id},
+                               {"name", c.name},
+                               {"description", c.description},
                                {"importance", kImportance[static_cast<int>(c.importance)]}});
   }
   doc["notifications"] = Json::array();
   for (const StoredNotification& n : notifications_) {
-    doc["notifications"].push_back({{"id", n.id}, {"channel", n.channelId}, {"title", n.notification.title},
+    doc["notifications"].push_back({{"id", n.id},
+                                    {"channel", n.channelId},
+                                    {"title", n.notification.title},
                                     {"text", n.notification.text},
                                     {"fire_time", IsoUtc(n.notification.fireTime)},
                                     {"fire_time_unix_ms", ToUnixMs(n.notification.fireTime)}});
@@ -164,8 +169,9 @@ void LocalNotificationsSimulator::Write() const {
   const fs::path parent = fs::path(path_).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
   ec = ReplaceFile(path_, doc.dump(2, ' ', false, Json::error_handler_t::replace) + '\n');
-  if (ec) Debug::LogError("cannot write the notification store " + path_ + ": " + ec.message() +
-                          "; the change is kept in memory only");
+  if (ec)
+    Debug::LogError("cannot write the notification store " + path_ + ": " + ec.message() +
+                    "; the change is kept in memory only");
 }
 
 void LocalNotificationsSimulator::Update() {
@@ -185,7 +191,9 @@ NotificationChannel LocalNotificationsSimulator::GetChannel(const std::string& i
 
 void LocalNotificationsSimulator::RegisterNotificationChannel(const NotificationChannel& channel) {
   context_.recorder.Record(ServiceName::kNotifications, "register_channel",
-                           {{"channel", channel.id}, {"name", channel.name}, {"description", channel.description},
+                           {{"channel", channel.id},
+                            {"name", channel.name},
+                            {"description", channel.description},
                             {"importance", kImportance[static_cast<int>(channel.importance)]}});
   if (channel.id.empty()) {
     Debug::LogError("notifications: a channel needs an identifier; nothing registered");
@@ -205,8 +213,11 @@ void LocalNotificationsSimulator::RegisterNotificationChannel(const Notification
 int LocalNotificationsSimulator::SendNotification(const LocalNotification& notification, const std::string& channelId) {
   const int id = nextId_++;
   context_.recorder.Record(ServiceName::kNotifications, "schedule",
-                           {{"id", id}, {"channel", channelId}, {"title", notification.title},
-                            {"text", notification.text}, {"fire_time", IsoUtc(notification.fireTime)}});
+                           {{"id", id},
+                            {"channel", channelId},
+                            {"title", notification.title},
+                            {"text", notification.text},
+                            {"fire_time", IsoUtc(notification.fireTime)}});
   if (GetChannel(channelId).id.empty())
     Debug::LogWarning("notifications: notification " + std::to_string(id) + " sent on unregistered channel '" +
                       channelId + "'");

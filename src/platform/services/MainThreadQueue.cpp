@@ -35,9 +35,8 @@ void MainThreadQueue::Deliver() {
   std::vector<Item> due;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto split = std::stable_partition(items_.begin(), items_.end(), [&](const Item& i) {
-      return !(i.dueFrame <= frame && i.dueTime <= now);
-    });
+    auto split = std::stable_partition(items_.begin(), items_.end(),
+                                       [&](const Item& i) { return !(i.dueFrame <= frame && i.dueTime <= now); });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(items_.end()));
     items_.erase(split, items_.end());
   }

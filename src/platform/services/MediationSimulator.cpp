@@ -92,8 +92,7 @@ bool MediationSimulator::IsReady(AdFormat format, const std::string& adUnit) con
 
 void MediationSimulator::Load(AdFormat format, const std::string& adUnit) {
   context_.recorder.Record(ServiceName::kMediation,
-                           format == AdFormat::Rewarded ? "load_rewarded" : "load_interstitial",
-                           {{"ad_unit", adUnit}});
+                           format == AdFormat::Rewarded ? "load_rewarded" : "load_interstitial", {{"ad_unit", adUnit}});
   if (!initialized_) {
     context_.queue.Post([this, format, adUnit] { FinishLoad(format, adUnit, false, ""); });
     return;
@@ -106,11 +105,12 @@ void MediationSimulator::Load(AdFormat format, const std::string& adUnit) {
   // Drawn at the call, so outcomes depend only on the seed and the order of calls.
   const bool fills = context_.random.Chance(settings_.fillRate);
   const std::string network = kNetworks[context_.random.NextU64() % kNetworks.size()];
-  context_.queue.PostAfterSeconds(settings_.loadLatency,
-                                  [this, format, adUnit, fills, network] { FinishLoad(format, adUnit, fills, network); });
+  context_.queue.PostAfterSeconds(
+      settings_.loadLatency, [this, format, adUnit, fills, network] { FinishLoad(format, adUnit, fills, network); });
 }
 
-void MediationSimulator::FinishLoad(AdFormat format, const std::string& adUnit, bool fills, const std::string& network) {
+void MediationSimulator::FinishLoad(AdFormat format, const std::string& adUnit, bool fills,
+                                    const std::string& network) {
   AdError error;
   if (!initialized_) {
     error = {AdErrorCode::kSdkNotInitialized, "SDK not initialized"};
@@ -129,8 +129,10 @@ void MediationSimulator::FinishLoad(AdFormat format, const std::string& adUnit, 
   const bool rewarded = format == AdFormat::Rewarded;
   if (error.code != 0) {
     context_.recorder.Record(ServiceName::kMediation, "ad_load_failed",
-                             {{"ad_format", AdFormatName(format)}, {"ad_unit", adUnit},
-                              {"error_code", error.code}, {"error_message", error.message}});
+                             {{"ad_format", AdFormatName(format)},
+                              {"ad_unit", adUnit},
+                              {"error_code", error.code},
+                              {"error_message", error.message}});
     (rewarded ? OnRewardedAdLoadFailedEvent : OnInterstitialLoadFailedEvent).Raise(adUnit, error);
     return;
   }
@@ -158,8 +160,10 @@ void MediationSimulator::Show(AdFormat format, const std::string& adUnit, const 
   context_.recorder.Record(ServiceName::kMediation,
                            format == AdFormat::Rewarded ? "show_rewarded" : "show_interstitial",
                            {{"ad_unit", adUnit}, {"placement", placement}});
-  if (showing_) return FailDisplay(format, adUnit, placement, {AdErrorCode::kAdAlreadyShowing, "Another ad is showing"});
-  if (!IsReady(format, adUnit)) return FailDisplay(format, adUnit, placement, {AdErrorCode::kAdNotReady, "Ad not ready"});
+  if (showing_)
+    return FailDisplay(format, adUnit, placement, {AdErrorCode::kAdAlreadyShowing, "Another ad is showing"});
+  if (!IsReady(format, adUnit))
+    return FailDisplay(format, adUnit, placement, {AdErrorCode::kAdNotReady, "Ad not ready"});
   Unit& unit = units_[adUnit];
   unit.ready = false;
   AdInfo info{adUnit, format, unit.network, placement, revenue_.Revenue(settings_.country, format)};
@@ -229,9 +233,12 @@ void MediationSimulator::Pay(const AdInfo& info) {
   ++impressions_;
   paidRevenue_ += info.revenue;
   context_.recorder.Record(ServiceName::kMediation, "ad_revenue_paid",
-                           {{"ad_format", AdFormatName(info.format)}, {"ad_unit", info.adUnitIdentifier},
-                            {"network", info.networkName}, {"placement", info.placement},
-                            {"revenue", info.revenue}, {"country", settings_.country}});
+                           {{"ad_format", AdFormatName(info.format)},
+                            {"ad_unit", info.adUnitIdentifier},
+                            {"network", info.networkName},
+                            {"placement", info.placement},
+                            {"revenue", info.revenue},
+                            {"country", settings_.country}});
 }
 
 void MediationSimulator::Notice(const char* call, const AdInfo& info, ServiceFields extra) {
@@ -286,7 +293,8 @@ void MediationSimulator::RefreshBanner(const std::string& adUnit, std::uint64_t 
     for (auto& observer : impressionObservers_) observer(info);
   }
   if (settings_.bannerRefresh > 0)
-    context_.queue.PostAfterSeconds(settings_.bannerRefresh, [this, adUnit, generation] { RefreshBanner(adUnit, generation); });
+    context_.queue.PostAfterSeconds(settings_.bannerRefresh,
+                                    [this, adUnit, generation] { RefreshBanner(adUnit, generation); });
 }
 
 void MediationSimulator::HideBanner(const std::string& adUnitIdentifier) {

@@ -20,8 +20,11 @@ void ProgressionAnalyticsSimulator::SubscribeMediationImpressions() {
 void ProgressionAnalyticsSimulator::OnMediationImpression(const AdInfo& info) {
   if (!impressionsSubscribed_) return;
   context_.recorder.Record(ServiceName::kProgression, "impression",
-                           {{"ad_format", AdFormatName(info.format)}, {"ad_unit", info.adUnitIdentifier},
-                            {"network", info.networkName}, {"placement", info.placement}, {"revenue", info.revenue}});
+                           {{"ad_format", AdFormatName(info.format)},
+                            {"ad_unit", info.adUnitIdentifier},
+                            {"network", info.networkName},
+                            {"placement", info.placement},
+                            {"revenue", info.revenue}});
 }
 
 void ProgressionAnalyticsSimulator::NewProgressionEvent(ProgressionStatus status, const std::string& progression1,
@@ -44,8 +47,10 @@ void ProgressionAnalyticsSimulator::NewDesignEvent(const std::string& eventId, d
 void ProgressionAnalyticsSimulator::NewAdEvent(AdAction action, AdType type, const std::string& sdkName,
                                                const std::string& placement) {
   context_.recorder.Record(ServiceName::kProgression, "ad",
-                           {{"action", AdActionName(action)}, {"ad_type", AdTypeName(type)},
-                            {"network", sdkName}, {"placement", placement}});
+                           {{"action", AdActionName(action)},
+                            {"ad_type", AdTypeName(type)},
+                            {"network", sdkName},
+                            {"placement", placement}});
 }
 
 std::string ProgressionAnalyticsSimulator::GetRemoteConfigsValueAsString(const std::string& key,

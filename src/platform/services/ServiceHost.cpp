@@ -31,7 +31,8 @@ ServiceHost& ServiceHost::Get() { return Engine::Current().GetSubsystem<ServiceH
 
 void ServiceHost::Configure(const ServiceSettings& settings) {
   // Everything that can fail is read first, so a bad file changes nothing.
-  RevenueTable revenue = settings.revenueTablePath.empty() ? RevenueTable{} : RevenueTable::Load(settings.revenueTablePath);
+  RevenueTable revenue = settings.revenueTablePath.empty() ? RevenueTable{}
+                                                           : RevenueTable::Load(settings.revenueTablePath);
   notifications_.Open(settings.notificationsPath);
   if (!settings.outputFolder.empty()) {
     std::error_code ec;

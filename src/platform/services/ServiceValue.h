@@ -20,14 +20,14 @@ class ServiceValue {
   enum class Kind { Null, Bool, Int, Number, Text, Fields };
 
   ServiceValue();
-  ServiceValue(bool value);  // NOLINT: implicit, so parameter lists read as literals
-  ServiceValue(int value);   // NOLINT
-  ServiceValue(long value);  // NOLINT
-  ServiceValue(long long value);  // NOLINT
-  ServiceValue(float value);      // NOLINT
-  ServiceValue(double value);     // NOLINT
-  ServiceValue(const char* value);  // NOLINT
-  ServiceValue(std::string value);  // NOLINT
+  ServiceValue(bool value);           // NOLINT: implicit, so parameter lists read as literals
+  ServiceValue(int value);            // NOLINT
+  ServiceValue(long value);           // NOLINT
+  ServiceValue(long long value);      // NOLINT
+  ServiceValue(float value);          // NOLINT
+  ServiceValue(double value);         // NOLINT
+  ServiceValue(const char* value);    // NOLINT
+  ServiceValue(std::string value);    // NOLINT
   ServiceValue(ServiceFields value);  // NOLINT
   ServiceValue(const ServiceValue&);
   ServiceValue(ServiceValue&&) noexcept;

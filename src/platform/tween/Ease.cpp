@@ -46,9 +46,7 @@ float Pow(float t, int n) {
 
 float InPow(float t, int n) { return Pow(t, n); }
 float OutPow(float t, int n) { return 1.f - Pow(1.f - t, n); }
-float InOutPow(float t, int n) {
-  return t < 0.5f ? Pow(2.f, n - 1) * Pow(t, n) : 1.f - Pow(-2.f * t + 2.f, n) / 2.f;
-}
+float InOutPow(float t, int n) { return t < 0.5f ? Pow(2.f, n - 1) * Pow(t, n) : 1.f - Pow(-2.f * t + 2.f, n) / 2.f; }
 
 }  // namespace
 

@@ -96,8 +96,8 @@ class JumpDriver final : public TweenDriver {
 };
 
 Tween Jump(Transform& t, Vector3 end, float power, int jumps, float duration, bool local, const char* caller) {
-  if (jumps < 1) throw std::invalid_argument(std::string(caller) + ": numJumps must be 1 or more, got " +
-                                             std::to_string(jumps));
+  if (jumps < 1)
+    throw std::invalid_argument(std::string(caller) + ": numJumps must be 1 or more, got " + std::to_string(jumps));
   return Make(t, std::make_unique<JumpDriver>(Pose{Ref<Transform>(&t), local}, end, power, jumps), duration, caller);
 }
 
@@ -272,7 +272,9 @@ Tween Path(Transform& t, std::vector<Vector3> waypoints, float duration, PathTyp
 
 }  // namespace
 
-Tween DOMove(Transform& t, Vector3 endValue, float duration) { return Move(t, endValue, duration, false, "tween::DOMove"); }
+Tween DOMove(Transform& t, Vector3 endValue, float duration) {
+  return Move(t, endValue, duration, false, "tween::DOMove");
+}
 Tween DOMoveX(Transform& t, float v, float d) { return AxisMove(t, 0, v, d, false, "tween::DOMoveX"); }
 Tween DOMoveY(Transform& t, float v, float d) { return AxisMove(t, 1, v, d, false, "tween::DOMoveY"); }
 Tween DOMoveZ(Transform& t, float v, float d) { return AxisMove(t, 2, v, d, false, "tween::DOMoveZ"); }
@@ -329,8 +331,8 @@ Tween DOShakeRotation(Transform& t, float duration, Vector3 strength, int vibrat
     throw std::invalid_argument("tween::DOShakeRotation: randomness must be within 0..180, got " +
                                 std::to_string(randomness));
   const int shakes = std::max(1, static_cast<int>(std::lround(static_cast<double>(vibrato) * duration)));
-  Tween tw = Make(t, std::make_unique<ShakeDriver>(Ref<Transform>(&t), shakes, strength, randomness, fadeOut),
-                  duration, "tween::DOShakeRotation");
+  Tween tw = Make(t, std::make_unique<ShakeDriver>(Ref<Transform>(&t), shakes, strength, randomness, fadeOut), duration,
+                  "tween::DOShakeRotation");
   tw.SetEase(Ease::Linear);
   return tw;
 }

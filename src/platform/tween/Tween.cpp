@@ -91,8 +91,8 @@ Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
 }
 
 Tween& Tween::SetLoops(int loops, LoopType loopType) {
-  if (loops < -1) throw std::invalid_argument("Tween::SetLoops: loops must be -1 (for ever) or more, got " +
-                                              std::to_string(loops));
+  if (loops < -1)
+    throw std::invalid_argument("Tween::SetLoops: loops must be -1 (for ever) or more, got " + std::to_string(loops));
   if (TweenRecord* r = Shapeable(id_, "Tween::SetLoops")) {
     r->loops = loops == 0 ? 1 : loops;
     r->loopType = loopType;
@@ -258,8 +258,7 @@ Tween MakeVirtualTween(T from, T to, float duration, Setter<T> onValue) {
   return Tween(TweenManager::Get().CreateTween(std::move(driver), duration, "tween::Virtual"));
 }
 
-#define LG_TWEEN_VALUE_TYPE(T)                                               \
-  template Tween MakeVirtualTween<T>(T, T, float, Setter<T>);
+#define LG_TWEEN_VALUE_TYPE(T) template Tween MakeVirtualTween<T>(T, T, float, Setter<T>);
 LG_TWEEN_VALUE_TYPE(int)
 LG_TWEEN_VALUE_TYPE(std::int64_t)
 LG_TWEEN_VALUE_TYPE(float)

@@ -137,42 +137,88 @@ class Sequence : public Tween {
   Sequence& InsertCallback(float atSeconds, TweenCallback callback);
 
   // Same as Tween's, returning the sequence so that building can go on.
-  Sequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
-  Sequence& SetLoops(int loops, LoopType loopType = LoopType::Restart) { Tween::SetLoops(loops, loopType); return *this; }
-  Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-  Sequence& SetUpdate(UpdateType type) { Tween::SetUpdate(type); return *this; }
-  Sequence& SetUpdate(bool ignoreTimeScale) { Tween::SetUpdate(ignoreTimeScale); return *this; }
-  Sequence& SetTarget(Object* target) { Tween::SetTarget(target); return *this; }
-  Sequence& SetAutoKill(bool autoKill) { Tween::SetAutoKill(autoKill); return *this; }
-  Sequence& OnStart(TweenCallback c) { Tween::OnStart(std::move(c)); return *this; }
-  Sequence& OnUpdate(TweenCallback c) { Tween::OnUpdate(std::move(c)); return *this; }
-  Sequence& OnStepComplete(TweenCallback c) { Tween::OnStepComplete(std::move(c)); return *this; }
-  Sequence& OnComplete(TweenCallback c) { Tween::OnComplete(std::move(c)); return *this; }
-  Sequence& OnKill(TweenCallback c) { Tween::OnKill(std::move(c)); return *this; }
-  Sequence& Pause() { Tween::Pause(); return *this; }
-  Sequence& Play() { Tween::Play(); return *this; }
+  Sequence& SetEase(Ease ease) {
+    Tween::SetEase(ease);
+    return *this;
+  }
+  Sequence& SetLoops(int loops, LoopType loopType = LoopType::Restart) {
+    Tween::SetLoops(loops, loopType);
+    return *this;
+  }
+  Sequence& SetDelay(float seconds) {
+    Tween::SetDelay(seconds);
+    return *this;
+  }
+  Sequence& SetUpdate(UpdateType type) {
+    Tween::SetUpdate(type);
+    return *this;
+  }
+  Sequence& SetUpdate(bool ignoreTimeScale) {
+    Tween::SetUpdate(ignoreTimeScale);
+    return *this;
+  }
+  Sequence& SetTarget(Object* target) {
+    Tween::SetTarget(target);
+    return *this;
+  }
+  Sequence& SetAutoKill(bool autoKill) {
+    Tween::SetAutoKill(autoKill);
+    return *this;
+  }
+  Sequence& OnStart(TweenCallback c) {
+    Tween::OnStart(std::move(c));
+    return *this;
+  }
+  Sequence& OnUpdate(TweenCallback c) {
+    Tween::OnUpdate(std::move(c));
+    return *this;
+  }
+  Sequence& OnStepComplete(TweenCallback c) {
+    Tween::OnStepComplete(std::move(c));
+    return *this;
+  }
+  Sequence& OnComplete(TweenCallback c) {
+    Tween::OnComplete(std::move(c));
+    return *this;
+  }
+  Sequence& OnKill(TweenCallback c) {
+    Tween::OnKill(std::move(c));
+    return *this;
+  }
+  Sequence& Pause() {
+    Tween::Pause();
+    return *this;
+  }
+  Sequence& Play() {
+    Tween::Play();
+    return *this;
+  }
 };
 
 // --- value tweens through a getter and a setter ---
 // Supported value types: int, std::int64_t, float, double, Vector2, Vector3, Vector4, Color.
 // Integers are rounded to the nearest value at every step.
 
-template <class T> using Getter = std::function<T()>;
-template <class T> using Setter = std::function<void(T)>;
+template <class T>
+using Getter = std::function<T()>;
+template <class T>
+using Setter = std::function<void(T)>;
 
 namespace detail {
 template <class T>
-inline constexpr bool kTweenable =
-    std::is_same_v<T, int> || std::is_same_v<T, std::int64_t> || std::is_same_v<T, float> ||
-    std::is_same_v<T, double> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
-    std::is_same_v<T, Vector4> || std::is_same_v<T, Color>;
+inline constexpr bool kTweenable = std::is_same_v<T, int> || std::is_same_v<T, std::int64_t> ||
+                                   std::is_same_v<T, float> || std::is_same_v<T, double> ||
+                                   std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
+                                   std::is_same_v<T, Vector4> || std::is_same_v<T, Color>;
 // A new playing tween moving the driver `maker` builds over `duration` seconds; `caller` names the
 // call in errors.
 Tween MakeTween(const DriverMaker& maker, float duration, const char* caller);
 [[noreturn]] void ThrowUnsetAccessor(const char* caller);
 // Callables that may be empty: function pointers and std::function.
-template <class F> inline constexpr bool kNullable = std::is_pointer_v<F>;
-template <class R, class... A> inline constexpr bool kNullable<std::function<R(A...)>> = true;
+template <class F>
+inline constexpr bool kNullable = std::is_pointer_v<F>;
+template <class R, class... A>
+inline constexpr bool kNullable<std::function<R(A...)>> = true;
 template <class T>
 Tween MakeVirtualTween(T from, T to, float duration, Setter<T> onValue);
 }  // namespace detail
@@ -194,7 +240,8 @@ Tween To(G getter, S setter, std::decay_t<std::invoke_result_t<G&>> endValue, fl
     S& setter;
     T end;
   } parts{getter, setter, endValue};
-  const DriverMaker maker{sizeof(D), alignof(D), [](void* where, void* state) -> TweenDriver* {
+  const DriverMaker maker{sizeof(D), alignof(D),
+                          [](void* where, void* state) -> TweenDriver* {
                             Parts& p = *static_cast<Parts*>(state);
                             return ::new (where) D(std::move(p.getter), std::move(p.setter), p.end);
                           },

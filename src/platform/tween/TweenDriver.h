@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
-#include <functional>
 #include <utility>
 
 #include "platform/math/Math.h"
@@ -111,9 +111,15 @@ inline Color Combine(const Color& s, const Color& c, double f) {
   const float k = static_cast<float>(f);
   return {s.r + c.r * k, s.g + c.g * k, s.b + c.b * k, s.a + c.a * k};
 }
-template <class T> T Add(const T& a, const T& b) { return a + b; }
+template <class T>
+T Add(const T& a, const T& b) {
+  return a + b;
+}
 inline Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-template <class T> T Sub(const T& a, const T& b) { return a - b; }
+template <class T>
+T Sub(const T& a, const T& b) {
+  return a - b;
+}
 inline Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
 }  // namespace values
 
@@ -122,7 +128,8 @@ inline Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g,
 template <class T, class G, class S>
 class AccessorDriver final : public TweenDriver {
  public:
-  AccessorDriver(G getter, S setter, T endValue) : getter_(std::move(getter)), setter_(std::move(setter)), end_(endValue) {}
+  AccessorDriver(G getter, S setter, T endValue)
+      : getter_(std::move(getter)), setter_(std::move(setter)), end_(endValue) {}
 
   bool Begin(bool relative, bool from) override {
     const T current = getter_();

@@ -413,7 +413,8 @@ inline __attribute__((always_inline)) bool TweenManager::FastStep(RootEntry& e, 
   const double local = (e.bits & RootEntry::kBackwards) ? len - t : t;
   const auto linear = static_cast<float>(local / len);
   const auto ease = static_cast<Ease>(e.ease);
-  const float v = ease == Ease::OutQuad || ease == Ease::Linear ? EvaluateInline(ease, linear) : EaseAt(Rec(slot), linear);
+  const float v = ease == Ease::OutQuad || ease == Ease::Linear ? EvaluateInline(ease, linear)
+                                                                : EaseAt(Rec(slot), linear);
   int increments = 0;
   if (e.bits & RootEntry::kIncremental) {
     const TweenRecord& r = Rec(slot);

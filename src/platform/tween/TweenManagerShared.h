@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+#include <cstdint>
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include <cstdint>
 
 #include "platform/tween/TweenManager.h"
 
@@ -62,11 +62,13 @@ inline double ChildLength(const TweenRecord& c) { return c.total(); }
 
 inline bool HasSettings(Ease ease) {
   switch (ease) {
-    case Ease::InElastic: case Ease::OutElastic: case Ease::InOutElastic:
-    case Ease::InBack: case Ease::OutBack: case Ease::InOutBack:
-      return true;
-    default:
-      return false;
+    case Ease::InElastic:
+    case Ease::OutElastic:
+    case Ease::InOutElastic:
+    case Ease::InBack:
+    case Ease::OutBack:
+    case Ease::InOutBack: return true;
+    default: return false;
   }
 }
 

@@ -50,7 +50,7 @@ struct alignas(64) TweenRecord {
   int loops = 1;              // -1: endless
   int completedLoops = 0;
   std::uint32_t generation = 0;
-  std::uint32_t rootPos = 0;  // index of its RootEntry while it is a root
+  std::uint32_t rootPos = 0;       // index of its RootEntry while it is a root
   std::uint16_t turnsGranted = 0;  // while fast: the loop ends its RootEntry was allowed to pass
   Ease ease = kDefaultEase;
   UpdateType update = UpdateType::Normal;
@@ -88,8 +88,8 @@ struct RootEntry {
   std::uint8_t ease = 0;
   std::uint8_t bits = 0;  // kFast... below
 
-  static constexpr std::uint8_t kFast = 1, kBackwards = 2, kYoyo = 4, kIncremental = 8, kUnscaled = 16,
-                                kOnUpdate = 32, kTarget = 64;
+  static constexpr std::uint8_t kFast = 1, kBackwards = 2, kYoyo = 4, kIncremental = 8, kUnscaled = 16, kOnUpdate = 32,
+                                kTarget = 64;
 };
 static_assert(sizeof(RootEntry) == 32);
 

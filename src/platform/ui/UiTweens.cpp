@@ -51,13 +51,11 @@ Tween FloatTo(T& obj, Object* target, Get get, SetFn set, float end, float durat
 
 Tween DOFade(Image& image, float endAlpha, float duration) { return AlphaTo(image, endAlpha, duration); }
 Tween DOFade(Text& text, float endAlpha, float duration) { return AlphaTo(text, endAlpha, duration); }
-Tween DOFade(SpriteRenderer& renderer, float endAlpha, float duration) {
-  return AlphaTo(renderer, endAlpha, duration);
-}
+Tween DOFade(SpriteRenderer& renderer, float endAlpha, float duration) { return AlphaTo(renderer, endAlpha, duration); }
 Tween DOFade(CanvasGroup& group, float endAlpha, float duration) {
   return FloatTo(
-      group, &group, [](CanvasGroup& g) { return g.alpha(); }, [](CanvasGroup& g, float v) { g.SetAlpha(v); },
-      endAlpha, duration);
+      group, &group, [](CanvasGroup& g) { return g.alpha(); }, [](CanvasGroup& g, float v) { g.SetAlpha(v); }, endAlpha,
+      duration);
 }
 
 Tween DOColor(Image& image, Color endValue, float duration) { return ColorTo(image, endValue, duration); }
@@ -69,17 +67,20 @@ Tween DOColor(Material& material, Color endValue, float duration) { return Color
 
 Tween DOFillAmount(Image& image, float endValue, float duration) {
   return FloatTo(
-      image, &image, [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); },
-      endValue, duration);
+      image, &image, [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); }, endValue,
+      duration);
 }
 
 Tween DOAnchorPos(RectTransform& rect, Vector2 endValue, float duration) {
   Ref<RectTransform> ref(&rect);
-  return To([ref] { return ref ? ref->anchoredPosition() : Vector2{0, 0}; },
-            [ref](Vector2 p) {
-              if (ref) ref->SetAnchoredPosition(p);
-            },
-            endValue, duration)
+  return To(
+             [ref] {
+               return ref ? ref->anchoredPosition() : Vector2{0, 0};
+             },
+             [ref](Vector2 p) {
+               if (ref) ref->SetAnchoredPosition(p);
+             },
+             endValue, duration)
       .SetTarget(&rect.transform());
 }
 
@@ -87,22 +88,31 @@ Tween DOAnchorPos(RectTransform& rect, Vector2 endValue, float duration) {
 Tween DOAnchorPosX(RectTransform& rect, float endValue, float duration) {
   return FloatTo(
       rect, &rect.transform(), [](RectTransform& r) { return r.anchoredPosition().x; },
-      [](RectTransform& r, float v) { r.SetAnchoredPosition({v, r.anchoredPosition().y}); }, endValue, duration);
+      [](RectTransform& r, float v) {
+        r.SetAnchoredPosition({v, r.anchoredPosition().y});
+      },
+      endValue, duration);
 }
 
 Tween DOAnchorPosY(RectTransform& rect, float endValue, float duration) {
   return FloatTo(
       rect, &rect.transform(), [](RectTransform& r) { return r.anchoredPosition().y; },
-      [](RectTransform& r, float v) { r.SetAnchoredPosition({r.anchoredPosition().x, v}); }, endValue, duration);
+      [](RectTransform& r, float v) {
+        r.SetAnchoredPosition({r.anchoredPosition().x, v});
+      },
+      endValue, duration);
 }
 
 Tween DOSizeDelta(RectTransform& rect, Vector2 endValue, float duration) {
   Ref<RectTransform> ref(&rect);
-  return To([ref] { return ref ? ref->sizeDelta() : Vector2{0, 0}; },
-            [ref](Vector2 s) {
-              if (ref) ref->SetSizeDelta(s);
-            },
-            endValue, duration)
+  return To(
+             [ref] {
+               return ref ? ref->sizeDelta() : Vector2{0, 0};
+             },
+             [ref](Vector2 s) {
+               if (ref) ref->SetSizeDelta(s);
+             },
+             endValue, duration)
       .SetTarget(&rect);
 }
 

@@ -10,8 +10,8 @@
 namespace Korvel::Internal::Attribution {
 
 struct ConfRevenueItem {
-  std::string country;    // ISO 3166 two letters, or "#N/A"
-  std::string placement;  // "full", "rewarded_video" or "banner"
+  std::string country;           // ISO 3166 two letters, or "#N/A"
+  std::string placement;         // "full", "rewarded_video" or "banner"
   std::optional<float> revenue;  // US dollars per impression; empty: not supplied
 };
 

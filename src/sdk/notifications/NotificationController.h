@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "sdk/scripts/Singleton.h"
 #include "platform/core/Core.h"
 #include "platform/services/ILocalNotifications.h"
 #include "sdk/notifications/NotificationSettings.h"
 #include "sdk/scripts/DateTimeExtensions.h"
+#include "sdk/scripts/Singleton.h"
 
 namespace Korvel::Internal::Notifications {
 

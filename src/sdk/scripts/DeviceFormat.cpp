@@ -105,8 +105,8 @@ std::string DeviceFormat::DateTime(const LocalDateTime& t) {
   char text[48];
   if (Current().order == DateOrder::MonthDayYear) {
     const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-    std::snprintf(text, sizeof text, "%d/%d/%04d %d:%02d:%02d %s", t.month, t.day, t.year, hour12, t.minute,
-                  t.second, t.hour < 12 ? "AM" : "PM");
+    std::snprintf(text, sizeof text, "%d/%d/%04d %d:%02d:%02d %s", t.month, t.day, t.year, hour12, t.minute, t.second,
+                  t.hour < 12 ? "AM" : "PM");
   } else {
     std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute,
                   t.second);

@@ -149,8 +149,8 @@ void ImpressionAchivements::ProcessImpression(const std::string& format, const e
                                  {"currency", "USD"},
                                  {"value", revenue}};
   auto& events = Services::EventAnalytics();
-  for (const char* name : {"ad_impression_mediation", "ad_impression_mediation_v2", "ad_impression_mediation_v3",
-                           "ad_impression"})
+  for (const char* name :
+       {"ad_impression_mediation", "ad_impression_mediation_v2", "ad_impression_mediation_v3", "ad_impression"})
     events.LogEvent(name, impression);
   events.LogEvent("total_revenue", {{"value", revenue}, {"currency", "USD"}});
   Services::ProfileAnalytics().ReportEvent("ad_impression_mediation", impression);
@@ -195,9 +195,9 @@ void ImpressionAchivements::ProcessImpression(const std::string& format, const e
 }
 
 void ImpressionAchivements::CheckAchivement(ImpressionAchivement& a, float revenue, float ecpm, int impressions) {
-  using engine::Services;
   using Attribution::AdjustConstants;
   using Attribution::AdjustWrapper;
+  using engine::Services;
   const std::string name = a.EventName();
   const ServiceFields pair = Fields(p);
   switch (a.Type) {

@@ -29,9 +29,10 @@ bool KorvelInternalBehaviour::CheckBuildSettings() {
     // The build settings of the content folder the game runs from, as the ad manager reads them.
     const std::string file =
         (std::filesystem::path(engine::content::AssetDatabase::Current().root()) / "settings" / "build.json").string();
-    const engine::BuildSettings& settings =
-        engine::BuildSettings::loaded() && engine::BuildSettings::Get().source == file ? engine::BuildSettings::Get()
-                                                                                        : engine::BuildSettings::Load(file);
+    const engine::BuildSettings& settings = engine::BuildSettings::loaded() &&
+                                                    engine::BuildSettings::Get().source == file
+                                                ? engine::BuildSettings::Get()
+                                                : engine::BuildSettings::Load(file);
     Attribution::AdjustConstants::Load(settings);
   } catch (const engine::BuildSettingsError& e) {
     // The message names the file and the entry, never a value.

@@ -20,8 +20,8 @@ std::string PlaytimeAchivement::PreferenceKey() const {
 
 std::vector<PlaytimeAchivement> PlaytimeAchivements::BuildLadder() {
   // The numbers are the stored keys' suffixes: the 40-minute milestone is number 0.
-  return {{5.f, false, 5},   {10.f, false, 6},  {20.f, false, 7},  {40.f, false, 0},
-          {80.f, false, 1},  {150.f, false, 2}, {250.f, false, 3}, {400.f, false, 4}};
+  return {{5.f, false, 5},  {10.f, false, 6},  {20.f, false, 7},  {40.f, false, 0},
+          {80.f, false, 1}, {150.f, false, 2}, {250.f, false, 3}, {400.f, false, 4}};
 }
 
 void PlaytimeAchivements::Awake() {

@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using prefs_test::Snapshot;
-using testsupport::TempFolder;
 using ::testing::HasSubstr;
+using testsupport::TempFolder;
 
 // What a command printed, and its exit code.
 struct Ran {
@@ -76,15 +76,16 @@ TEST(CommandLine, AnUnknownCommandOrOptionNamesItselfTheNearestOneAndTheRealOnes
     const char* starts;  // the message, up to the list of real words
     const char* lists;   // a real word the list holds
   };
-  for (const Case& c : {Case{"bogus", "lifegame: unknown command 'bogus'; the commands: ", "autoplay, check, prefs"},
-                        Case{"", "lifegame: name a command: ", "autoplay, check, prefs"},
-                        Case{"chek content", "lifegame: unknown command 'chek' (did you mean 'check'?); the commands: ", "schema"},
-                        Case{"autoplay --levle 3", "lifegame autoplay: unknown option '--levle' (did you mean '--levels'?); ",
-                             "--stop-at-missing"},
-                        Case{"check --jsn=1 content", "lifegame check: unknown option '--jsn' (did you mean '--json'?); ", "--json"},
-                        Case{"--verison", "lifegame: unknown option '--verison' (did you mean '--version'?); ", "--help"},
-                        // An option's value is not judged as a command.
-                        Case{"prefs --save bogus lst", "lifegame prefs: unknown action 'lst' (did you mean 'list'?)", "usage: "}}) {
+  for (const Case& c :
+       {Case{"bogus", "lifegame: unknown command 'bogus'; the commands: ", "autoplay, check, prefs"},
+        Case{"", "lifegame: name a command: ", "autoplay, check, prefs"},
+        Case{"chek content", "lifegame: unknown command 'chek' (did you mean 'check'?); the commands: ", "schema"},
+        Case{"autoplay --levle 3", "lifegame autoplay: unknown option '--levle' (did you mean '--levels'?); ",
+             "--stop-at-missing"},
+        Case{"check --jsn=1 content", "lifegame check: unknown option '--jsn' (did you mean '--json'?); ", "--json"},
+        Case{"--verison", "lifegame: unknown option '--verison' (did you mean '--version'?); ", "--help"},
+        // An option's value is not judged as a command.
+        Case{"prefs --save bogus lst", "lifegame prefs: unknown action 'lst' (did you mean 'list'?)", "usage: "}}) {
     SCOPED_TRACE(c.args);
     const Ran run = Program(c.args);
     EXPECT_EQ(run.code, 2);
@@ -109,9 +110,12 @@ TEST(CommandLine, EveryHelpEndsWithItsExitCodesAndAnExample) {
   std::vector<std::string> commands;
   bool listing = false;
   for (const std::string& line : Lines(top.out)) {
-    if (line == "Subcommands:") listing = true;
-    else if (line.empty()) listing = false;
-    else if (listing) commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+    if (line == "Subcommands:")
+      listing = true;
+    else if (line.empty())
+      listing = false;
+    else if (listing)
+      commands.push_back(line.substr(2, line.find(' ', 2) - 2));
   }
   ASSERT_GE(commands.size(), 5u) << top.out;
   commands.insert(commands.begin(), "");
@@ -129,7 +133,8 @@ TEST(CommandLine, EveryHelpEndsWithItsExitCodesAndAnExample) {
     EXPECT_THAT(lines.end()[-4], ::testing::StartsWith("  2  bad arguments"));
     EXPECT_EQ(lines.end()[-3], "");
     EXPECT_EQ(lines.end()[-2], "Example:");
-    EXPECT_THAT(lines.end()[-1], ::testing::StartsWith("  lifegame " + (command.empty() ? std::string() : command + " ")));
+    EXPECT_THAT(lines.end()[-1],
+                ::testing::StartsWith("  lifegame " + (command.empty() ? std::string() : command + " ")));
   }
 }
 
@@ -143,8 +148,11 @@ TEST(CheckCommand, JsonGivesOneObjectALineForEachFaultAndNothingElse) {
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 2u) << run.out;
   const nlohmann::json b = nlohmann::json::parse(lines[0]);
-  EXPECT_EQ(b, (nlohmann::json{{"file", folder.File("scenes/b.json")}, {"line", 2}, {"column", 17},
-                               {"pointer", "/objects/0/layer"}, {"message", "expected a layer number 0 to 31, got 40"}}));
+  EXPECT_EQ(b, (nlohmann::json{{"file", folder.File("scenes/b.json")},
+                               {"line", 2},
+                               {"column", 17},
+                               {"pointer", "/objects/0/layer"},
+                               {"message", "expected a layer number 0 to 31, got 40"}}));
   // Whatever the file holds, each line is JSON (a byte that is not UTF-8 is replaced).
   const nlohmann::json c = nlohmann::json::parse(lines[1]);
   EXPECT_EQ(c["file"], folder.File("scenes/c.json"));
@@ -161,9 +169,9 @@ TEST(CheckCommand, LinkLoopsAtTheTablesAndTheSettingsAreFaultsOfTheirOwnLines) {
   fs::create_symlink("build.json", folder.path() / "settings/build.json");
   const Ran run = Capture([&] { return app::RunCheck(folder.dir()); });
   const std::string loop = "Too many levels of symbolic links\n";
-  EXPECT_EQ(run.out, folder.File("scenes/a.json") + ": ok\n" + folder.File("localization") + ": can't read the folder: " +
-                         loop + folder.File("settings/build.json") + ": can't read the file: " + loop +
-                         "checked 3 files: 2 faults\n");
+  EXPECT_EQ(run.out, folder.File("scenes/a.json") + ": ok\n" + folder.File("localization") +
+                         ": can't read the folder: " + loop + folder.File("settings/build.json") +
+                         ": can't read the file: " + loop + "checked 3 files: 2 faults\n");
   EXPECT_EQ(run.code, 1);
 
   fs::create_symlink("self", folder.path() / "self");
@@ -177,8 +185,8 @@ TEST(CheckCommand, SettingsFaultsGiveTheLineAndColumnAndNeverTheValue) {
   folder.Write("settings/build.json", "{\n  \"mediation\": {\"sdk_key\": 1e400}\n}");
   const Ran run = Capture([&] { return app::RunCheck(folder.dir()); });
   // No pointer either: in broken text what reads as a key may be a value.
-  EXPECT_EQ(run.out, folder.File("settings/build.json") + ": 2:28: a number out of range\n" +
-                         "checked 1 file: 1 fault\n");
+  EXPECT_EQ(run.out,
+            folder.File("settings/build.json") + ": 2:28: a number out of range\n" + "checked 1 file: 1 fault\n");
   EXPECT_EQ(run.code, 1);
 }
 
@@ -193,10 +201,12 @@ TEST(CheckCommand, RemoteValuesAreTextOfTheKeysTheGameReads) {
       {R"({"level_ads": "5"})", {}},
       {R"({})", {}},
       {R"({"level_ads": 5})", {"1:2: /level_ads: a remote value is text, got 5"}},
-      {R"({"level_ads": "five"})", {"1:2: /level_ads: expected a whole number as text, such as \"3\" (the player level of the first interstitial), got \"five\""}},
+      {R"({"level_ads": "five"})",
+       {"1:2: /level_ads: expected a whole number as text, such as \"3\" (the player level of the first interstitial), got \"five\""}},
       {R"({"level_ads": "-1"})", {"1:2: /level_ads: expected a whole number"}},
       {"{\"lvl_ads\": \"5\",\n \"level_ads\": \"\"}",
-       {"1:2: /lvl_ads: not a remote value the game reads (it reads level_ads)", "2:2: /level_ads: expected a whole number"}},
+       {"1:2: /lvl_ads: not a remote value the game reads (it reads level_ads)",
+        "2:2: /level_ads: expected a whole number"}},
       {R"(["level_ads"])", {"expected an object of remote values"}},
       {R"({"level_ads": )", {"1:15: the file ends before this object is closed"}},
   };
@@ -209,8 +219,11 @@ TEST(CheckCommand, RemoteValuesAreTextOfTheKeysTheGameReads) {
     EXPECT_EQ(run.code, c.says.empty() ? 0 : 1) << run.out;
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), std::max<std::size_t>(1, c.says.size()) + 1) << run.out;
-    if (c.says.empty()) { EXPECT_EQ(lines[0], file + ": ok"); }
-    for (std::size_t i = 0; i < c.says.size(); ++i) EXPECT_THAT(lines[i], ::testing::StartsWith(file + ": " + c.says[i]));
+    if (c.says.empty()) {
+      EXPECT_EQ(lines[0], file + ": ok");
+    }
+    for (std::size_t i = 0; i < c.says.size(); ++i)
+      EXPECT_THAT(lines[i], ::testing::StartsWith(file + ": " + c.says[i]));
   }
 }
 
@@ -258,9 +271,10 @@ TEST(PrefsCommand, ListAsJsonGivesOneObjectAnEntryWithItsTypedValue) {
   const Ran list = Capture([&] { return app::RunPrefs(r); });
   EXPECT_EQ(list.code, 0);
   // As the store lists them, each value of its own JSON kind; bytes that are not UTF-8 replaced.
-  EXPECT_EQ(list.out, "{\"key\":\"fill\",\"type\":\"float\",\"value\":0.1}\n"
-                      "{\"key\":\"level\",\"type\":\"int\",\"value\":-7}\n"
-                      "{\"key\":\"name\\n\",\"type\":\"string\",\"value\":\"Ann\xEF\xBF\xBD\"}\n");
+  EXPECT_EQ(list.out,
+            "{\"key\":\"fill\",\"type\":\"float\",\"value\":0.1}\n"
+            "{\"key\":\"level\",\"type\":\"int\",\"value\":-7}\n"
+            "{\"key\":\"name\\n\",\"type\":\"string\",\"value\":\"Ann\xEF\xBF\xBD\"}\n");
   EXPECT_EQ(Prefs(folder.dir(), {"list"}).out, "fill\tfloat\t0.1\nlevel\tint\t-7\nname\\n\tstring\tAnn\\xFF\n")
       << "the plain list stays as it was";
   r.action = "get";
@@ -279,8 +293,8 @@ TEST(PrefsCommand, AFailedSetIsOneAttemptAndOneMessage) {
     ASSERT_TRUE(other.locked());
     const Ran set = Prefs(folder.dir(), {"set", "a", "int", "2"}, quick);
     EXPECT_EQ(set.code, 1);
-    EXPECT_EQ(set.err, "lifegame prefs: preference store " + file +
-                           " could not be saved: another program holds its lock\n");
+    EXPECT_EQ(set.err,
+              "lifegame prefs: preference store " + file + " could not be saved: another program holds its lock\n");
   }
   EXPECT_EQ(Prefs(folder.dir(), {"get", "a"}).out, "1\n");
 

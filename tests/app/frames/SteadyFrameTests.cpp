@@ -47,7 +47,8 @@ TEST_P(SteadyFrame, MakesNoHeapAllocation) {
     const long long made = benchsupport::ThreadHeapAllocations() - before;
     if (log().lines().size() != lines || game.services().recorder().calls().size() != calls) continue;
     ++steady;
-    if (made > 0 && total < 40) allocating += " frame " + std::to_string(game.frame()) + ": " + std::to_string(made) + ";";
+    if (made > 0 && total < 40)
+      allocating += " frame " + std::to_string(game.frame()) + ": " + std::to_string(made) + ";";
     total += made;
   }
   EXPECT_GE(steady, second * 3 / 4) << "most frames of an idle scene are steady";

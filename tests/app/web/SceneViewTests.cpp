@@ -180,7 +180,8 @@ TEST_F(SceneViewTest, IdsNameLiveObjectsOnly) {
   engine::GameObject* go = Make("Gate");
   const std::string id = web::ObjectId(*go);
   EXPECT_EQ(web::FindObjectById(id), go);
-  for (const char* bad : {"", ".", "1.", ".1", "x.1", "1.x", "1.1.1", "-1.1", "99999999.1", "1 .1", "12345678901234567890.1"})
+  for (const char* bad :
+       {"", ".", "1.", ".1", "x.1", "1.x", "1.1.1", "-1.1", "99999999.1", "1 .1", "12345678901234567890.1"})
     EXPECT_EQ(web::FindObjectById(bad), nullptr) << bad;
   engine::Object::DestroyImmediate(go);
   EXPECT_EQ(web::FindObjectById(id), nullptr) << "a destroyed object's id names nothing, even when its slot is reused";

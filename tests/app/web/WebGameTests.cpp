@@ -98,7 +98,8 @@ class WebGameTest : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + kPatience;
     while (views.size() < n && std::chrono::steady_clock::now() < end) {
       for (json& v : NextViews(tab, 1))
-        if (views.size() < n && (!views.empty() || v["frame"].get<std::int64_t>() >= frame)) views.push_back(std::move(v));
+        if (views.size() < n && (!views.empty() || v["frame"].get<std::int64_t>() >= frame))
+          views.push_back(std::move(v));
     }
     return views;
   }
@@ -275,7 +276,8 @@ TEST_F(WebGameTest, APausedGameRunsOnlyTheStepsAskedForAtTheTimeScale) {
     double scale;
     double seconds;  // the game time the step runs
   };
-  const Step steps[] = {{"frame", 1.0, 1.0 / 60}, {"fixed", 1.0, 0.02}, {"frame", 0.25, 1.0 / 240}, {"frame", 4.0, 4.0 / 60}};
+  const Step steps[] = {
+      {"frame", 1.0, 1.0 / 60}, {"fixed", 1.0, 0.02}, {"frame", 0.25, 1.0 / 240}, {"frame", 4.0, 4.0 / 60}};
   double before = time;
   for (const Step& step : steps) {
     ASSERT_EQ(Send(tab, {{"type", "time_scale"}, {"value", step.scale}}).status, 200);
@@ -530,7 +532,8 @@ class WebServerTest : public WebGameTest {
     // A tab, once it has learnt whether it plays.
     bool Open(int port, const std::string& request) {
       clients.push_back(std::make_unique<RawClient>(port));
-      return clients.back()->Send(request) && clients.back()->ReadUntil("event: control").find("event: control") != std::string::npos;
+      return clients.back()->Send(request) &&
+             clients.back()->ReadUntil("event: control").find("event: control") != std::string::npos;
     }
     void Read() {
       reading = true;
@@ -569,9 +572,10 @@ TEST_F(WebServerTest, ServesThePageAndNothingElse) {
     EXPECT_EQ(module->status, 200) << path;
     EXPECT_EQ(module->get_header_value("Content-Type").rfind("text/javascript", 0), 0u) << path;
   }
-  for (const char* path : {"/vendor/three/../package.json", "/vendor/three/..%2f..%2fpackage.json", "/package.json",
-                           "/src/../package.json", "/src/..%2fpackage.json", "/src/test/player.test.mjs", "/src/none.js",
-                           "/../CMakeLists.txt", "/node_modules/three/package.json", "/vendor/three/three.module.js.map"}) {
+  for (const char* path :
+       {"/vendor/three/../package.json", "/vendor/three/..%2f..%2fpackage.json", "/package.json",
+        "/src/../package.json", "/src/..%2fpackage.json", "/src/test/player.test.mjs", "/src/none.js",
+        "/../CMakeLists.txt", "/node_modules/three/package.json", "/vendor/three/three.module.js.map"}) {
     const auto r = c.Get(path);
     ASSERT_TRUE(r) << path;
     EXPECT_EQ(r->status, 404) << path;
@@ -650,7 +654,10 @@ TEST_F(WebServerTest, OnlyThePageItServedMayUseIt) {
       {"GET", "/api/events", "", 200},
       // DNS rebinding: the other site's name resolves to 127.0.0.1.
       {"GET", "/", "Host: evil.example:" + std::to_string(port_) + "\r\n", 403},
-      {"POST", "/api/command", "Host: evil.example:" + std::to_string(port_) + "\r\nOrigin: http://evil.example:" + std::to_string(port_) + "\r\n", 403},
+      {"POST", "/api/command",
+       "Host: evil.example:" + std::to_string(port_) + "\r\nOrigin: http://evil.example:" + std::to_string(port_) +
+           "\r\n",
+       403},
       {"GET", "/api/events", "Host: 127.0.0.1\r\n", 403},
       {"GET", "/", "Host: " + Host() + "\r\nHost: evil.example\r\n", 403},
       // Another page in the player's browser, under our name.
@@ -768,7 +775,8 @@ TEST_F(SlowClientTest, SlowClientsHoldNoWorkerAndAreCutOffInTime) {
     ASSERT_TRUE(r) << path << " is not served while slow clients trickle";
     EXPECT_EQ(r->status, 200) << path;
   }
-  const auto r = c.Post("/api/command", json({{"tab", tab}, {"type", "fill_rate"}, {"value", 0.5}}).dump(), "application/json");
+  const auto r = c.Post("/api/command", json({{"tab", tab}, {"type", "fill_rate"}, {"value", 0.5}}).dump(),
+                        "application/json");
   ASSERT_TRUE(r) << "no command is answered while slow clients trickle";
   EXPECT_EQ(r->status, 200);
   for (auto& client : slow.clients) {
@@ -853,9 +861,16 @@ TEST_F(WebServerTest, FilesAreServedOnlyFromInsideTheirFolders) {
     int status;
   };
   const std::vector<Case> cases = {
-      {"/", 200}, {"/vendor/three/three.module.js", 200}, {"/vendor/three/same.js", 200},
-      {"/player.js", 404}, {"/vendor/three/away.js", 404}, {"/vendor/three/page.js", 404},
-      {"/vendor/three/deep.js", 404}, {"/player.css", 404}, {"/src/view.js", 200}, {"/src/away.js", 404},
+      {"/", 200},
+      {"/vendor/three/three.module.js", 200},
+      {"/vendor/three/same.js", 200},
+      {"/player.js", 404},
+      {"/vendor/three/away.js", 404},
+      {"/vendor/three/page.js", 404},
+      {"/vendor/three/deep.js", 404},
+      {"/player.css", 404},
+      {"/src/view.js", 200},
+      {"/src/away.js", 404},
   };
   httplib::Client c("127.0.0.1", port);
   c.set_read_timeout(kPatience);

@@ -153,7 +153,8 @@ TEST_F(BlinkDecoration, ShapeKeyZeroClosesOpensAndRests) {
   auto* shut = Add<SkinnedMeshRenderer>(Make("Face2"));
   shut->_blendShapeNames = {"Blink"};
   shut->_blendShapeWeights = {0.f};
-  Add<BlenshapeAnimator>(Make("Blinker"))->skinnedMesh = {Ref<SkinnedMeshRenderer>(open), Ref<SkinnedMeshRenderer>(shut)};
+  Add<BlenshapeAnimator>(Make("Blinker"))->skinnedMesh = {Ref<SkinnedMeshRenderer>(open),
+                                                          Ref<SkinnedMeshRenderer>(shut)};
   Step();
   float lowest = 100.f;
   for (int frame = 0; frame < 60; ++frame) {

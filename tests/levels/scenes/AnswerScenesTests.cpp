@@ -74,7 +74,8 @@ TEST_F(AnswerScenes, TheInterviewsCoinPaysAHundredCoinsForARewardedAd) {
   ASSERT_TRUE(coinsAfterCoin.has_value());
   EXPECT_EQ(*coinsAfterCoin - coinsWithCoin, 100);
   int coinAds = 0;
-  for (const auto& call : Analytics("mediation", "show_rewarded")) coinAds += call.Field("placement")->AsText() == "moving_coin_click";
+  for (const auto& call : Analytics("mediation", "show_rewarded"))
+    coinAds += call.Field("placement")->AsText() == "moving_coin_click";
   EXPECT_EQ(coinAds, 1);
 }
 

@@ -38,7 +38,8 @@ TEST_F(MiniLevelScenes, DaemonsGatesChooseThePartnersLooksOnTheWayToTheKiss) {
   Start();
   const auto play = Play("daemons", 12);
   ExpectWon(play, 45.0);
-  for (const std::string* key : {&PlayerSaver::PAIR_SKIN_COLOR, &PlayerSaver::PAIR_HAIR_COLOR, &PlayerSaver::PAIR_EYE_COLOR}) {
+  for (const std::string* key :
+       {&PlayerSaver::PAIR_SKIN_COLOR, &PlayerSaver::PAIR_HAIR_COLOR, &PlayerSaver::PAIR_EYE_COLOR}) {
     SCOPED_TRACE(*key);
     ASSERT_TRUE(engine::PlayerPrefs::HasKey(*key)) << "every gate was crossed";
     const int side = engine::PlayerPrefs::GetInt(*key);

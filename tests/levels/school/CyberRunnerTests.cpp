@@ -55,7 +55,8 @@ TEST_F(CyberRunnerTest, FirstArchChoosesTheSideAndLaterPickUpsSendTheirOwnAmount
   EXPECT_EQ(side.calls, (std::vector<std::tuple<bool>>{{true}}));
   EXPECT_EQ(picks.calls, (std::vector<Pick>{{ObjectType::Right, 0.01f}}));
   EXPECT_EQ(Plays(0), 1);
-  EXPECT_EQ(signs.calls, (std::vector<std::tuple<Transform*, ObjectType>>{{&rightArch->transform(), ObjectType::Right}}));
+  EXPECT_EQ(signs.calls,
+            (std::vector<std::tuple<Transform*, ObjectType>>{{&rightArch->transform(), ObjectType::Right}}));
 
   wrongArch->OnTriggerEnter(*runnerCollider);
   rightArch->OnTriggerEnter(*runnerCollider);

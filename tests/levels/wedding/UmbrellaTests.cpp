@@ -91,16 +91,15 @@ TEST_P(UmbrellaLean, EndsOnFiveOfAKindOnly) {
   for (const auto& p : picks.calls) EXPECT_FLOAT_EQ(std::get<1>(p), 0.1f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Umbrella, UmbrellaLean,
-    testing::Values(LeanCase{"RRRRRRR", 5, 1, 0},   // a lean of +1.0 wins
-                    LeanCase{"WWWWWWW", 5, 0, 1},   // letting five wrong things through loses
-                    LeanCase{"RRRRWRR", 5, 0, 0},   // four to one is no end
-                    LeanCase{"WRRRRRRR", 6, 0, 0},  // nor is five to one
-                    LeanCase{"WRRRRRR", 7, 1, 0}),  // six to one, on the last thing: one end only
-    [](const testing::TestParamInfo<LeanCase>& i) {
-      return std::string(i.param.kinds) + "_" + std::to_string(i.param.arrivals);
-    });
+INSTANTIATE_TEST_SUITE_P(Umbrella, UmbrellaLean,
+                         testing::Values(LeanCase{"RRRRRRR", 5, 1, 0},   // a lean of +1.0 wins
+                                         LeanCase{"WWWWWWW", 5, 0, 1},   // letting five wrong things through loses
+                                         LeanCase{"RRRRWRR", 5, 0, 0},   // four to one is no end
+                                         LeanCase{"WRRRRRRR", 6, 0, 0},  // nor is five to one
+                                         LeanCase{"WRRRRRR", 7, 1, 0}),  // six to one, on the last thing: one end only
+                         [](const testing::TestParamInfo<LeanCase>& i) {
+                           return std::string(i.param.kinds) + "_" + std::to_string(i.param.arrivals);
+                         });
 
 TEST_F(UmbrellaTest, AskingAfterTheLastThingFinishes) {
   // The spawner destroys itself when the level ends: its index is read while it lives.

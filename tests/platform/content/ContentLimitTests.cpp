@@ -126,7 +126,10 @@ TEST_F(ContentLimits, TextThatWouldSteerATerminalIsEscapedInTheMessage) {
   const Case cases[] = {
       {"escaped control codes in a key", R"({"objects": [{"\u001b[2J": 1}]})", "unknown key '\\x1B[2J'"},
       {"a C1 control in a key", R"({"objects": [{"\u009b2J": 1}]})", "unknown key '\\u009B2J'"},
-      {"a raw byte that is not UTF-8", "{\"objects\": [{\"\x9B" "2J\": 1}]}", "\\x9B"},
+      {"a raw byte that is not UTF-8",
+       "{\"objects\": [{\"\x9B"
+       "2J\": 1}]}",
+       "\\x9B"},
       {"a raw escape in a string", "{\"objects\": [{\"name\": \"\x1B[2J\"}]}", "control character U+001B"},
   };
   for (const Case& c : cases) {
@@ -166,15 +169,17 @@ TEST_F(ContentLimits, PrefabCopiesCountTowardsTheObjectLimitOfAFile) {
   for (int i = 0; i < count; ++i) {
     const std::string next = "prefabs/p" + std::to_string(i + 1);
     folder.Write("prefabs/p" + std::to_string(i) + ".json",
-                 i + 1 < count ? R"({"children": [{"prefab": ")" + next + R"("}, {"prefab": ")" + next + "\"}]}" : "{}");
+                 i + 1 < count ? R"({"children": [{"prefab": ")" + next + R"("}, {"prefab": ")" + next + "\"}]}"
+                               : "{}");
   }
   AssetDatabase db(folder.dir());
   try {
     db.LoadPrefab("prefabs/p0");
     ADD_FAILURE() << "built every copy";
   } catch (const ContentError& e) {
-    EXPECT_THAT(e.what(), HasSubstr(folder.File("prefabs/p2.json") + ": 1:41: /children/1: the file builds more than the "
-                                    "limit of 200000 objects (prefab copies included)"));
+    EXPECT_THAT(e.what(),
+                HasSubstr(folder.File("prefabs/p2.json") + ": 1:41: /children/1: the file builds more than the "
+                                                           "limit of 200000 objects (prefab copies included)"));
   }
   EXPECT_NO_THROW(db.LoadPrefab("prefabs/p3"));  // 2^17 - 1 objects: within the limit
 }
@@ -188,7 +193,7 @@ TEST_F(ContentLimits, FilesAndFoldersThatCantBeReadAreFaultsOfTheirOwnAndTheChec
   fs::create_symlink("loop.json", d / "scenes/loop.json");  // a link to itself
   fs::create_directories(d / "prefabs");
   fs::create_symlink(d / "prefabs", d / "prefabs/again");  // a linked folder is not followed
-  fs::create_symlink("assets", d / "assets");               // a looping folder
+  fs::create_symlink("assets", d / "assets");              // a looping folder
   fs::create_symlink("build_list.json", d / "build_list.json");
 
   std::ostringstream out;
@@ -196,9 +201,9 @@ TEST_F(ContentLimits, FilesAndFoldersThatCantBeReadAreFaultsOfTheirOwnAndTheChec
   const std::string loop = "Too many levels of symbolic links";
   EXPECT_EQ(out.str(), folder.File("build_list.json") + ": can't read the file: " + loop + "\n" +
                            folder.File("assets") + ": can't read the folder: " + loop + "\n" +
-                           folder.File("scenes/a_good.json") + ": ok\n" +
-                           folder.File("scenes/loop.json") + ": can't read the file: " + loop + "\n" +
-                           folder.File("scenes/z_good.json") + ": ok\n" + "checked 5 files: 3 faults\n");
+                           folder.File("scenes/a_good.json") + ": ok\n" + folder.File("scenes/loop.json") +
+                           ": can't read the file: " + loop + "\n" + folder.File("scenes/z_good.json") + ": ok\n" +
+                           "checked 5 files: 3 faults\n");
 
   // The folder itself looping: one line, exit 1.
   fs::create_symlink("self", d / "self");

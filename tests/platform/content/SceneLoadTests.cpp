@@ -30,9 +30,7 @@ ENGINE_COMPONENT(WakeCounter) { Field("_value", &WakeCounter::_value); }
 
 namespace {
 
-MATCHER_P2(Vec3Near, expected, tolerance, "") {
-  return glm::length(arg - expected) <= tolerance;
-}
+MATCHER_P2(Vec3Near, expected, tolerance, "") { return glm::length(arg - expected) <= tolerance; }
 
 bool SameRotation(const Quaternion& a, const Quaternion& b) { return std::abs(glm::dot(a, b)) > 1.f - 1e-5f; }
 
@@ -178,7 +176,8 @@ TEST_F(SceneLoad, APrefabInstanceTakesItsOverridesAndRefersToItsOwnParts) {
   EXPECT_TRUE(SameRotation(coin.transform().localRotation(), Euler(0, 45, 0))) << "what is not overridden stays";
   EXPECT_EQ(c._partner.get(), &c);
   ASSERT_TRUE(c._child);
-  EXPECT_EQ(&c._child->gameObject(), coin.transform().Find("Spark") ? &coin.transform().Find("Spark")->gameObject() : nullptr);
+  EXPECT_EQ(&c._child->gameObject(),
+            coin.transform().Find("Spark") ? &coin.transform().Find("Spark")->gameObject() : nullptr);
   EXPECT_EQ(c._target.get(), &c._child->gameObject());
   EXPECT_TRUE(c.awoken());
 
@@ -250,8 +249,9 @@ TEST_F(SceneLoad, AFailedSceneLoadKeepsTheRunningSceneAndWakesNothingOfTheNewOne
   EXPECT_TRUE(keeper->isActiveAndEnabled());
   EXPECT_EQ(GameObject::Find("Early"), nullptr);
   EXPECT_EQ(WakeCounter::awakes, 1) << "nothing of the failed scene woke";
-  const std::string expected = folder.dir() + "/scenes/bad.json: 3:65: /objects/1/components/0/_value: "
-                                               "expected an integer, got \"one\"";
+  const std::string expected = folder.dir() +
+                               "/scenes/bad.json: 3:65: /objects/1/components/0/_value: "
+                               "expected an integer, got \"one\"";
   EXPECT_THAT(engine().lastLoadError(), ::testing::HasSubstr(expected));
   EXPECT_TRUE(log().Contains(expected));
 
@@ -268,8 +268,9 @@ TEST_F(SceneLoad, ManyIdsEachReferToTheirOwnObject) {
   };
   std::string scene = R"({"objects": [)";
   for (int i = 0; i < kCount; ++i) {
-    scene += (i ? ", " : "") + Str(R"({"id": ")", id(i), R"(", "name": "N)", i, R"(", "components": [{"type": "ContentSample", "_target": "@)",
-                                   id((i + 7) % kCount), R"(", "_child": "@c)", i, R"("}], "children": [{"id": "c)", i,
+    scene += (i ? ", " : "") + Str(R"({"id": ")", id(i), R"(", "name": "N)", i,
+                                   R"(", "components": [{"type": "ContentSample", "_target": "@)", id((i + 7) % kCount),
+                                   R"(", "_child": "@c)", i, R"("}], "children": [{"id": "c)", i,
                                    R"(", "name": "Child"}]})");
   }
   scene += "]}";

@@ -4,9 +4,9 @@
 #include "Probe.h"
 
 using namespace engine;
+using ::testing::ElementsAre;
 using testsupport::Journal;
 using testsupport::Probe;
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -88,8 +88,8 @@ TEST_F(LifeCycle, DestroyDuringUpdateTakesEffectAtTheEndOfTheFrame) {
   };
   Step();
   // b still runs this frame (it is present until the end of the frame), then goes.
-  EXPECT_THAT(journal.Take(), ElementsAre("a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate", "b:OnDisable",
-                                          "b:OnDestroy"));
+  EXPECT_THAT(journal.Take(),
+              ElementsAre("a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate", "b:OnDisable", "b:OnDestroy"));
   EXPECT_FALSE(bObject);
   Step();
   EXPECT_THAT(journal.Take(), ElementsAre("a:Update", "a:LateUpdate"));
@@ -123,13 +123,12 @@ TEST_F(LifeCycle, ComponentAddedDuringUpdateStartsNextFrame) {
 }
 
 TEST_F(LifeCycle, SceneLoadHappensAtTheEndOfTheFrameOldSceneFirst) {
-  SetBuildList({{"one", nullptr},
-                {"two", [this](Scene) {
-                   GameObject* go = GameObject::Create("n");
-                   auto* p = go->AddComponent<Probe>();  // built asleep: configured before it wakes
-                   p->journal = &journal;
-                   p->label = "n";
-                 }}});
+  SetBuildList({{"one", nullptr}, {"two", [this](Scene) {
+                                     GameObject* go = GameObject::Create("n");
+                                     auto* p = go->AddComponent<Probe>();  // built asleep: configured before it wakes
+                                     p->journal = &journal;
+                                     p->label = "n";
+                                   }}});
   Probe* old = MakeProbe("old");
   Step();
   journal.Clear();
@@ -151,8 +150,8 @@ TEST_F(LifeCycle, SceneLoadHappensAtTheEndOfTheFrameOldSceneFirst) {
   EXPECT_EQ(sceneLoadedCalls, 1);
   EXPECT_THAT(journal.Take(), ElementsAre("old:Update", "after-request", "old:LateUpdate", "old:OnDisable",
                                           "old:OnDestroy", "n:Awake", "n:OnEnable"));
-  EXPECT_THAT(loadedSeen, ElementsAre("old:Update", "after-request", "old:LateUpdate", "old:OnDisable",
-                                      "old:OnDestroy", "n:Awake", "n:OnEnable"));
+  EXPECT_THAT(loadedSeen, ElementsAre("old:Update", "after-request", "old:LateUpdate", "old:OnDisable", "old:OnDestroy",
+                                      "n:Awake", "n:OnEnable"));
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "two");
   Step();
   EXPECT_THAT(journal.Take(), ElementsAre("n:Start", "n:Update", "n:LateUpdate"));
@@ -342,7 +341,8 @@ TEST_F(LifeCycle, ANeverStartedComponentSwitchedOnAndOffEveryFrameQueuesOneStart
   journal.Clear();
   p->SetEnabled(true);
   Step(2);
-  EXPECT_THAT(journal.Take(), ElementsAre("p:OnEnable", "p:Start", "p:Update", "p:LateUpdate", "p:Update", "p:LateUpdate"));
+  EXPECT_THAT(journal.Take(),
+              ElementsAre("p:OnEnable", "p:Start", "p:Update", "p:LateUpdate", "p:Update", "p:LateUpdate"));
 }
 
 TEST_F(LifeCycle, ManyDestroysInOneFrameKeepTheOrderOfWhatStaysAndFreeEverything) {
@@ -379,7 +379,6 @@ TEST_F(LifeCycle, ManyDestroysInOneFrameKeepTheOrderOfWhatStaysAndFreeEverything
   EXPECT_EQ(rootNames, (std::vector<std::string>{"parent", "r0", "r2", "r4"}));
   for (int i = 0; i < 10; ++i) EXPECT_EQ(static_cast<bool>(children[static_cast<std::size_t>(i)]), i % 2 == 1);
 }
-
 
 // The player loop walks a list per hook; what overrides a hook must still be called in the order the
 // components were made, whichever way they were made, through holes left by destroyed ones.

@@ -19,9 +19,8 @@ TEST(EngineMath, EulerRoundTripsInTheEngineConventionAndReadsBackIn0To360) {
     Vector3 in, out;
   };
   const Case cases[] = {
-      {{0, 90, 0}, {0, 90, 0}},       {{30, 0, 0}, {30, 0, 0}},    {{0, 0, 45}, {0, 0, 45}},
-      {{10, 20, 30}, {10, 20, 30}},   {{0, -90, 0}, {0, 270, 0}},  {{-30, 0, 0}, {330, 0, 0}},
-      {{0, 450, 0}, {0, 90, 0}},      {{45, 180, 10}, {45, 180, 10}},
+      {{0, 90, 0}, {0, 90, 0}},   {{30, 0, 0}, {30, 0, 0}},   {{0, 0, 45}, {0, 0, 45}},  {{10, 20, 30}, {10, 20, 30}},
+      {{0, -90, 0}, {0, 270, 0}}, {{-30, 0, 0}, {330, 0, 0}}, {{0, 450, 0}, {0, 90, 0}}, {{45, 180, 10}, {45, 180, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
@@ -88,13 +87,35 @@ TEST_F(TransformTest, AChangeAboveReachesEveryWorldPoseBelowAndOnlyThoseVersions
     Vector3 leafAfter;
   };
   const std::vector<Change> changes = {
-      {"root moved", [&] { root->transform().SetLocalPosition({2, 0, 0}); }, {2, 3, 2}},
-      {"mid moved in world space", [&] { mid->transform().SetPosition({2, 0, 4}); }, {2, 3, 4}},
-      {"root turned", [&] { root->transform().SetEulerAngles({0, 90, 0}); }, {6, 3, 0}},
-      {"root scaled", [&] { root->transform().SetLocalScale({2, 2, 2}); }, {10, 6, 0}},
+      {"root moved",
+       [&] {
+         root->transform().SetLocalPosition({2, 0, 0});
+       },
+       {2, 3, 2}},
+      {"mid moved in world space",
+       [&] {
+         mid->transform().SetPosition({2, 0, 4});
+       },
+       {2, 3, 4}},
+      {"root turned",
+       [&] {
+         root->transform().SetEulerAngles({0, 90, 0});
+       },
+       {6, 3, 0}},
+      {"root scaled",
+       [&] {
+         root->transform().SetLocalScale({2, 2, 2});
+       },
+       {10, 6, 0}},
       {"mid taken out keeping its local pose", [&] { mid->transform().SetParent(nullptr, false); }, {0, 3, 4}},
-      {"mid put under other keeping its world pose", [&] { mid->transform().SetParent(&other->transform()); }, {0, 3, 4}},
-      {"other moved", [&] { other->transform().Translate({1, 0, 0}, Space::World); }, {1, 3, 4}},
+      {"mid put under other keeping its world pose",
+       [&] { mid->transform().SetParent(&other->transform()); },
+       {0, 3, 4}},
+      {"other moved",
+       [&] {
+         other->transform().Translate({1, 0, 0}, Space::World);
+       },
+       {1, 3, 4}},
   };
   for (const Change& c : changes) {
     const std::uint64_t before = t.poseVersion();

@@ -69,8 +69,8 @@ TEST_F(SplineTest, AtTheEndTheFollowerStopsStartsOverOrTurnsBack) {
     SplineWrapMode mode;
     double percent;
   };
-  for (Case c : {Case{SplineWrapMode::Default, 1.0}, Case{SplineWrapMode::Loop, 0.2},
-                 Case{SplineWrapMode::PingPong, 0.8}}) {
+  for (Case c :
+       {Case{SplineWrapMode::Default, 1.0}, Case{SplineWrapMode::Loop, 0.2}, Case{SplineWrapMode::PingPong, 0.8}}) {
     MakeFollower({{0, 0, 0}, {0, 0, 10}});
     follower_->_wrapMode = c.mode;
     follower_->SetFollowSpeed(4.f);

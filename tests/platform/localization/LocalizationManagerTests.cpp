@@ -122,7 +122,8 @@ TEST_F(Localization, ABadTableIsRefusedNamingTheFileAndTheFaultAndNothingChanges
     const char* message;
   };
   const Case cases[] = {
-      {R"({"code": "fr", "name": "French", "terms": {"yes_btn": "Oui",}})", "1:60: /terms: a ',' before '}' ends nothing: remove it"},
+      {R"({"code": "fr", "name": "French", "terms": {"yes_btn": "Oui",}})",
+       "1:60: /terms: a ',' before '}' ends nothing: remove it"},
       {R"({"code": "fr", "name": "French", "terms": {"yes_btn": 1e400}})", "1:55: /terms/yes_btn: number out of range"},
       {R"(["fr"])", "expected an object"},
       {R"({"name": "French", "terms": {}})", "missing \"code\""},

@@ -13,7 +13,7 @@ namespace {
 class CameraTest : public testsupport::EngineTest {};
 
 TEST_F(CameraTest, ProjectsWorldPointsToPixels) {
-  Camera* cam = Add<Camera>(Make("camera"));  // at the origin, looking along +z, fov 60
+  Camera* cam = Add<Camera>(Make("camera"));        // at the origin, looking along +z, fov 60
   const float t = std::tan(30.f * Mathf::Deg2Rad);  // half height at depth 1
   const float a = 1080.f / 1920.f;
   struct Case {
@@ -21,10 +21,10 @@ TEST_F(CameraTest, ProjectsWorldPointsToPixels) {
     Vector3 screen;
   };
   const Case cases[] = {
-      {{0, 0, 10}, {540, 960, 10}},              // the centre
-      {{0, 10 * t, 10}, {540, 1920, 10}},        // top edge
-      {{0, -10 * t, 10}, {540, 0, 10}},          // bottom edge
-      {{10 * t * a, 0, 10}, {1080, 960, 10}},    // right edge (+x is right)
+      {{0, 0, 10}, {540, 960, 10}},                // the centre
+      {{0, 10 * t, 10}, {540, 1920, 10}},          // top edge
+      {{0, -10 * t, 10}, {540, 0, 10}},            // bottom edge
+      {{10 * t * a, 0, 10}, {1080, 960, 10}},      // right edge (+x is right)
       {{-5 * t * a, 5 * t, 20}, {405, 1200, 20}},  // a quarter in from the left and top, deeper
   };
   for (const Case& c : cases) {

@@ -13,7 +13,7 @@ namespace physicstest {
 // Records every contact callback as "<Hook> <other object's name>".
 struct ContactRecorder : engine::Component {
   std::vector<std::string> events;
-  std::vector<engine::Collision> collisions;  // the Collision of every OnCollisionEnter
+  std::vector<engine::Collision> collisions;        // the Collision of every OnCollisionEnter
   std::function<void(const std::string&)> onEvent;  // runs after recording (a test's reaction)
 
   void Record(const std::string& hook, const engine::Collider& other) {

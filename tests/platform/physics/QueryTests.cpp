@@ -41,8 +41,8 @@ TEST_F(Queries, ARayHitsTheNearestColliderItMayHit) {
        QueryTriggerInteraction::UseGlobal, "far", 7.5f},
       {"near on a masked-out layer", [](Queries& q) { q.nearBox->gameObject().SetLayer(5); }, ~(1 << 5),
        QueryTriggerInteraction::UseGlobal, "far", 7.5f},
-      {"near on Ignore Raycast", [](Queries& q) { q.nearBox->gameObject().SetLayer(2); },
-       Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "far", 7.5f},
+      {"near on Ignore Raycast", [](Queries& q) { q.nearBox->gameObject().SetLayer(2); }, Physics::DefaultRaycastLayers,
+       QueryTriggerInteraction::UseGlobal, "far", 7.5f},
       {"near is a trigger", [](Queries& q) { q.nearBox->isTrigger = true; }, Physics::DefaultRaycastLayers,
        QueryTriggerInteraction::UseGlobal, "near", 2.5f},
       {"near is a trigger, triggers ignored", [](Queries& q) { q.nearBox->isTrigger = true; },
@@ -53,7 +53,8 @@ TEST_F(Queries, ARayHitsTheNearestColliderItMayHit) {
          Physics::SetQueriesHitTriggers(false);
        },
        Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "far", 7.5f},
-      {"both moved away", [](Queries& q) {
+      {"both moved away",
+       [](Queries& q) {
          q.nearBox->transform().SetPosition({5, 0, 3});
          q.farBox->transform().SetPosition({5, 0, 8});
        },

@@ -86,8 +86,8 @@ TEST_F(RigidbodyTest, ABallLandsOnTheFloorAndReportsOneCollisionFromBelow) {
   EXPECT_FALSE(hit.rigidbody);
   ASSERT_GT(hit.contactCount(), 0);
   EXPECT_NEAR(hit.GetContact(0).normal.y, 1.f, 1e-3f);  // from the floor towards the ball
-  EXPECT_NEAR(hit.GetContact(0).point.y, 0.f, 0.1f);  // taken in the step of impact, overlapping
-  EXPECT_GT(hit.relativeVelocity.y, 3.f);  // the floor rises towards the falling ball, seen from it
+  EXPECT_NEAR(hit.GetContact(0).point.y, 0.f, 0.1f);    // taken in the step of impact, overlapping
+  EXPECT_GT(hit.relativeVelocity.y, 3.f);               // the floor rises towards the falling ball, seen from it
   // The floor's view of the same contact: the ball and its body, normal downwards.
   ASSERT_EQ(floorLog->collisions.size(), 1u);
   EXPECT_EQ(floorLog->collisions[0].rigidbody.get(), rb);

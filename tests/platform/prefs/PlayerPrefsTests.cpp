@@ -81,8 +81,9 @@ TEST(PlayerPrefs, AFrameNeverWaitsOnALockAndAProblemIsReportedWhenItStarts) {
     ASSERT_TRUE(other.locked());
     const auto start = std::chrono::steady_clock::now();
     PlayerPrefs::Save();  // game code saving in a frame neither waits nor throws for a lock
-    EXPECT_EQ(reported(), "preference store " + file +
-                              " is locked by another program; the changes stay in memory and are saved once it is free");
+    EXPECT_EQ(reported(),
+              "preference store " + file +
+                  " is locked by another program; the changes stay in memory and are saved once it is free");
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(reported(), "") << "reported again at frame " << frame;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(store->dirty());

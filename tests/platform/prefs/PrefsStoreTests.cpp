@@ -133,7 +133,11 @@ TEST(PrefsStore, AKeyHoldsOneTypedValue) {
          s.DeleteKey("k");
          s.SetString("k", "again");
        },
-       true, kNoInt, kNoFloat, "again", {"other"}},
+       true,
+       kNoInt,
+       kNoFloat,
+       "again",
+       {"other"}},
       {"DeleteAll over committed keys, then a write",
        [](PrefsStore& s) {
          s.SetInt("k", 1);
@@ -143,7 +147,11 @@ TEST(PrefsStore, AKeyHoldsOneTypedValue) {
          s.DeleteAll();
          s.SetFloat("k", 0.5f);
        },
-       true, kNoInt, 0.5f, kNoString, {"other", "third"}},
+       true,
+       kNoInt,
+       0.5f,
+       kNoString,
+       {"other", "third"}},
   };
 
   for (const Case& c : cases) {
@@ -183,16 +191,14 @@ TEST(PrefsStore, OnlyRealChangesMakeTheStoreDirty) {
       {"same int", [](PrefsStore& s) { s.SetInt("k", 3); }, [](PrefsStore& s) { s.SetInt("k", 3); }, false},
       {"same string", [](PrefsStore& s) { s.SetString("k", "a"); }, [](PrefsStore& s) { s.SetString("k", "a"); },
        false},
-      {"same NaN", [&](PrefsStore& s) { s.SetFloat("k", nan); }, [&](PrefsStore& s) { s.SetFloat("k", nan); },
-       false},
+      {"same NaN", [&](PrefsStore& s) { s.SetFloat("k", nan); }, [&](PrefsStore& s) { s.SetFloat("k", nan); }, false},
       {"0 to -0", [](PrefsStore& s) { s.SetFloat("k", 0.f); }, [](PrefsStore& s) { s.SetFloat("k", -0.f); }, true},
-      {"same number, other type", [](PrefsStore& s) { s.SetInt("k", 1); },
-       [](PrefsStore& s) { s.SetFloat("k", 1.f); }, true},
-      {"other int", [](PrefsStore& s) { s.SetInt("k", 1); }, [](PrefsStore& s) { s.SetInt("k", 2); }, true},
-      {"delete an absent key", [](PrefsStore& s) { s.SetInt("other", 1); },
-       [](PrefsStore& s) { s.DeleteKey("k"); }, false},
-      {"delete a present key", [](PrefsStore& s) { s.SetInt("k", 1); }, [](PrefsStore& s) { s.DeleteKey("k"); },
+      {"same number, other type", [](PrefsStore& s) { s.SetInt("k", 1); }, [](PrefsStore& s) { s.SetFloat("k", 1.f); },
        true},
+      {"other int", [](PrefsStore& s) { s.SetInt("k", 1); }, [](PrefsStore& s) { s.SetInt("k", 2); }, true},
+      {"delete an absent key", [](PrefsStore& s) { s.SetInt("other", 1); }, [](PrefsStore& s) { s.DeleteKey("k"); },
+       false},
+      {"delete a present key", [](PrefsStore& s) { s.SetInt("k", 1); }, [](PrefsStore& s) { s.DeleteKey("k"); }, true},
       {"DeleteAll of an empty store", [](PrefsStore&) {}, [](PrefsStore& s) { s.DeleteAll(); }, false},
       {"DeleteAll", [](PrefsStore& s) { s.SetInt("k", 1); }, [](PrefsStore& s) { s.DeleteAll(); }, true},
   };
@@ -321,9 +327,7 @@ TEST(PrefsStore, RefusesAFileThatIsNotAStoreAndLeavesItUntouched) {
        },
        "malformed"},
       {"SQLite database of another program",
-       [](const std::string& file) {
-         Sql(file, "CREATE TABLE users(name TEXT); INSERT INTO users VALUES('ann');");
-       },
+       [](const std::string& file) { Sql(file, "CREATE TABLE users(name TEXT); INSERT INTO users VALUES('ann');"); },
        "another program"},
       {"WAL-mode database of another program",
        [](const std::string& file) {
@@ -359,8 +363,8 @@ TEST(PrefsStore, RefusesAFileThatIsNotAStoreAndLeavesItUntouched) {
       {"store of a newer format", StoreThen("PRAGMA user_version = 3;"), "newer"},
       {"store of the current format without the program's table", StoreThen("DROP TABLE host_values;"),
        "it has no table 'host_values'"},
-      {"an older store that already holds a table of that name",
-       StoreThen("PRAGMA user_version = 1;"), "its table 'host_values' is not the store's own"},
+      {"an older store that already holds a table of that name", StoreThen("PRAGMA user_version = 1;"),
+       "its table 'host_values' is not the store's own"},
       {"host_values without its primary key",
        StoreThen("DROP TABLE host_values; CREATE TABLE host_values(key TEXT NOT NULL, value REAL NOT NULL);"),
        "its table 'host_values' is not the store's own"},
@@ -383,8 +387,7 @@ TEST(PrefsStore, RefusesAFileThatIsNotAStoreAndLeavesItUntouched) {
        "it holds trigger 'wipe', which is not the store's own"},
       {"a table of another program beside prefs", StoreThen("CREATE TABLE notes(text);"),
        "it holds table 'notes', which is not the store's own"},
-      {"store holding text under an int key",
-       StoreThen("INSERT INTO prefs VALUES('level', 'int', 'seven');"),
+      {"store holding text under an int key", StoreThen("INSERT INTO prefs VALUES('level', 'int', 'seven');"),
        "key 'level' holds a bad int value"},
   };
 
@@ -489,7 +492,9 @@ struct MadeSave {
 std::map<std::string, std::string> Listed(const std::vector<PrefsStore::Entry>& entries) {
   std::map<std::string, std::string> out;
   for (const auto& e : entries)
-    out[e.key] = e.type == PrefType::Int ? std::to_string(e.intValue) : e.type == PrefType::String ? e.stringValue : "?";
+    out[e.key] = e.type == PrefType::Int      ? std::to_string(e.intValue)
+                 : e.type == PrefType::String ? e.stringValue
+                                              : "?";
   return out;
 }
 
@@ -587,8 +592,9 @@ TEST(PrefsStore, AJournalWithoutItsFileIsNeverTakenIntoANewStore) {
         fs::remove(file);
       }
     });
-    const std::string reason = "preference store " + save.file + " is not a valid store: the file is missing or empty but " +
-                               save.file + "-wal lies beside it";
+    const std::string reason = "preference store " + save.file +
+                               " is not a valid store: the file is missing or empty but " + save.file +
+                               "-wal lies beside it";
     for (const bool writing : {true, false}) {
       try {
         if (writing) {
@@ -619,7 +625,11 @@ TEST(PrefsStore, AStoreThatCantBeWrittenIsRefusedAtOpenButCanBeRead) {
     store->SetString("name", "Ann");
   };
   const Case cases[] = {
-      {"read-only file", [&](const TempFolder&, const std::string& file) { closedStore(file); fs::permissions(file, r); },
+      {"read-only file",
+       [&](const TempFolder&, const std::string& file) {
+         closedStore(file);
+         fs::permissions(file, r);
+       },
        "the file is read-only"},
       {"read-only folder",
        [&](const TempFolder& folder, const std::string& file) {
@@ -647,7 +657,8 @@ TEST(PrefsStore, AStoreThatCantBeWrittenIsRefusedAtOpenButCanBeRead) {
         EXPECT_THAT(e.what(), HasSubstr("preference store " + file + " cannot be written: "));
         EXPECT_THAT(e.what(), HasSubstr(c.reason));
       }
-      EXPECT_EQ(Listed(PrefsStore::ReadFile(file)), (std::map<std::string, std::string>{{"level", "7"}, {"name", "Ann"}}));
+      EXPECT_EQ(Listed(PrefsStore::ReadFile(file)),
+                (std::map<std::string, std::string>{{"level", "7"}, {"name", "Ann"}}));
     }
     fs::permissions(save.folder.path(), fs::perms::owner_all);
     // The -shm is only an index of the -wal that any connection may rebuild; the data stays.

@@ -14,9 +14,9 @@ class AnimatorTest : public testsupport::EngineTest {
   void SetUp() override {
     testsupport::EngineTest::SetUp();
     controller_ = std::make_unique<AnimatorController>();
-    controller_->_parameters = {{"Run", P::Bool, 0, 0, false},   {"Win", P::Trigger},
+    controller_->_parameters = {{"Run", P::Bool, 0, 0, false},       {"Win", P::Trigger},
                                 {"Speed", P::Float, 1.5f, 0, false}, {"Fail", P::Trigger},
-                                {"Lives", P::Int, 0, 3, false},   {"Carry", P::Bool, 0, 0, true}};
+                                {"Lives", P::Int, 0, 3, false},      {"Carry", P::Bool, 0, 0, true}};
     animator_ = Add<Animator>(Make("hero"));
     animator_->_controller = controller_.get();
   }

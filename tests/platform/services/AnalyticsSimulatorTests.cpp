@@ -53,8 +53,12 @@ TEST_F(Analytics, TheRecordIsWrittenAsValidJsonLinesInCallOrder) {
 
   const std::string text = ReadText(folder_.path() / "run" / ServiceHost::kRecordFileName);
   auto line0 = nlohmann::json::parse(text.substr(0, text.find('\n')));
-  EXPECT_EQ(line0, (nlohmann::json{{"frame", 3}, {"time", calls[0].time}, {"service", "progression"},
-                                   {"call", "progression"}, {"status", "start"}, {"progression1", "7"}}));
+  EXPECT_EQ(line0, (nlohmann::json{{"frame", 3},
+                                   {"time", calls[0].time},
+                                   {"service", "progression"},
+                                   {"call", "progression"},
+                                   {"status", "start"},
+                                   {"progression1", "7"}}));
   EXPECT_EQ(calls[1].Field("progression3")->AsText(), "b");
   EXPECT_EQ(calls[2].Field("event_id")->AsText(), "Anna \"the\" \xC3\xA9l\xC3\xA8ve\nsecond line");
   EXPECT_EQ(calls[4].Field("ad_type")->AsText(), "rewarded_video");

@@ -15,7 +15,8 @@ namespace {
 std::vector<std::string> GameEventNames() {
   std::vector<std::string> names{"StartAppEventId", "Retention"};
   for (int m : {5, 10, 20, 40, 80, 150, 250, 400}) names.push_back("playtime_" + std::to_string(m));
-  for (const char* v : {"05", "1", "2", "4", "6", "7", "10", "15"}) names.push_back(std::string("ad_revenue_") + v + "_usd");
+  for (const char* v : {"05", "1", "2", "4", "6", "7", "10", "15"})
+    names.push_back(std::string("ad_revenue_") + v + "_usd");
   for (int v : {5, 15, 25, 35, 45, 65, 85, 100}) names.push_back("ecpm_" + std::to_string(v) + "_usd");
   for (int v : {1, 5, 10, 20, 25, 45, 100, 200, 500}) names.push_back("ad_impressions_" + std::to_string(v));
   return names;
@@ -50,8 +51,8 @@ TEST(BuildSettings, ABadEntryIsAnErrorNamingTheFileAndTheEntry) {
   const std::string good = ReadText(ContentFile("settings/build.json"));
   const nlohmann::json base = nlohmann::json::parse(good, nullptr, true, true);
   struct Case {
-    std::string pointer;  // the entry changed
-    nlohmann::json value; // its new value; null removes it
+    std::string pointer;   // the entry changed
+    nlohmann::json value;  // its new value; null removes it
     std::string expected;
   };
   const std::string shortKey = "Short_KEY_value_123";
@@ -106,8 +107,9 @@ TEST(BuildSettings, AnUnreadableOrMalformedFileNamesTheFileButQuotesNothing) {
     EXPECT_EQ(std::string(e.what()), folder.File("missing.json") + ": no such file");
   }
   // The second: in broken text a value can read as a key, so a syntax fault names no pointer.
-  for (const auto& [broken, at] : {std::pair<std::string, std::string>{R"({"mediation": {"sdk_key": "SECRETSECRET_abc" oops}})", "1:46"},
-                                   {R"({"mediation": {"SECRETSECRET_abc", "oops": 1}})", "1:34"}}) {
+  for (const auto& [broken, at] :
+       {std::pair<std::string, std::string>{R"({"mediation": {"sdk_key": "SECRETSECRET_abc" oops}})", "1:46"},
+        {R"({"mediation": {"SECRETSECRET_abc", "oops": 1}})", "1:34"}}) {
     SCOPED_TRACE(broken);
     services_test::WriteText(folder.path() / "broken.json", broken);
     try {

@@ -92,19 +92,24 @@ TEST_F(LocalNotifications, ACorruptStoreIsAClearErrorAndIsLeftAsItWas) {
     const char* where;
   };
   const Case cases[] = {
-      {"{\"next_id\": 3, \"channels\": [", "not a valid notification store: 1:29: /channels: the file ends before this list is closed: a ']' is missing"},
+      {"{\"next_id\": 3, \"channels\": [",
+       "not a valid notification store: 1:29: /channels: the file ends before this list is closed: a ']' is missing"},
       {"{\"next_id\": 1e400}", "not a valid notification store: 1:13: /next_id: number out of range"},
       {"[]", "not an object"},
       {R"({"channels": [], "notifications": []})", "/next_id: missing"},
       {R"({"next_id": 2, "channels": {}, "notifications": []})", "/channels: not an array"},
       {R"({"next_id": 2, "channels": [{"id": "c", "name": "n", "description": "d", "importance": "loud"}],
-           "notifications": []})", "/channels/0/importance"},
+           "notifications": []})",
+       "/channels/0/importance"},
       {R"({"next_id": 2, "channels": [], "notifications": [{"id": 1, "channel": "c", "title": 5, "text": "t",
-           "fire_time_unix_ms": 0}]})", "/notifications/0/title: not a text"},
+           "fire_time_unix_ms": 0}]})",
+       "/notifications/0/title: not a text"},
       {R"({"next_id": 2, "channels": [], "notifications": [{"id": 7, "channel": "c", "title": "x", "text": "t",
-           "fire_time_unix_ms": 0}]})", "/notifications/0/id"},
+           "fire_time_unix_ms": 0}]})",
+       "/notifications/0/id"},
       {R"({"next_id": 2, "channels": [], "notifications": [{"id": 1, "channel": "c", "title": "x", "text": "t",
-           "fire_time_unix_ms": 176772767816000001}]})", "/notifications/0/fire_time_unix_ms"},
+           "fire_time_unix_ms": 176772767816000001}]})",
+       "/notifications/0/fire_time_unix_ms"},
   };
   std::filesystem::create_directories(std::filesystem::path(StorePath()).parent_path());
   for (const Case& c : cases) {

@@ -94,7 +94,8 @@ TEST_F(Mediation, AFailedLoadFollowedByASuccessfulOne) {
   host().SetOnline(false);
   sim().LoadRewardedAd(kRewarded);
   int offlineError = 0;
-  sim().OnRewardedAdLoadFailedEvent.Subscribe(this, this, [&](const std::string&, const AdError& e) { offlineError = e.code; });
+  sim().OnRewardedAdLoadFailedEvent.Subscribe(this, this,
+                                              [&](const std::string&, const AdError& e) { offlineError = e.code; });
   AdvanceRealTime(0.3f);
   EXPECT_EQ(offlineError, AdErrorCode::kNoNetwork);
 }
@@ -123,15 +124,16 @@ TEST_F(Mediation, ARewardedAdGrantsItsRewardOnlyWhenWatchedToTheEnd) {
 
     std::vector<std::string> seen;
     AdInfo paid;
-    sim().OnRewardedAdDisplayedEvent.Subscribe(this, this, [&](const std::string&, const AdInfo&) { seen.push_back("displayed"); });
+    sim().OnRewardedAdDisplayedEvent.Subscribe(this, this,
+                                               [&](const std::string&, const AdInfo&) { seen.push_back("displayed"); });
     sim().OnRewardedAdRevenuePaidEvent.Subscribe(this, this, [&](const std::string&, const AdInfo& info) {
       seen.push_back("paid");
       paid = info;
     });
-    sim().OnRewardedAdReceivedRewardEvent.Subscribe(this, this, [&](const std::string&, const AdReward&, const AdInfo&) {
-      seen.push_back("reward");
-    });
-    sim().OnRewardedAdHiddenEvent.Subscribe(this, this, [&](const std::string&, const AdInfo&) { seen.push_back("hidden"); });
+    sim().OnRewardedAdReceivedRewardEvent.Subscribe(
+        this, this, [&](const std::string&, const AdReward&, const AdInfo&) { seen.push_back("reward"); });
+    sim().OnRewardedAdHiddenEvent.Subscribe(this, this,
+                                            [&](const std::string&, const AdInfo&) { seen.push_back("hidden"); });
 
     sim().ShowRewardedAd(kRewarded, "coin_multiply_on_finish");
     EXPECT_TRUE(seen.empty()) << "nothing is raised inside the show call";
@@ -165,7 +167,8 @@ TEST_F(Mediation, AHeldAdWaitsForTheHostToFinishIt) {
     return AdViewDecision{AdViewOutcome::Hold, true};
   });
   int rewards = 0, hidden = 0, clicks = 0;
-  sim().OnRewardedAdReceivedRewardEvent.Subscribe(this, this, [&](const std::string&, const AdReward&, const AdInfo&) { ++rewards; });
+  sim().OnRewardedAdReceivedRewardEvent.Subscribe(
+      this, this, [&](const std::string&, const AdReward&, const AdInfo&) { ++rewards; });
   sim().OnRewardedAdHiddenEvent.Subscribe(this, this, [&](const std::string&, const AdInfo&) { ++hidden; });
   sim().OnRewardedAdClickedEvent.Subscribe(this, this, [&](const std::string&, const AdInfo&) { ++clicks; });
 
@@ -193,12 +196,10 @@ TEST_F(Mediation, AShowThatCannotDisplayFailsWithItsReason) {
   ASSERT_TRUE(sim().IsInterstitialReady(kInter));
 
   std::vector<int> interErrors, rewardedErrors;
-  sim().OnInterstitialAdFailedToDisplayEvent.Subscribe(this, this, [&](const std::string&, const AdError& e, const AdInfo&) {
-    interErrors.push_back(e.code);
-  });
-  sim().OnRewardedAdFailedToDisplayEvent.Subscribe(this, this, [&](const std::string&, const AdError& e, const AdInfo&) {
-    rewardedErrors.push_back(e.code);
-  });
+  sim().OnInterstitialAdFailedToDisplayEvent.Subscribe(
+      this, this, [&](const std::string&, const AdError& e, const AdInfo&) { interErrors.push_back(e.code); });
+  sim().OnRewardedAdFailedToDisplayEvent.Subscribe(
+      this, this, [&](const std::string&, const AdError& e, const AdInfo&) { rewardedErrors.push_back(e.code); });
 
   sim().ShowRewardedAd(kInter, "main_menu");  // the unit holds an interstitial, not a rewarded ad
   sim().ShowInterstitial(kInter, "level_completed");
@@ -417,11 +418,16 @@ TEST_F(Mediation, EveryCallbackArrivesInsideTheFrameLoopAfterItsCall) {
          h.mediation().OnRewardedAdDisplayedEvent.Subscribe(&h, &h, [cb](const std::string&, const AdInfo&) { cb(); });
          h.mediation().ShowRewardedAd(kRewarded, "main_menu");
        }},
-      {"dependency check", [&](auto cb) { Services::EventAnalytics().CheckAndFixDependenciesAsync([cb](DependencyStatus) { cb(); }); }},
+      {"dependency check",
+       [&](auto cb) { Services::EventAnalytics().CheckAndFixDependenciesAsync([cb](DependencyStatus) { cb(); }); }},
       {"tracking prompt",
-       [&](auto cb) { Services::TrackingAuthorization().RequestAuthorization([cb](TrackingAuthorizationStatus) { cb(); }); }},
-      {"review request", [&](auto cb) { Services::StoreReview().RequestReviewFlow().OnCompleted([cb](const auto&) { cb(); }); }},
-      {"web probe", [&](auto cb) { Services::WebRequests().Get("https://example.com/").OnCompleted([cb](const auto&) { cb(); }); }},
+       [&](auto cb) {
+         Services::TrackingAuthorization().RequestAuthorization([cb](TrackingAuthorizationStatus) { cb(); });
+       }},
+      {"review request",
+       [&](auto cb) { Services::StoreReview().RequestReviewFlow().OnCompleted([cb](const auto&) { cb(); }); }},
+      {"web probe",
+       [&](auto cb) { Services::WebRequests().Get("https://example.com/").OnCompleted([cb](const auto&) { cb(); }); }},
   };
   for (const Trigger& t : triggers) {
     SCOPED_TRACE(t.name);

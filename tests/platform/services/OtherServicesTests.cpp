@@ -34,8 +34,10 @@ TEST_F(OtherServices, TheReviewFlowEndsAsTheHostDecides) {
   const Case cases[] = {
       {ReviewErrorCode::NoError, ReviewErrorCode::NoError, {"requested:no_error", "launched:no_error"}, 1},
       {ReviewErrorCode::ErrorRequestingFlow, ReviewErrorCode::NoError, {"requested:error_requesting_flow"}, 0},
-      {ReviewErrorCode::NoError, ReviewErrorCode::ErrorLaunchingFlow,
-       {"requested:no_error", "launched:error_launching_flow"}, 0},
+      {ReviewErrorCode::NoError,
+       ReviewErrorCode::ErrorLaunchingFlow,
+       {"requested:no_error", "launched:error_launching_flow"},
+       0},
   };
   for (const Case& c : cases) {
     ServiceSettings s = BaseSettings();
@@ -93,7 +95,7 @@ TEST_F(OtherServices, TheTrackingPromptAnswersOnceAndThenRepeatsItsAnswer) {
   tracking.RequestAuthorization([&](TrackingAuthorizationStatus st) { answers.push_back(st); });
   Step();
   EXPECT_EQ(answers, (std::vector<TrackingAuthorizationStatus>{TrackingAuthorizationStatus::Denied,
-                                                                TrackingAuthorizationStatus::Denied}));
+                                                               TrackingAuthorizationStatus::Denied}));
   EXPECT_EQ(host().tracking().promptsShown(), 1);
 }
 
@@ -105,7 +107,8 @@ TEST_F(OtherServices, AProbeCompletesAFewFramesLaterWithTheNetworkStateOfThatMom
     bool onlineAtCall, onlineAtEnd;
     bool success;
   };
-  for (Case c : {Case{true, true, true}, Case{false, false, false}, Case{true, false, false}, Case{false, true, true}}) {
+  for (Case c :
+       {Case{true, true, true}, Case{false, false, false}, Case{true, false, false}, Case{false, true, true}}) {
     host().SetOnline(c.onlineAtCall);
     WebRequest probe = Services::WebRequests().Get("https://example.com/");
     Step(2);

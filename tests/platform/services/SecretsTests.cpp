@@ -31,10 +31,14 @@ TEST_F(Secrets, NoKeyOrTokenReachesTheLogOverAFullSession) {
     max.LoadInterstitial(build.adUnits.interstitial);
     max.LoadRewardedAd(build.adUnits.rewarded);
   });
-  max.OnInterstitialLoadFailedEvent.Subscribe(this, this, [&](const std::string& unit, const AdError&) { max.LoadInterstitial(unit); });
-  max.OnRewardedAdLoadFailedEvent.Subscribe(this, this, [&](const std::string& unit, const AdError&) { max.LoadRewardedAd(unit); });
-  max.OnInterstitialHiddenEvent.Subscribe(this, this, [&](const std::string& unit, const AdInfo&) { max.LoadInterstitial(unit); });
-  max.OnRewardedAdHiddenEvent.Subscribe(this, this, [&](const std::string& unit, const AdInfo&) { max.LoadRewardedAd(unit); });
+  max.OnInterstitialLoadFailedEvent.Subscribe(
+      this, this, [&](const std::string& unit, const AdError&) { max.LoadInterstitial(unit); });
+  max.OnRewardedAdLoadFailedEvent.Subscribe(this, this,
+                                            [&](const std::string& unit, const AdError&) { max.LoadRewardedAd(unit); });
+  max.OnInterstitialHiddenEvent.Subscribe(this, this,
+                                          [&](const std::string& unit, const AdInfo&) { max.LoadInterstitial(unit); });
+  max.OnRewardedAdHiddenEvent.Subscribe(this, this,
+                                        [&](const std::string& unit, const AdInfo&) { max.LoadRewardedAd(unit); });
   max.ShowRewardedAd(build.adUnits.rewarded, "early");  // before anything is loaded
   max.SetSdkKey(build.sdkKey);
   max.InitializeSdk();
@@ -49,7 +53,8 @@ TEST_F(Secrets, NoKeyOrTokenReachesTheLogOverAFullSession) {
   Services::SocialAnalytics().Init();
   Services::EventAnalytics().CheckAndFixDependenciesAsync([](DependencyStatus) {});
   Services::TrackingAuthorization().RequestAuthorization([](TrackingAuthorizationStatus) {});
-  Services::LocalNotifications().RegisterNotificationChannel({"comexamplelifegame_channel", "Life Game Channel", "", {}});
+  Services::LocalNotifications().RegisterNotificationChannel(
+      {"comexamplelifegame_channel", "Life Game Channel", "", {}});
   Services::LocalNotifications().SendNotification({"Title", "Text", WallClock::Now()}, "comexamplelifegame_channel");
   Services::StoreReview().RequestReviewFlow();
   Services::WebRequests().Get(build.probeAddress);
@@ -57,7 +62,8 @@ TEST_F(Secrets, NoKeyOrTokenReachesTheLogOverAFullSession) {
   for (int round = 0; round < 12; ++round) {
     AdvanceRealTime(2.f);
     Services::ProgressionAnalytics().NewProgressionEvent(ProgressionStatus::Start, std::to_string(round));
-    if (max.IsInterstitialReady(build.adUnits.interstitial)) max.ShowInterstitial(build.adUnits.interstitial, "level_completed");
+    if (max.IsInterstitialReady(build.adUnits.interstitial))
+      max.ShowInterstitial(build.adUnits.interstitial, "level_completed");
     AdvanceRealTime(2.f);
     if (max.IsRewardedAdReady(build.adUnits.rewarded)) max.ShowRewardedAd(build.adUnits.rewarded, "main_menu");
   }

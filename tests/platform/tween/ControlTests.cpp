@@ -137,9 +137,9 @@ TEST_F(Control, KillTweensOfOneTargetOnly) {
 TEST_F(Control, DestroyedTargetStopsQuietly) {
   GameObject* go = Make("coin");
   int sets = 0;
-  tween::Tween t = tween::To([] { return 0.f; }, [&](float) { ++sets; }, 1.f, 1.f)
-                       .SetTarget(go)
-                       .OnComplete([&] { ++completes; });
+  tween::Tween t = tween::To([] { return 0.f; }, [&](float) { ++sets; }, 1.f, 1.f).SetTarget(go).OnComplete([&] {
+    ++completes;
+  });
   tween::Tween move = tween::DOMove(go->transform(), {5, 0, 0}, 1.f);
   Play(0.25f);
   const int before = sets;
@@ -220,8 +220,9 @@ TEST_F(Control, TweensThatCanNeverPlayAgainGoWhenTheirTargetsDo) {
 TEST_F(Control, CallbacksMayKillEverythingOrThrow) {
   float w = 0;
   tween::Sequence s = tween::Sequence::Create();
-  s.Append(Counted(1, 0.25f)).AppendCallback([] { tween::KillAll(); }).Append(
-      tween::To([&] { return w; }, [&](float x) { w = x; }, 1.f, 1.f));
+  s.Append(Counted(1, 0.25f))
+      .AppendCallback([] { tween::KillAll(); })
+      .Append(tween::To([&] { return w; }, [&](float x) { w = x; }, 1.f, 1.f));
   tween::DelayedCall(0.125f, [] { throw std::runtime_error("boom"); });
   Play(1.f);
   EXPECT_FALSE(s.IsActive());
@@ -272,12 +273,10 @@ TEST_F(Control, CodeRunByARunningTweenMayKillItOrMakeMoreTweens) {
                    },
                    1.f, 1.f)
              .SetEase(tween::Ease::Linear);
-  tween::To([&] { return b; }, [&](float x) { b = x; }, 1.f, 1.f)
-      .SetEase(tween::Ease::Linear)
-      .OnUpdate([&] {
-        for (int i = 0; i < 100; ++i) tween::To([] { return 0.f; }, [](float) {}, 1.f, 10.f);
-        made += 100;
-      });
+  tween::To([&] { return b; }, [&](float x) { b = x; }, 1.f, 1.f).SetEase(tween::Ease::Linear).OnUpdate([&] {
+    for (int i = 0; i < 100; ++i) tween::To([] { return 0.f; }, [](float) {}, 1.f, 10.f);
+    made += 100;
+  });
   Play(0.75f);
   EXPECT_FALSE(self.IsActive());
   EXPECT_FLOAT_EQ(a, 0.5f);

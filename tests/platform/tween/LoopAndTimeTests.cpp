@@ -145,7 +145,8 @@ TEST_F(LoopAndTime, UnscaledTweensRunWhileGameTimeIsStopped) {
   tween::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.f, 1.f)
       .SetEase(tween::Ease::Linear)
       .SetUpdate(true);
-  tween::DelayedCall(0.25f, [&] { ++calls; }, true);
+  tween::DelayedCall(
+      0.25f, [&] { ++calls; }, true);
   Time::SetTimeScale(0.f);
   Play(0.5f);
   EXPECT_FLOAT_EQ(scaled, 0.f);
@@ -171,9 +172,8 @@ TEST_F(LoopAndTime, UpdateKindCanChangeWhileRunning) {
 
 TEST_F(LoopAndTime, TweensMadeInsideACallbackStartTheNextFrame) {
   float v = 0;
-  tween::DelayedCall(0.f, [&] {
-    tween::To([&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f).SetEase(tween::Ease::Linear);
-  });
+  tween::DelayedCall(
+      0.f, [&] { tween::To([&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f).SetEase(tween::Ease::Linear); });
   Step(1, kDt);  // the call runs; the new tween has not moved yet
   EXPECT_FLOAT_EQ(v, 0.f);
   Step(1, kDt);

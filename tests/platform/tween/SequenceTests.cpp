@@ -14,9 +14,15 @@ class SequenceTest : public TweenTest {
  protected:
   float x = 0, y = 0, z = 0;
   std::vector<std::string> events;
-  tween::Tween X(float end, float d) { return Lin(tween::To([this] { return x; }, [this](float v) { x = v; }, end, d)); }
-  tween::Tween Y(float end, float d) { return Lin(tween::To([this] { return y; }, [this](float v) { y = v; }, end, d)); }
-  tween::Tween Z(float end, float d) { return Lin(tween::To([this] { return z; }, [this](float v) { z = v; }, end, d)); }
+  tween::Tween X(float end, float d) {
+    return Lin(tween::To([this] { return x; }, [this](float v) { x = v; }, end, d));
+  }
+  tween::Tween Y(float end, float d) {
+    return Lin(tween::To([this] { return y; }, [this](float v) { y = v; }, end, d));
+  }
+  tween::Tween Z(float end, float d) {
+    return Lin(tween::To([this] { return z; }, [this](float v) { z = v; }, end, d));
+  }
   static tween::Tween Lin(tween::Tween t) { return t.SetEase(tween::Ease::Linear); }
   tween::TweenCallback Note(std::string what) {
     return [this, what] { events.push_back(what); };
@@ -27,16 +33,21 @@ class SequenceTest : public TweenTest {
 // a wait to 2, a callback at 2, then x 1->0 over [2,3].
 TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbackAtChosenTimes) {
   tween::Sequence s = tween::Sequence::Create();
-  s.Append(X(1, 1)).Join(Y(2, 0.5f)).Insert(0.25f, Z(4, 0.5f)).AppendInterval(1).AppendCallback(Note("cb"))
-      .Append(X(0, 1)).OnComplete(Note("done"));
+  s.Append(X(1, 1))
+      .Join(Y(2, 0.5f))
+      .Insert(0.25f, Z(4, 0.5f))
+      .AppendInterval(1)
+      .AppendCallback(Note("cb"))
+      .Append(X(0, 1))
+      .OnComplete(Note("done"));
   EXPECT_FLOAT_EQ(s.Duration(), 3.f);
 
   struct Check {
     float at, x, y, z;
     std::size_t events;
   } checks[] = {
-      {0.25f, 0.25f, 1, 0, 0}, {0.5f, 0.5f, 2, 2, 0}, {1.0f, 1, 2, 4, 0},
-      {1.875f, 1, 2, 4, 0},    {2.0f, 1, 2, 4, 1},   {2.5f, 0.5f, 2, 4, 1}, {3.0f, 0, 2, 4, 2},
+      {0.25f, 0.25f, 1, 0, 0}, {0.5f, 0.5f, 2, 2, 0}, {1.0f, 1, 2, 4, 0}, {1.875f, 1, 2, 4, 0},
+      {2.0f, 1, 2, 4, 1},      {2.5f, 0.5f, 2, 4, 1}, {3.0f, 0, 2, 4, 2},
   };
   float played = 0;
   for (const Check& c : checks) {

@@ -35,23 +35,56 @@ Vector3 Scale(const Transform& t) { return t.localScale(); }
 
 TEST_F(TransformTween, MovesAndScalesAtChosenTimes) {
   const PoseCase cases[] = {
-      {"DOMove", [](Transform& t) { return tween::DOMove(t, {13, 4, 0}, 1.f); }, Pos, {12, 2, 0}, {13, 4, 0}},
-      {"DOLocalMove", [](Transform& t) { return tween::DOLocalMove(t, {3, 0, 4}, 1.f); }, LocalPos, {2, 0, 2}, {3, 0, 4}},
+      {"DOMove",
+       [](Transform& t) {
+         return tween::DOMove(t, {13, 4, 0}, 1.f);
+       },
+       Pos,
+       {12, 2, 0},
+       {13, 4, 0}},
+      {"DOLocalMove",
+       [](Transform& t) {
+         return tween::DOLocalMove(t, {3, 0, 4}, 1.f);
+       },
+       LocalPos,
+       {2, 0, 2},
+       {3, 0, 4}},
       {"DOMoveX", [](Transform& t) { return tween::DOMoveX(t, 15, 1.f); }, Pos, {13, 0, 0}, {15, 0, 0}},
       {"DOMoveY", [](Transform& t) { return tween::DOMoveY(t, 2, 1.f); }, Pos, {11, 1, 0}, {11, 2, 0}},
       {"DOMoveZ", [](Transform& t) { return tween::DOMoveZ(t, -2, 1.f); }, Pos, {11, 0, -1}, {11, 0, -2}},
       {"DOLocalMoveX", [](Transform& t) { return tween::DOLocalMoveX(t, 3, 1.f); }, LocalPos, {2, 0, 0}, {3, 0, 0}},
-      {"DOLocalMoveY", [](Transform& t) { return tween::DOLocalMoveY(t, -1, 1.f); }, LocalPos, {1, -0.5f, 0}, {1, -1, 0}},
+      {"DOLocalMoveY",
+       [](Transform& t) { return tween::DOLocalMoveY(t, -1, 1.f); },
+       LocalPos,
+       {1, -0.5f, 0},
+       {1, -1, 0}},
       {"DOLocalMoveZ", [](Transform& t) { return tween::DOLocalMoveZ(t, 4, 1.f); }, LocalPos, {1, 0, 2}, {1, 0, 4}},
-      {"DOScale", [](Transform& t) { return tween::DOScale(t, Vector3{3, 1, 0}, 1.f); }, Scale, {2, 1, 0.5f}, {3, 1, 0}},
+      {"DOScale",
+       [](Transform& t) {
+         return tween::DOScale(t, Vector3{3, 1, 0}, 1.f);
+       },
+       Scale,
+       {2, 1, 0.5f},
+       {3, 1, 0}},
       {"DOScale float", [](Transform& t) { return tween::DOScale(t, 0.f, 1.f); }, Scale, {0.5f, 0.5f, 0.5f}, {0, 0, 0}},
       {"DOScaleX", [](Transform& t) { return tween::DOScaleX(t, 2, 1.f); }, Scale, {1.5f, 1, 1}, {2, 1, 1}},
       {"DOScaleY", [](Transform& t) { return tween::DOScaleY(t, 0, 1.f); }, Scale, {1, 0.5f, 1}, {1, 0, 1}},
       {"DOScaleZ", [](Transform& t) { return tween::DOScaleZ(t, 3, 1.f); }, Scale, {1, 1, 2}, {1, 1, 3}},
       // Jumps: one hop of 2 peaks at the middle; two hops touch down there.
-      {"DOJump", [](Transform& t) { return tween::DOJump(t, {13, 0, 0}, 2.f, 1, 1.f); }, Pos, {12, 2, 0}, {13, 0, 0}},
-      {"DOLocalJump 2", [](Transform& t) { return tween::DOLocalJump(t, {1, 0, 4}, 2.f, 2, 1.f); }, LocalPos,
-       {1, 0, 2}, {1, 0, 4}},
+      {"DOJump",
+       [](Transform& t) {
+         return tween::DOJump(t, {13, 0, 0}, 2.f, 1, 1.f);
+       },
+       Pos,
+       {12, 2, 0},
+       {13, 0, 0}},
+      {"DOLocalJump 2",
+       [](Transform& t) {
+         return tween::DOLocalJump(t, {1, 0, 4}, 2.f, 2, 1.f);
+       },
+       LocalPos,
+       {1, 0, 2},
+       {1, 0, 4}},
   };
   for (const PoseCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,8 +119,8 @@ TEST_F(TransformTween, FastRotationTakesTheShortWayAcross180) {
   struct Case {
     float from, to, half;
   } cases[] = {
-      {0, 270, 315},    // -90 rather than +270
-      {170, -170, 180}, // through 180, 20 degrees in all
+      {0, 270, 315},     // -90 rather than +270
+      {170, -170, 180},  // through 180, 20 degrees in all
       {-170, 170, 180},
       {10, 100, 55},
   };

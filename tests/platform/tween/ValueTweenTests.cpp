@@ -74,8 +74,8 @@ TEST_F(ValueTween, RelativeFromDelayAndAlpha) {
   tween::To([&] { return late; }, [&](float v) { late = v; }, 1.f, 1.f).SetDelay(0.5f).SetEase(tween::Ease::Linear);
   tween::ToAlpha([&] { return col; }, [&](Color v) { col = v; }, 0.f, 1.f).SetEase(tween::Ease::Linear);
   Play(0.5f);
-  EXPECT_FLOAT_EQ(a, 6.f);   // 5 -> 7
-  EXPECT_FLOAT_EQ(b, 3.f);   // 1 -> 5
+  EXPECT_FLOAT_EQ(a, 6.f);  // 5 -> 7
+  EXPECT_FLOAT_EQ(b, 3.f);  // 1 -> 5
   EXPECT_FLOAT_EQ(late, 0.f);
   EXPECT_FLOAT_EQ(col.a, 0.5f);
   col.r = 0.9f;  // the alpha tween leaves the rest of the colour alone

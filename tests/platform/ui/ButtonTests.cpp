@@ -127,7 +127,8 @@ TEST_F(ToggleTest, ValueChangedIsRaisedOnlyOnAChange) {
   struct Case {
     bool start, set, raised;
   };
-  for (Case c : {Case{true, true, false}, Case{true, false, true}, Case{false, true, true}, Case{false, false, false}}) {
+  for (Case c :
+       {Case{true, true, false}, Case{true, false, true}, Case{false, true, true}, Case{false, false, false}}) {
     auto* t = Add<Toggle>(Make("switch"));
     t->SetIsOnWithoutNotify(c.start);
     std::vector<bool> seen;
@@ -140,7 +141,7 @@ TEST_F(ToggleTest, ValueChangedIsRaisedOnlyOnAChange) {
 
 TEST_F(ToggleTest, WithoutNotifyIsSilentAndSceneListenersGetTheNewValue) {
   auto* t = Add<Toggle>(Make("sound"));
-  t->onValueChanged.persistent.calls.push_back({probe_, "Flag", {}});  // no fixed argument: gets the value
+  t->onValueChanged.persistent.calls.push_back({probe_, "Flag", {}});              // no fixed argument: gets the value
   t->onValueChanged.persistent.calls.push_back({probe_, "Flag", SceneArg(true)});  // a fixed argument
   t->SetIsOnWithoutNotify(false);
   EXPECT_TRUE(probe_->flags.empty());

@@ -80,7 +80,8 @@ TEST_F(UiRaycastTest, OnlyElementsThatTakeThePointerAreHit) {
   panel->gameObject().SetActive(false);
   EXPECT_FALSE(UiRaycast::IsOverElement(inside));
   // Text takes the pointer only when marked.
-  auto* label = Element("label", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject().AddComponent<Text>();
+  auto* label =
+      Element("label", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject().AddComponent<Text>();
   EXPECT_FALSE(UiRaycast::IsOverElement(inside));
   label->_raycastTarget = true;
   EXPECT_TRUE(UiRaycast::IsOverElement(inside));

@@ -56,7 +56,8 @@ TEST_F(StackScenes, SchoolFootballIsWonWithBallsForEveryGoalAndLostAtAGoalWithou
   EXPECT_LT(lost.gameSeconds, 15.0) << "lost at the first goal, at z = 30";
   ASSERT_FALSE(ProgressionStatuses().empty());
   EXPECT_EQ(ProgressionStatuses().back(), "fail");
-  EXPECT_EQ(pitchPieces, (std::vector<float>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90})) << "the pitch laid piece by piece";
+  EXPECT_EQ(pitchPieces, (std::vector<float>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90}))
+      << "the pitch laid piece by piece";
 
   EXPECT_EQ(intoGoals, 0);
   const auto won = PlayScene("school_football");

@@ -37,13 +37,15 @@ TEST_F(BirthScene, TheFirstBirthChoosesEveryLookAndNamesTheBaby) {
   EXPECT_GE(play.gameSeconds, 15.0);
   EXPECT_LE(play.gameSeconds, 40.0 + 10.0) << "the run, then the finish menu";
   // Each look is the side the bot steered through ("pass GateSex on the right: yes").
-  const std::pair<const char*, const char*> gates[] = {{"sex", "GateSex"}, {"eye", "GateEyes"}, {"skin", "GateSkin"}, {"hair", "GateHair"}};
+  const std::pair<const char*, const char*> gates[] = {
+      {"sex", "GateSex"}, {"eye", "GateEyes"}, {"skin", "GateSkin"}, {"hair", "GateHair"}};
   for (const auto& [key, gate] : gates) {
     ASSERT_TRUE(PlayerPrefs::HasKey(key)) << key;
     const bool right = log().Contains(std::string("pass ") + gate + " on the right: yes");
     ASSERT_NE(right, log().Contains(std::string("pass ") + gate + " on the right: no")) << gate;
     EXPECT_EQ(PlayerPrefs::GetInt(key), right ? 1 : 0) << key;
-    EXPECT_EQ(PlayerPrefs::GetInt(std::string("parent_") + key, -1), PlayerPrefs::GetInt(key)) << "copied at the finish";
+    EXPECT_EQ(PlayerPrefs::GetInt(std::string("parent_") + key, -1), PlayerPrefs::GetInt(key))
+        << "copied at the finish";
   }
   EXPECT_FALSE(PlayerPrefs::GetString("name").empty());
   EXPECT_EQ(Analytics("progression", "progression").back().Field("status")->AsText(), "complete");
@@ -56,10 +58,21 @@ TEST_F(BirthScene, TheFirstBirthChoosesEveryLookAndNamesTheBaby) {
 TEST_F(BirthScene, TheNextGenerationIsBornToTheLastLifesCouple) {
   Start();
   // The end of a round: the last life's looks were copied to the parents' keys at its last finish.
-  const std::pair<const char*, int> life[] = {{"sex", 1},          {"eye", 1},         {"skin", 0},        {"hair", 1},
-                                              {"pair_sex", 1},     {"pair_eye", 0},    {"pair_skin", 1},   {"pair_hair", 0},
-                                              {"parent_sex", 1},   {"parent_eye", 1},  {"parent_skin", 0}, {"parent_hair", 1},
-                                              {"parent_pair_sex", 1}, {"parent_pair_eye", 0}, {"parent_pair_skin", 1},
+  const std::pair<const char*, int> life[] = {{"sex", 1},
+                                              {"eye", 1},
+                                              {"skin", 0},
+                                              {"hair", 1},
+                                              {"pair_sex", 1},
+                                              {"pair_eye", 0},
+                                              {"pair_skin", 1},
+                                              {"pair_hair", 0},
+                                              {"parent_sex", 1},
+                                              {"parent_eye", 1},
+                                              {"parent_skin", 0},
+                                              {"parent_hair", 1},
+                                              {"parent_pair_sex", 1},
+                                              {"parent_pair_eye", 0},
+                                              {"parent_pair_skin", 1},
                                               {"parent_pair_hair", 0}};
   for (const auto& [key, value] : life) PlayerPrefs::SetInt(key, value);
   PlayerPrefs::SetInt("Levelnew_", 24);
@@ -68,7 +81,8 @@ TEST_F(BirthScene, TheNextGenerationIsBornToTheLastLifesCouple) {
   ASSERT_TRUE(play.ok()) << play.fault;
   EXPECT_EQ(play.outcome, bot::Outcome::Won);
   EXPECT_EQ(play.leftFor, "age_increase");
-  const std::pair<const char*, const char*> gates[] = {{"sex", "GateSex"}, {"eye", "GateEyes"}, {"skin", "GateSkin"}, {"hair", "GateHair"}};
+  const std::pair<const char*, const char*> gates[] = {
+      {"sex", "GateSex"}, {"eye", "GateEyes"}, {"skin", "GateSkin"}, {"hair", "GateHair"}};
   for (const auto& [key, gate] : gates) {
     const bool right = log().Contains(std::string("pass ") + gate + " on the right: yes");
     EXPECT_EQ(PlayerPrefs::GetInt(key), right ? 1 : 0) << key;

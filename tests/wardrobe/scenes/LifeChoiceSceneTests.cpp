@@ -52,8 +52,10 @@ class LifeChoiceScene : public testsupport::ScenePlayTest {
 TEST_F(LifeChoiceScene, ThePartnerGatesSaveThePartnersLooks) {
   Start();
   Win("choose_your_love", 11);
-  const std::pair<const char*, const char*> gates[] = {
-      {"pair_sex", "GatePartner"}, {"pair_eye", "GatePartnerEyes"}, {"pair_skin", "GatePartnerSkin"}, {"pair_hair", "GatePartnerHair"}};
+  const std::pair<const char*, const char*> gates[] = {{"pair_sex", "GatePartner"},
+                                                       {"pair_eye", "GatePartnerEyes"},
+                                                       {"pair_skin", "GatePartnerSkin"},
+                                                       {"pair_hair", "GatePartnerHair"}};
   for (const auto& [key, gate] : gates) {
     ASSERT_NE(Side(gate), -1) << gate;
     EXPECT_EQ(PlayerPrefs::GetInt(key, -1), Side(gate)) << key;

@@ -17,8 +17,8 @@ class LooksInLaterScenes : public testsupport::ScenePlayTest {
  protected:
   // The life-choice levels of one round, each at its own slot, played with the bot.
   void PlayARound() {
-    const std::pair<const char*, int> levels[] = {{"birth_1", 0},          {"choose_style", 3}, {"choose_your_love", 11},
-                                                  {"choose_car", 20},      {"choose_house", 21}, {"choose_pet", 22}};
+    const std::pair<const char*, int> levels[] = {{"birth_1", 0},     {"choose_style", 3},  {"choose_your_love", 11},
+                                                  {"choose_car", 20}, {"choose_house", 21}, {"choose_pet", 22}};
     for (const auto& [scene, level] : levels) {
       PlayerPrefs::SetInt("Levelnew_", level);
       const auto play = PlayScene(scene);
@@ -98,8 +98,8 @@ class LooksInLaterScenes : public testsupport::ScenePlayTest {
   }
   void ExpectParents(const std::string& character, const std::string& partner, bool older) {
     ExpectPerson(character, Key("parent_sex"), "parent_skin", "parent_hair", "parent_eye", older, true);
-    ExpectPerson(partner, Key("parent_pair_sex") == 1 ? 0 : 1, "parent_pair_skin", "parent_pair_hair", "parent_pair_eye", older,
-                 true);
+    ExpectPerson(partner, Key("parent_pair_sex") == 1 ? 0 : 1, "parent_pair_skin", "parent_pair_hair",
+                 "parent_pair_eye", older, true);
   }
   void ExpectPet(const std::string& root) {
     SCOPED_TRACE(root);
@@ -109,7 +109,8 @@ class LooksInLaterScenes : public testsupport::ScenePlayTest {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(root + "/" + kinds[i]), i == kind - 1) << kinds[i];
     const std::string pet = root + "/" + kinds[kind - 1];
     EXPECT_EQ(Mat(pet + "/Eyes"), Key("animal_eye_color") == 1 ? "mat_pet_eye_blue" : "mat_pet_eye_yellow");
-    const char* skins[] = {"", "mat_pet_orange_full", "mat_pet_black_full", "mat_pet_orange_spot", "mat_pet_black_spot"};
+    const char* skins[] = {"", "mat_pet_orange_full", "mat_pet_black_full", "mat_pet_orange_spot",
+                           "mat_pet_black_spot"};
     const int skin = Key("animal_skin_color");
     if (skin >= 1 && skin <= 4) {
       EXPECT_EQ(Mat(pet + "/Body"), skins[skin]);
@@ -168,11 +169,12 @@ TEST_F(LooksInLaterScenes, EveryChoiceOfARoundShowsInTheScenesAfterIt) {
   ExpectCar("Cars");
   ExpectHouse("Houses");
   // Beside them the character, at the age of the level: one of the three ages, with its looks.
-  for (const auto& [level, age] : {std::pair{2, "Child"}, std::pair{4, "Teen"}, std::pair{11, "Teen"}, std::pair{12, "Adult"},
-                                   std::pair{27, "Child"}}) {
+  for (const auto& [level, age] : {std::pair{2, "Child"}, std::pair{4, "Teen"}, std::pair{11, "Teen"},
+                                   std::pair{12, "Adult"}, std::pair{27, "Child"}}) {
     SCOPED_TRACE(level);
     Load("_Family", level);
-    for (const char* each : {"Child", "Teen", "Adult"}) EXPECT_EQ(Shown(std::string("Me/") + each), each == std::string(age)) << each;
+    for (const char* each : {"Child", "Teen", "Adult"})
+      EXPECT_EQ(Shown(std::string("Me/") + each), each == std::string(age)) << each;
     ExpectCharacter(std::string("Me/") + age);
   }
 
@@ -190,9 +192,9 @@ TEST_F(LooksInLaterScenes, EveryChoiceOfARoundShowsInTheScenesAfterIt) {
 
 TEST_F(LooksInLaterScenes, AHandEditedSaveIsLoggedPerLoaderAndTheSceneKeepsItsLooks) {
   Start();
-  const std::pair<const char*, int> save[] = {{"sex", 0},         {"parent_sex", 0}, {"parent_hair", 7}, {"parent_skin", 1},
-                                              {"parent_eye", -2}, {"house", 9},      {"car_type", 4},    {"animal_type", 8},
-                                              {"wear_on", 40}};
+  const std::pair<const char*, int> save[] = {{"sex", 0},         {"parent_sex", 0},  {"parent_hair", 7},
+                                              {"parent_skin", 1}, {"parent_eye", -2}, {"house", 9},
+                                              {"car_type", 4},    {"animal_type", 8}, {"wear_on", 40}};
   for (const auto& [key, value] : save) PlayerPrefs::SetInt(key, value);
   Load("_Family", 5);
   EXPECT_TRUE(Shown("Parent/Girl"));
@@ -203,9 +205,11 @@ TEST_F(LooksInLaterScenes, AHandEditedSaveIsLoggedPerLoaderAndTheSceneKeepsItsLo
   EXPECT_FALSE(Shown("Cars/LeftCar"));
   EXPECT_FALSE(Shown("Cars/RightCar"));
   EXPECT_FALSE(Shown("Pets/Dog") || Shown("Pets/Cat") || Shown("Pets/Dragon"));
-  for (const char* line : {"\"parent_hair\" holds 7, which PlayerLoader on 'Parent'", "\"parent_eye\" holds -2, which PlayerLoader on 'Parent'",
-                           "\"house\" holds 9, which HouseLoader on 'Houses'", "\"car_type\" holds 4, which CarLoader on 'Cars'",
-                           "\"animal_type\" holds 8, which AnimalPlayer on 'Pets'", "\"wear_on\" holds 40"})
+  for (const char* line :
+       {"\"parent_hair\" holds 7, which PlayerLoader on 'Parent'",
+        "\"parent_eye\" holds -2, which PlayerLoader on 'Parent'", "\"house\" holds 9, which HouseLoader on 'Houses'",
+        "\"car_type\" holds 4, which CarLoader on 'Cars'", "\"animal_type\" holds 8, which AnimalPlayer on 'Pets'",
+        "\"wear_on\" holds 40"})
     EXPECT_GE(log().Count(line), 1) << line;
   EXPECT_EQ(log().Count("\"parent_hair\" holds 7"), 1) << "one line for the loader, not one per renderer";
 }

@@ -66,7 +66,8 @@ class AgeScreenPolicy final : public Policy {
       if (coins >= kUnlockPrice && screen.FindButton(names::kShopUnlock)) {
         bot.Note(engine::Str("unlock an item with ", coins, " coins"));
         bot.Tap(names::kShopUnlock);
-      } else if (screen.FindButton(names::kShopWatchAd) && bot.Decide("watch an ad for coins in the shop", bot.offerChance())) {
+      } else if (screen.FindButton(names::kShopWatchAd) &&
+                 bot.Decide("watch an ad for coins in the shop", bot.offerChance())) {
         bot.Tap(names::kShopWatchAd);
       }
       return;

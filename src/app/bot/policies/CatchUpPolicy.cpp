@@ -77,8 +77,10 @@ class CatchUpPolicy final : public Policy {
     if (!lastMove_ || engine::Distance(at, lastMove_->first) > 0.1f) {
       lastMove_ = {at, now};
     } else if (now - lastMove_->second > kStuckSeconds) {
-      if (now - detourUntil_ > kStuckSeconds + kDetourSeconds) detours_ = 0;  // stuck afresh
-      else ++detours_;
+      if (now - detourUntil_ > kStuckSeconds + kDetourSeconds)
+        detours_ = 0;  // stuck afresh
+      else
+        ++detours_;
       detourUntil_ = now + kDetourSeconds;
       lastMove_.reset();
     }

@@ -52,7 +52,8 @@ class CrowdRunnerPolicy final : public Policy {
       if (!ahead(s)) continue;
       const int left = NumberIn(LabelOf(s, "LeftValue").value_or("")).value_or(0);
       const int right = NumberIn(LabelOf(s, "RightValue").value_or("")).value_or(0);
-      out.push_back({s.world.z - z, left >= right ? ChildX(s, "LeftPanel").value_or(-1.5f) : ChildX(s, "RightPanel").value_or(1.5f),
+      out.push_back({s.world.z - z,
+                     left >= right ? ChildX(s, "LeftPanel").value_or(-1.5f) : ChildX(s, "RightPanel").value_or(1.5f),
                      0.f, true});
     }
     for (const SeenObject& s : screen.FindObjects("Person")) {
@@ -100,7 +101,8 @@ class CrowdRunnerPolicy final : public Policy {
       if (std::fabs(x - t.x) >= clearance) continue;
       // Go round on the side with more room.
       const float leftOf = t.x - clearance, rightOf = t.x + clearance;
-      x = (leftOf >= -kRoadEdge && (rightOf > kRoadEdge || std::fabs(leftOf - x) < std::fabs(rightOf - x))) ? leftOf : rightOf;
+      x = (leftOf >= -kRoadEdge && (rightOf > kRoadEdge || std::fabs(leftOf - x) < std::fabs(rightOf - x))) ? leftOf
+                                                                                                            : rightOf;
       avoiding = true;
     }
     // Round an obstacle the character may go to the road's edge; otherwise it stays a little inside.

@@ -77,8 +77,8 @@ class ExamPolicy final : public Policy {
     // Named arrays: the lists of a conditional would die before the loop runs over them.
     static constexpr const char* kWanted[] = {"RightBook"};
     static constexpr const char* kUnwantedFirst[] = {"WrongBook", "RightBook"};
-    const std::span<const char* const> kinds =
-        aimWin_ ? std::span<const char* const>(kWanted) : std::span<const char* const>(kUnwantedFirst);
+    const std::span<const char* const> kinds = aimWin_ ? std::span<const char* const>(kWanted)
+                                                       : std::span<const char* const>(kUnwantedFirst);
     for (const char* kind : kinds) {
       std::optional<engine::Vector3> best;
       for (const SeenObject& b : screen.FindObjects(std::string(kind) + p + "_")) {

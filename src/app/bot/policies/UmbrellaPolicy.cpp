@@ -12,8 +12,8 @@ namespace {
 
 class UmbrellaPolicy final : public Policy {
  public:
-  static constexpr float kAside = 1.8f;           // an umbrella this far out lets things pass
-  static constexpr float kCoupleHeadY = -1.2f;    // where the things float to
+  static constexpr float kAside = 1.8f;         // an umbrella this far out lets things pass
+  static constexpr float kCoupleHeadY = -1.2f;  // where the things float to
 
   bool CanLose() const override { return true; }
 

@@ -86,8 +86,9 @@ class FailedScreenPolicy final : public WindowPolicy {
   bool Act(BotContext& bot) override {
     if (!bot.screen().IsShown(names::kFailedScreen)) return false;
     bot.ReportOutcome(Outcome::Lost);
-    if (!skip_) skip_ = bot.skipLevelChance() > 0.0 && bot.screen().FindButton(names::kSkipLevel) &&
-                          bot.Decide("skip the level (rewarded ad)", bot.skipLevelChance());
+    if (!skip_)
+      skip_ = bot.skipLevelChance() > 0.0 && bot.screen().FindButton(names::kSkipLevel) &&
+              bot.Decide("skip the level (rewarded ad)", bot.skipLevelChance());
     const double now = bot.sceneRealTime();
     if (*skip_ && !skippedAt_) {
       if (bot.Tap(names::kSkipLevel)) skippedAt_ = now;
@@ -104,8 +105,8 @@ class FailedScreenPolicy final : public WindowPolicy {
 };
 
 // The finished screen: the level is won. The finish menu then asks, one window after the other:
-// accept the life choice (or now and then dislike it: its ad, and the level again), name the baby, take the gift or not, and leave with or without the coin
-// multiplier's ad.
+// accept the life choice (or now and then dislike it: its ad, and the level again), name the baby, take the gift or
+// not, and leave with or without the coin multiplier's ad.
 class FinishMenuPolicy final : public WindowPolicy {
  public:
   static constexpr const char* kName = "Sam";
@@ -126,7 +127,8 @@ class FinishMenuPolicy final : public WindowPolicy {
         named_ = true;
         // Half the players keep the suggested name (an empty field takes the placeholder).
         const bool type = bot.Decide("type a name for the baby", 0.5);
-        if (auto* input = field->object->GetComponent<engine::InputField>(); input && type) bot.input().Type(*input, kName);
+        if (auto* input = field->object->GetComponent<engine::InputField>(); input && type)
+          bot.input().Type(*input, kName);
       }
       bot.Tap(names::kApplyName);
       return true;

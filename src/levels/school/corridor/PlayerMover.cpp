@@ -53,10 +53,12 @@ void PlayerMover::Finish() {
 
 // The corridor ends only beyond the finish line: without one the level never ends.
 ENGINE_CONTENT_RULE(CorridorFinishLine) {
-  return engine::content::ForEachComponent<SchoolCorridor::PlayerMover>(roots, [](const SchoolCorridor::PlayerMover& c) {
-    return c._finishLine ? std::string()
-                         : engine::Str("SchoolCorridor::PlayerMover '", c.name(), "': _finishLine is not set; the run ends only there");
-  });
+  return engine::content::ForEachComponent<SchoolCorridor::PlayerMover>(
+      roots, [](const SchoolCorridor::PlayerMover& c) {
+        return c._finishLine ? std::string()
+                             : engine::Str("SchoolCorridor::PlayerMover '", c.name(),
+                                           "': _finishLine is not set; the run ends only there");
+      });
 }
 
 ENGINE_COMPONENT(SchoolCorridor::PlayerMover) {

@@ -48,7 +48,8 @@ void PlayerController::Finish() {
   _isFinish = true;
   if (_finishPos) tw::DOJump(transform(), _finishPos->position(), kJumpPower, 1, kFinishSeconds);
   tw::DORotate(transform(), {0.f, _finishAngle, 0.f}, kFinishSeconds);
-  if (CheckAnimator::HasParameter(AnimatorParameter::Win, _playerAC.get())) _playerAC->SetTrigger(AnimatorParameter::Win);
+  if (CheckAnimator::HasParameter(AnimatorParameter::Win, _playerAC.get()))
+    _playerAC->SetTrigger(AnimatorParameter::Win);
   if (_nextBtn) _nextBtn->SetActive(true);
 }
 
@@ -60,10 +61,12 @@ void PlayerController::OnPick(bool right) {
 
 // The wedding walk ends only beyond the finish line: without one the level never ends.
 ENGINE_CONTENT_RULE(WeddingFinishLine) {
-  return engine::content::ForEachComponent<JustMarried::PlayerController>(roots, [](const JustMarried::PlayerController& c) {
-    return c._finishLine ? std::string()
-                         : engine::Str("JustMarried::PlayerController '", c.name(), "': _finishLine is not set; the walk ends only there");
-  });
+  return engine::content::ForEachComponent<JustMarried::PlayerController>(
+      roots, [](const JustMarried::PlayerController& c) {
+        return c._finishLine ? std::string()
+                             : engine::Str("JustMarried::PlayerController '", c.name(),
+                                           "': _finishLine is not set; the walk ends only there");
+      });
 }
 
 ENGINE_COMPONENT(JustMarried::PlayerController) {

@@ -20,11 +20,10 @@ void ObjectToSpawn::OnEnable() {
   if (!target) return;
   _targetPos = &target->transform();
   engine::Ref<ObjectToSpawn> self(this);
-  _flight = tw::DOMove(transform(), _targetPos->position(), kFlightSeconds)
-                .SetEase(tw::Ease::Linear)
-                .OnComplete([self] {
-                  if (self) self->Arrive();
-                });
+  _flight =
+      tw::DOMove(transform(), _targetPos->position(), kFlightSeconds).SetEase(tw::Ease::Linear).OnComplete([self] {
+        if (self) self->Arrive();
+      });
 }
 
 void ObjectToSpawn::OnDisable() { _flight.Kill(); }
