@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "BotFixture.h"
 #include "FileSizeLimit.h"
@@ -367,6 +370,53 @@ TEST_F(Host, ASaveIsHeldByOneProcessAtATimeAndTheRefusedOneIsToldWhoHoldsIt) {
     EXPECT_NE(tryFromAnotherProcess(), "") << "the refused second host let go of the first one's lock";
   }
   EXPECT_EQ(tryFromAnotherProcess(), "") << "the host let the save go as it closed";
+}
+
+// A process refused in the instant between the holder's lock and the holder's line in the file
+// still names the holder's command: it looks again until the file names the pid holding the lock.
+TEST_F(Host, ARefusedProcessThatLooksBeforeTheHolderWroteItsLineWaitsForIt) {
+  const std::string save = folder_.File("save");
+  fs::create_directories(save);
+  const std::string file = save + "/" + app::SaveLock::kFile;
+  // The holder as it stands just after taking the lock: the last holder's line still in the file.
+  testsupport::WriteFile(file, "1 serve\n");
+  const int fd = open(file.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(fd, F_SETLK, &lock), 0);
+
+  int toParent[2];
+  ASSERT_EQ(pipe(toParent), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(toParent[0]);
+    std::string told = "got the lock";
+    [[maybe_unused]] ssize_t n = write(toParent[1], "!", 1);  // about to look
+    try {
+      app::SaveLock refused(save, "prefs");
+    } catch (const app::SaveInUse& e) {
+      told = e.what();
+    }
+    n = write(toParent[1], told.data(), told.size());
+    _exit(0);
+  }
+  close(toParent[1]);
+  char mark = 0;
+  ASSERT_EQ(read(toParent[0], &mark, 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the child looks first
+  const std::string line = std::to_string(getpid()) + " autoplay\n";
+  ASSERT_EQ(ftruncate(fd, 0), 0);
+  ASSERT_EQ(pwrite(fd, line.data(), line.size(), 0), static_cast<ssize_t>(line.size()));
+  std::string told;
+  char buffer[512];
+  for (ssize_t n; (n = read(toParent[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<std::size_t>(n));
+  close(toParent[0]);
+  waitpid(child, nullptr, 0);
+  close(fd);
+  EXPECT_EQ(told, "another lifegame is playing on the save " + save + " (lifegame autoplay, pid " +
+                      std::to_string(getpid()) + "); one process at a time may use a save");
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "platform/text/PrintableText.h"
@@ -43,17 +45,29 @@ std::string Doing(const std::string& command) {
 // "another lifegame is serving the save DIR (lifegame serve, pid 4242)". The pid is the kernel's
 // answer; the command is what the holder wrote in the file, trusted only if it wrote the same pid.
 std::string Holder(int fd, const std::string& dir) {
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
   pid_t pid = 0;
-  if (::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) pid = probe.l_pid;
-  char text[128] = {};
-  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
-  std::istringstream in(std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0));
   long written = 0;
   std::string command;
-  in >> written >> command;
+  // The holder writes its line just after it takes the lock: a look in between finds the file empty
+  // or still the last holder's. While the lock is held by a pid the file does not name yet, look
+  // again for a while (a few bytes written by a running process; the bound only guards a holder
+  // that cannot write them).
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    pid = 0;
+    if (::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) pid = probe.l_pid;
+    char text[128] = {};
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    std::istringstream in(std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0));
+    written = 0;
+    command.clear();
+    in >> written >> command;
+    if (pid == 0 || written == pid || std::chrono::steady_clock::now() >= giveUp) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   if (pid == 0 || written != pid) command.clear();
   std::string line = "another lifegame is " + Doing(command) + " the save " + engine::PrintableText(dir) + " (";
   if (!command.empty()) line += "lifegame " + engine::PrintableText(command) + ", ";
