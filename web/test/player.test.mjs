@@ -221,6 +221,13 @@ async function finishLevel(page, scene, { touch = false } = {}) {
     for (const name of order) {
       const b = ui(page, name, { tappable: true });
       if (await b.count() && await b.isVisible()) {
+        // The choice's yes and restart buttons slide in across each other: a tap aimed while they
+        // move may land on the other one (and restart the level). Tap a button once it has stood
+        // still for a few game frames, as a person waits for a menu to settle.
+        const box = await b.boundingBox({ timeout: 1000 }).catch(() => null);
+        await afterFrames(page, 6);
+        const still = await b.boundingBox({ timeout: 1000 }).catch(() => null);
+        if (!box || !still || box.x !== still.x || box.y !== still.y) break;
         // A button may go between the look and the tap (the menu moved on): look again then.
         await (touch ? b.tap({ timeout: 3000 }) : b.click({ timeout: 3000 })).catch(() => {});
         break;
